@@ -1,0 +1,20 @@
+// Edits on the tab-separated fields of the current line: remove a text at
+// field starts ("/RP:c"), trim spaces at field ends ("/RC"), remove quotes
+// around whole fields ("/RA").
+#pragma once
+
+#include <cstdint>
+
+#include "options/option_set.h"
+
+namespace quill {
+
+// Position of the first occurrence of PartialText at a field start, or -1.
+// PartialText must not be empty.
+int32_t FindPartialAtFieldStart(const ProgramState& s);
+
+void ApplyRemovePartial(ProgramState& s);
+void ApplyTrimColumns(ProgramState& s);
+void ApplyRemoveQuotes(ProgramState& s);
+
+}  // namespace quill

@@ -1,0 +1,26 @@
+// "/T": the input as one HTML 4.01 page holding a table, one row per line;
+// a line that begins with three numbers gives a row of colour cells.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "options/option_set.h"
+
+namespace quill {
+
+// Width of cell k (1-based); cells after the 20th get 20.
+int ColumnWidth(int k);
+
+// Scanners on s.line: a decimal number (saturating at 2147483647), and the
+// text up to the next tab or the line end.
+bool ReadNumber(const LineBuffer& line, int32_t& p, int32_t& number);
+std::string_view ReadTextToTab(const LineBuffer& line, int32_t& p);
+
+// Each writes its lines to s.OutputFile and adds one to OutputLineCount per
+// line. ApplyTableToHtml clears s.KeepLine.
+void WriteHtmlPageStart(ProgramState& s);
+void ApplyTableToHtml(ProgramState& s);
+void WriteHtmlPageEnd(ProgramState& s);
+
+}  // namespace quill

@@ -1,0 +1,27 @@
+// Edits that rewrite the current line in place: add or remove text at its
+// end, separate a leading number by a tab, letter mode, insert a tab after
+// leading numbers, split a field at its first space. Plus the line scanners.
+#pragma once
+
+#include <cstdint>
+
+#include "options/option_set.h"
+
+namespace quill {
+
+// Scanners: each advances `p` over its run in `line` (never past the
+// terminator) and answers whether it moved.
+bool SkipSpaces(const LineBuffer& line, int32_t& p);
+bool SkipDigits(const LineBuffer& line, int32_t& p);
+bool AcceptTab(const LineBuffer& line, int32_t& p);
+
+// Each rewrites s.line in place and adds one to its counter when it changed
+// the line. A result longer than kMaxLine keeps what fits and sets s.line.cut.
+void ApplyAddChars(ProgramState& s);
+void ApplyRemoveChars(ProgramState& s);
+void ApplyNumbersTab(ProgramState& s);
+void ApplyLetterMode(ProgramState& s);
+void ApplyInsertTab(ProgramState& s);
+void ApplyFirstSpaceToTab(ProgramState& s);
+
+}  // namespace quill

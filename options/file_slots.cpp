@@ -1,0 +1,24 @@
+#include "options/file_slots.h"
+
+#include "platform/toolkit.h"
+
+namespace quill {
+
+int CloseIfOpen(FileSlot& slot) {
+  if (!slot.IsOpen) return 0;
+  slot.IsOpen = false;
+  return slot.file.Close();
+}
+
+void CloseAllFiles(ProgramState& s) {
+  if (CloseIfOpen(s.InputFile) != 0) s.toolkit->ShowMessage(MessageKind::kError, "Cannot close input file");
+  if (CloseIfOpen(s.OutputFile) != 0) s.toolkit->ShowMessage(MessageKind::kError, "Cannot close output file");
+  if (CloseIfOpen(s.SecondOutputFile) != 0) s.toolkit->ShowMessage(MessageKind::kError, "Cannot close output file 2");
+}
+
+void QuitProgram(ProgramState& s) {
+  CloseAllFiles(s);
+  s.toolkit->Terminate();
+}
+
+}  // namespace quill

@@ -1,0 +1,229 @@
+#include "platform/text_file.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace quill {
+
+namespace {
+constexpr char kCtrlZ = 26;
+}
+
+TextFile::~TextFile() {
+  Close();
+  std::free(buffer_);
+}
+
+void TextFile::ResetState() {
+  writing_ = false;
+  endOfData_ = false;
+  error_ = 0;
+  style_ = LineEnd::kWindows;
+  pos_ = end_ = 0;
+  consumed_ = 0;
+  size_ = 0;
+  if (buffer_ == nullptr) buffer_ = static_cast<char*>(std::malloc(kBlockSize));
+}
+
+int TextFile::OpenRead(const std::string& path) {
+  Close();
+  ResetState();
+  int fd;
+  do {
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return errno;
+  struct stat st;
+  if (fstat(fd, &st) == 0) {
+    if (S_ISDIR(st.st_mode)) {
+      ::close(fd);
+      return EISDIR;
+    }
+    if (S_ISREG(st.st_mode)) size_ = st.st_size;
+  }
+  fd_ = fd;
+  if (!Refill() && error_ != 0) {
+    int code = error_;
+    ::close(fd_);
+    fd_ = -1;
+    return code;
+  }
+  DecideStyle();
+  return 0;
+}
+
+// Looks for the first CR, LF or Ctrl-Z: in the buffer, then (for a first line
+// longer than the buffer) further on with pread, which leaves the read
+// position alone. A file that cannot be read ahead keeps the Windows style.
+void TextFile::DecideStyle() {
+  style_ = LineEnd::kWindows;
+  for (size_t i = pos_; i < end_; ++i) {
+    char c = buffer_[i];
+    if (c == '\n') style_ = LineEnd::kUnix;
+    if (c == '\n' || c == '\r') return;
+  }
+  if (endOfData_) return;
+  char block[64 * 1024];
+  off_t offset = static_cast<off_t>(end_);
+  for (;;) {
+    ssize_t n = ::pread(fd_, block, sizeof block, offset);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    for (ssize_t i = 0; i < n; ++i) {
+      char c = block[i];
+      if (c == kCtrlZ) return;
+      if (c == '\n') style_ = LineEnd::kUnix;
+      if (c == '\n' || c == '\r') return;
+    }
+    offset += n;
+  }
+}
+
+// Reads the next block. Everything from a Ctrl-Z on is cut off and no more
+// is read. Returns false when no byte was added.
+bool TextFile::Refill() {
+  if (endOfData_ || fd_ < 0) return false;
+  consumed_ += pos_;
+  pos_ = end_ = 0;
+  ssize_t n;
+  do {
+    n = ::read(fd_, buffer_, kBlockSize);
+  } while (n < 0 && errno == EINTR);
+  if (n < 0) {
+    error_ = errno;
+    endOfData_ = true;
+    return false;
+  }
+  if (n == 0) {
+    endOfData_ = true;
+    return false;
+  }
+  end_ = static_cast<size_t>(n);
+  if (const void* z = std::memchr(buffer_, kCtrlZ, end_)) {
+    end_ = static_cast<size_t>(static_cast<const char*>(z) - buffer_);
+    endOfData_ = true;
+  }
+  return end_ > 0;
+}
+
+bool TextFile::AtEnd() {
+  if (pos_ < end_) return false;
+  return !Refill();
+}
+
+bool TextFile::ReadLine(char* buf, size_t cap, size_t* length, bool* longer) {
+  size_t stored = 0;
+  bool more = false;
+  const bool unix = style_ == LineEnd::kUnix;
+  for (;;) {
+    if (pos_ == end_ && !Refill()) break;
+    const char* start = buffer_ + pos_;
+    size_t avail = end_ - pos_;
+    const char* stop = static_cast<const char*>(std::memchr(start, unix ? '\n' : '\r', avail));
+    if (unix) {
+      size_t upto = stop ? static_cast<size_t>(stop - start) : avail;
+      if (const void* cr = std::memchr(start, '\r', upto)) stop = static_cast<const char*>(cr);
+    }
+    size_t n = stop ? static_cast<size_t>(stop - start) : avail;
+    size_t room = cap - stored;
+    if (n > room) {
+      more = true;
+      n = room;
+    }
+    std::memcpy(buf + stored, start, n);
+    stored += n;
+    if (!stop) {
+      pos_ = end_;
+      continue;
+    }
+    // Line end found: step over it, a CR LF pair as one.
+    pos_ = static_cast<size_t>(stop - buffer_) + 1;
+    if (*stop == '\r') {
+      if (pos_ == end_) Refill();
+      if (pos_ < end_ && buffer_[pos_] == '\n') ++pos_;
+    }
+    break;
+  }
+  *length = stored;
+  *longer = more;
+  return error_ == 0;
+}
+
+int TextFile::Create(const std::string& path) {
+  Close();
+  ResetState();
+  int fd;
+  do {
+    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return errno;
+  fd_ = fd;
+  writing_ = true;
+  return 0;
+}
+
+void TextFile::WriteAll(const char* data, size_t length) {
+  while (length > 0 && error_ == 0) {
+    ssize_t n = ::write(fd_, data, length);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error_ = errno;
+      return;
+    }
+    data += n;
+    length -= static_cast<size_t>(n);
+  }
+}
+
+void TextFile::WriteLine(const char* text, size_t length) {
+  if (error_ != 0) return;
+  if (fd_ < 0 || !writing_) {
+    error_ = EBADF;
+    return;
+  }
+  const size_t need = length + 2;
+  if (end_ + need > kBlockSize) {
+    Flush();
+    if (need > kBlockSize) {
+      WriteAll(text, length);
+      length = 0;
+    }
+  }
+  std::memcpy(buffer_ + end_, text, length);
+  end_ += length;
+  if (style_ == LineEnd::kWindows) buffer_[end_++] = '\r';
+  buffer_[end_++] = '\n';
+}
+
+int TextFile::Flush() {
+  if (fd_ >= 0 && writing_ && end_ > 0) {
+    WriteAll(buffer_, end_);
+    end_ = 0;
+  }
+  return error_;
+}
+
+int TextFile::Close() {
+  if (fd_ < 0) return 0;
+  int code = 0;
+  if (writing_) code = Flush();
+  if (::close(fd_) != 0 && code == 0) code = errno;
+  fd_ = -1;
+  writing_ = false;
+  return code;
+}
+
+bool SameExistingFile(const std::string& a, const std::string& b) {
+  struct stat sa, sb;
+  if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;
+  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+std::string ErrorText(int code) { return std::strerror(code); }
+
+}  // namespace quill

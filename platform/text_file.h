@@ -1,0 +1,87 @@
+// Buffered 8-bit text files: the only file access of the program. Reading and
+// writing go through one large block buffer each; nothing is allocated per
+// line and there is no system call per line.
+//
+// Line rules. The first line end of the input decides its style: when the
+// first CR or LF byte is a LF the file is a Unix file (LF, CR LF and a lone CR
+// end a line; lines are written with LF); otherwise Windows rules hold (CR or
+// CR LF ends a line, a lone LF is an ordinary byte; lines are written with
+// CR LF). Byte 26 (Ctrl-Z) ends the input in both styles.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace quill {
+
+enum class LineEnd { kWindows, kUnix };
+
+class TextFile {
+ public:
+  static constexpr size_t kBlockSize = 256 * 1024;
+
+  TextFile() = default;
+  ~TextFile();
+  TextFile(const TextFile&) = delete;
+  TextFile& operator=(const TextFile&) = delete;
+
+  // Opens `path` for reading and decides its line-end style. Returns 0 or the
+  // system's error code (a directory gives EISDIR).
+  int OpenRead(const std::string& path);
+  // Creates `path` for writing, emptying an existing file. 0 or an error code.
+  int Create(const std::string& path);
+  // Writes what is buffered and closes. 0 or the first error code met while
+  // writing or closing. Closing a file that is not open returns 0.
+  int Close();
+  bool IsOpen() const { return fd_ >= 0; }
+
+  // Reading. True when no line is left: the data is exhausted, a Ctrl-Z was
+  // reached, or a read failed (see error()).
+  bool AtEnd();
+  // Reads the next line: at most `cap` bytes before its line end go to `buf`;
+  // the rest of the line and its line end are skipped. `*length` gets the
+  // number of bytes stored, `*longer` whether the line had more than `cap`.
+  // Returns false when a read failed (error() tells why).
+  bool ReadLine(char* buf, size_t cap, size_t* length, bool* longer);
+  LineEnd style() const { return style_; }
+  // Bytes of the file consumed so far and its size at opening (0 if unknown).
+  unsigned long long position() const { return consumed_ + pos_; }
+  unsigned long long size() const { return size_; }
+
+  // Writing. The line end written after each line.
+  void SetLineEnd(LineEnd style) { style_ = style; }
+  // Appends one line and its line end. A failure is kept in error(); later
+  // writes are dropped.
+  void WriteLine(const char* text, size_t length);
+  // Writes out what is buffered; 0 or the first error code.
+  int Flush();
+
+  // The first error code met since opening, 0 if none.
+  int error() const { return error_; }
+
+ private:
+  bool Refill();
+  void DecideStyle();
+  void ResetState();
+  void WriteAll(const char* data, size_t length);
+
+  int fd_ = -1;
+  bool writing_ = false;
+  bool endOfData_ = false;  // no more bytes after end_: EOF, Ctrl-Z or error
+  int error_ = 0;
+  LineEnd style_ = LineEnd::kWindows;
+  char* buffer_ = nullptr;
+  size_t pos_ = 0;
+  size_t end_ = 0;
+  unsigned long long consumed_ = 0;  // bytes before buffer_[0]
+  unsigned long long size_ = 0;
+};
+
+// True when both paths name the same existing file (same device and inode),
+// however they are spelled: "in.txt", "./in.txt", a symbolic or hard link.
+bool SameExistingFile(const std::string& a, const std::string& b);
+
+// The system's text for an error code.
+std::string ErrorText(int code);
+
+}  // namespace quill
