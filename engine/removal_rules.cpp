@@ -1,15 +1,103 @@
-// TODO: not built yet (placeholder so the tree links).
+// Rules that decide whether the current line reaches the main output. The four
+// dropping rules only read the line; the division rule writes routed lines to
+// the second output file itself. None of them changes the line.
 #include "engine/removal_rules.h"
+
+#include <cstring>
+#include <string_view>
 
 namespace quill {
 
-void BuildLetterFoldTable(unsigned char table[256]) { (void)table; }
-bool IsFoldedLetter(const unsigned char table[256], unsigned char c) { (void)table; (void)c; return false; }
-bool IsAllLetters(const unsigned char table[256], std::string_view s) { (void)table; (void)s; return false; }
-void ApplyRemoveBlank(ProgramState& s) { (void)s; }
-void ApplyRemoveWord(ProgramState& s) { (void)s; }
-void ApplyRemoveTextStart(ProgramState& s) { (void)s; }
-void ApplyRemoveShortFirst(ProgramState& s) { (void)s; }
-void ApplyDivideFile(ProgramState& s) { (void)s; }
+namespace {
+
+// Clears KeepLine and counts: what every rule does when it fires.
+inline void Drop(ProgramState& s, int64_t RunCounters::*counter) {
+  s.KeepLine = false;
+  ++(s.counters.*counter);
+}
+
+// True when the line starts with `text`; an empty text never does.
+inline bool LineStartsWith(const LineBuffer& line, const std::string& text) {
+  const size_t n = text.size();
+  return n > 0 && n <= static_cast<size_t>(line.length) &&
+         std::memcmp(line.text, text.data(), n) == 0;
+}
+
+}  // namespace
+
+void BuildLetterFoldTable(unsigned char table[256]) {
+  for (int c = 0; c < 256; ++c) table[c] = c < 128 ? static_cast<unsigned char>(c) : '_';
+  for (int c = 'a'; c <= 'z'; ++c) table[c] = static_cast<unsigned char>(c - 'a' + 'A');
+  // Upper-case Windows-1252 letters folded to their base letter; every other
+  // byte above 127 stays "_" and is no letter.
+  static const struct {
+    unsigned char first, last, base;
+  } kAccented[] = {
+      {0xC0, 0xC4, 'A'}, {0xC7, 0xC7, 'C'}, {0xC8, 0xCB, 'E'}, {0xD1, 0xD1, 'N'},
+      {0xD2, 0xD6, 'O'}, {0xD9, 0xDC, 'U'}, {0xDF, 0xDF, 'S'},
+  };
+  for (const auto& range : kAccented) {
+    for (int c = range.first; c <= range.last; ++c) table[c] = range.base;
+  }
+}
+
+bool IsFoldedLetter(const unsigned char table[256], unsigned char c) {
+  return table[c] >= 'A' && table[c] <= 'Z';
+}
+
+bool IsAllLetters(const unsigned char table[256], std::string_view s) {
+  if (s.empty()) return false;
+  for (char c : s) {
+    if (!IsFoldedLetter(table, static_cast<unsigned char>(c))) return false;
+  }
+  return true;
+}
+
+void ApplyRemoveBlank(ProgramState& s) {
+  const char* text = s.line.text;
+  for (int32_t i = 0; i < s.line.length; ++i) {
+    if (text[i] != ' ' && text[i] != '\t') return;
+  }
+  Drop(s, &RunCounters::RemoveBlankCount);
+}
+
+void ApplyRemoveWord(ProgramState& s) {
+  const std::string& word = s.options.RemoveWords();
+  if (word.empty()) return;
+  const std::string_view line(s.line.text, static_cast<size_t>(s.line.length));
+  // Only an all-letter text needs a word end after it.
+  const bool needsWordEnd = IsAllLetters(s.LetterFoldTable, word);
+  for (size_t p = line.find(word); p != std::string_view::npos; p = line.find(word, p + 1)) {
+    const size_t end = p + word.size();
+    if (!needsWordEnd || end == line.size() ||
+        !IsFoldedLetter(s.LetterFoldTable, static_cast<unsigned char>(line[end]))) {
+      Drop(s, &RunCounters::RemoveWordCount);
+      return;
+    }
+  }
+}
+
+void ApplyRemoveTextStart(ProgramState& s) {
+  if (LineStartsWith(s.line, s.options.StartText())) Drop(s, &RunCounters::RemoveTextStartCount);
+}
+
+void ApplyRemoveShortFirst(ProgramState& s) {
+  const int64_t limit = s.options.FirstWordLimit();
+  if (limit < 0) return;
+  // Looking one byte past the limit is enough to know the field is too long.
+  const int64_t span = limit + 1 < s.line.length ? limit + 1 : s.line.length;
+  const void* tab = std::memchr(s.line.text, '\t', static_cast<size_t>(span));
+  const int64_t first = tab ? static_cast<const char*>(tab) - s.line.text : span;
+  if (first <= limit) Drop(s, &RunCounters::RemoveShortFirstCount);
+}
+
+void ApplyDivideFile(ProgramState& s) {
+  // The count doubles as the division state: once begun, every line goes.
+  if (s.counters.DivideFileCount == 0 && !LineStartsWith(s.line, s.options.SeparatorText())) {
+    return;
+  }
+  Drop(s, &RunCounters::DivideFileCount);
+  s.SecondOutputFile.file.WriteLine(s.line.text, static_cast<size_t>(s.line.length));
+}
 
 }  // namespace quill

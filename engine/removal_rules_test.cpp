@@ -1,0 +1,306 @@
+#include "engine/removal_rules.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace quill {
+namespace {
+
+std::unique_ptr<ProgramState> StateWithLine(std::string_view line) {
+  auto s = std::make_unique<ProgramState>();
+  BuildLetterFoldTable(s->LetterFoldTable);
+  std::memcpy(s->line.text, line.data(), line.size());
+  s->line.text[line.size()] = '\0';
+  s->line.length = static_cast<int32_t>(line.size());
+  s->KeepLine = true;
+  return s;
+}
+
+struct Verdict {
+  bool dropped;
+  int64_t count;
+  bool operator==(const Verdict&) const = default;
+};
+
+// Runs one dropping rule on `line` with its parameter set, checks that the line
+// itself is untouched and reports whether it was dropped and how often counted.
+template <typename Setup>
+Verdict Judge(void (*rule)(ProgramState&), int64_t RunCounters::*counter, std::string_view line,
+              Setup setup) {
+  auto s = StateWithLine(line);
+  setup(s->options);
+  rule(*s);
+  EXPECT_EQ(std::string(line), std::string(s->line.text, s->line.length));
+  EXPECT_EQ(static_cast<int32_t>(line.size()), s->line.length);
+  return {!s->KeepLine, s->counters.*counter};
+}
+
+const Verdict kDropped{true, 1};
+const Verdict kKept{false, 0};
+
+TEST(LetterFoldTableTest, MapsBytes) {
+  unsigned char table[256];
+  BuildLetterFoldTable(table);
+  const struct {
+    unsigned char in, out;
+  } kCases[] = {
+      {0, 0},      {'\t', '\t'}, {'0', '0'},  {'_', '_'},  {'a', 'A'},  {'z', 'Z'},  {'A', 'A'},
+      {'Z', 'Z'},  {'{', '{'},   {127, 127},  {0x80, '_'}, {0xC0, 'A'}, {0xC4, 'A'}, {0xC5, '_'},
+      {0xC6, '_'}, {0xC7, 'C'},  {0xC8, 'E'}, {0xCB, 'E'}, {0xCC, '_'}, {0xD0, '_'}, {0xD1, 'N'},
+      {0xD2, 'O'}, {0xD6, 'O'},  {0xD7, '_'}, {0xD8, '_'}, {0xD9, 'U'}, {0xDC, 'U'}, {0xDD, '_'},
+      {0xDF, 'S'}, {0xE0, '_'},  {0xE9, '_'}, {0xFF, '_'}, {0x8A, '_'}, {0x9F, '_'},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(c.out, table[c.in]) << "byte " << int(c.in);
+  }
+}
+
+TEST(LetterFoldTableTest, LettersAreAsciiPlusTwentyOneAccented) {
+  unsigned char table[256];
+  BuildLetterFoldTable(table);
+  std::vector<int> high;
+  int ascii = 0;
+  for (int c = 0; c < 256; ++c) {
+    if (!IsFoldedLetter(table, static_cast<unsigned char>(c))) continue;
+    if (c < 128) {
+      ++ascii;
+    } else {
+      high.push_back(c);
+    }
+  }
+  EXPECT_EQ(52, ascii);
+  const std::vector<int> expected = {0xC0, 0xC1, 0xC2, 0xC3, 0xC4, 0xC7, 0xC8,
+                                     0xC9, 0xCA, 0xCB, 0xD1, 0xD2, 0xD3, 0xD4,
+                                     0xD5, 0xD6, 0xD9, 0xDA, 0xDB, 0xDC, 0xDF};
+  EXPECT_EQ(expected, high);
+}
+
+TEST(LetterFoldTableTest, IsAllLetters) {
+  unsigned char table[256];
+  BuildLetterFoldTable(table);
+  const struct {
+    const char* text;
+    bool all;
+  } kCases[] = {
+      {"", false},     {"CAT", true},          {"cAt", true},  {"\xC4Z", true},
+      {"C-3", false},  {"word1 word2", false}, {"AB ", false}, {"\xE9", false},
+      {"A\tB", false}, {"_", false},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(c.all, IsAllLetters(table, c.text)) << c.text;
+  }
+}
+
+TEST(RemoveBlankTest, Lines) {
+  const struct {
+    const char* line;
+    Verdict verdict;
+  } kCases[] = {
+      {"", kDropped}, {" ", kDropped}, {"\t", kDropped}, {" \t \t ", kDropped},
+      {" a", kKept},  {"a", kKept},    {"\t\tx", kKept}, {"  .", kKept},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(c.verdict,
+              Judge(ApplyRemoveBlank, &RunCounters::RemoveBlankCount, c.line, [](OptionSet&) {}))
+        << "'" << c.line << "'";
+  }
+}
+
+TEST(RemoveWordTest, Lines) {
+  const struct {
+    const char* word;
+    const char* line;
+    Verdict verdict;
+  } kCases[] = {
+      {"", "CAT", kKept},
+      {"", "", kKept},
+      {"CAT", "CAT", kDropped},
+      {"CAT", "CATS", kKept},
+      {"CAT", "CAT9", kDropped},
+      {"CAT", "CAT-X", kDropped},
+      {"CAT", "BOBCAT", kDropped},
+      {"CAT", "THE CAT.", kDropped},
+      {"CAT", "cat", kKept},
+      {"CAT", "CAT\xC4", kKept},
+      {"CAT", "CAT\xDF", kKept},
+      {"CAT", "CAT\xE9", kDropped},
+      {"CAT", "CAT\xC5", kDropped},
+      {"CAT", "CATSCAT", kDropped},
+      {"CAT", "CATCATS", kKept},
+      {"CAT", "CAT CAT CAT", kDropped},
+      {"CAT", "", kKept},
+      {"CAT", "CA", kKept},
+      {"CAT", "CAT\t", kDropped},
+      {"AA", "AAA", kDropped},  // rejected at 0, the overlapping match at 1 ends the line
+      {"AA", "AAAB", kKept},
+      {"word1 word2", "a word1 word2 b", kDropped},
+      {"word1 word2", "word1 word2x", kDropped},
+      {"word1 word2", "word1  word2", kKept},
+      {"word1 word2", "word1", kKept},
+      {"C-3", "XC-3PO", kDropped},
+      {"C-3", "C-", kKept},
+      {"\xC4", "\xC4\xC4", kDropped},  // second occurrence ends the line
+      {"\xC4", "\xC4z", kKept},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(c.verdict,
+              Judge(ApplyRemoveWord, &RunCounters::RemoveWordCount, c.line,
+                    [&](OptionSet& o) { o.SetParameterValue(Param::kRemoveWords, c.word); }))
+        << "'" << c.word << "' in '" << c.line << "'";
+  }
+}
+
+TEST(RemoveTextStartTest, Lines) {
+  const struct {
+    const char* start;
+    const char* line;
+    Verdict verdict;
+  } kCases[] = {
+      {"AB", "AB", kDropped},  {"AB", "ABC", kDropped}, {"AB", "A", kKept},
+      {"AB", " AB", kKept},    {"AB", "ab", kKept},     {"AB", "", kKept},
+      {"", "AB", kKept},       {"", "", kKept},         {"A B", "A B\tx", kDropped},
+      {"\t", "\tx", kDropped}, {"ABC", "AB", kKept},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(c.verdict,
+              Judge(ApplyRemoveTextStart, &RunCounters::RemoveTextStartCount, c.line,
+                    [&](OptionSet& o) { o.SetParameterValue(Param::kStartText, c.start); }))
+        << "'" << c.start << "' at start of '" << c.line << "'";
+  }
+}
+
+TEST(RemoveShortFirstTest, Lines) {
+  const struct {
+    int32_t limit;
+    const char* line;
+    Verdict verdict;
+  } kCases[] = {
+      {2, "ab\tx", kDropped},
+      {2, "ab", kDropped},
+      {2, "abc\tx", kKept},
+      {2, "a b\tx", kKept},
+      {2, "\tabc", kDropped},
+      {2, "", kDropped},
+      {2, "abc", kKept},
+      {2, "  \t", kDropped},
+      {1, "a", kDropped},
+      {1, "ab", kKept},
+      {3, "abc", kDropped},
+      {3, "abcd", kKept},
+      {3, "abc\tdef\tghi", kDropped},
+      {5, "ab\tcdefghij", kDropped},
+      {2147483647, "a long first field without a tab", kDropped},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(c.verdict,
+              Judge(ApplyRemoveShortFirst, &RunCounters::RemoveShortFirstCount, c.line,
+                    [&](OptionSet& o) { o.SetParameterValue(Param::kFirstWordLimit, c.limit); }))
+        << "limit " << c.limit << ", '" << c.line << "'";
+  }
+}
+
+// The division rule writes to a real file; each test gets its own.
+class DivideFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    path_ = ::testing::TempDir() + "quill_divide_" + std::to_string(getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt";
+    s_ = std::make_unique<ProgramState>();
+    BuildLetterFoldTable(s_->LetterFoldTable);
+    ASSERT_EQ(0, s_->SecondOutputFile.file.Create(path_));
+  }
+  void TearDown() override {
+    s_->SecondOutputFile.file.Close();
+    std::remove(path_.c_str());
+  }
+
+  // Feeds one line to the rule; true when it stays in the main output.
+  bool Feed(std::string_view line) {
+    std::memcpy(s_->line.text, line.data(), line.size());
+    s_->line.text[line.size()] = '\0';
+    s_->line.length = static_cast<int32_t>(line.size());
+    s_->KeepLine = true;
+    ApplyDivideFile(*s_);
+    EXPECT_EQ(std::string(line), std::string(s_->line.text, s_->line.length));
+    return s_->KeepLine;
+  }
+
+  std::string SecondFileBytes() {
+    EXPECT_EQ(0, s_->SecondOutputFile.file.Close());
+    std::ifstream in(path_, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+
+  std::string path_;
+  std::unique_ptr<ProgramState> s_;
+};
+
+TEST_F(DivideFileTest, SeparatorLineAndEverythingAfterGoToSecondFile) {
+  s_->options.SetParameterValue(Param::kSeparatorText, "---");
+  const struct {
+    const char* line;
+    bool kept;
+  } kLines[] = {
+      {"a", true},  {"--", true}, {"x---", true}, {"---x", false},
+      {"b", false}, {"c", false}, {"---", false},
+  };
+  for (const auto& l : kLines) EXPECT_EQ(l.kept, Feed(l.line)) << l.line;
+  EXPECT_EQ(4, s_->counters.DivideFileCount);
+  EXPECT_EQ("---x\r\nb\r\nc\r\n---\r\n", SecondFileBytes());
+}
+
+TEST_F(DivideFileTest, LineEmptiedBeforeTheRuleIsWrittenOnceDivided) {
+  s_->options.SetParameterValue(Param::kSeparatorText, "---");
+  EXPECT_TRUE(Feed(""));  // an empty line never begins the division
+  EXPECT_FALSE(Feed("---"));
+  EXPECT_FALSE(Feed(""));
+  EXPECT_FALSE(Feed("z"));
+  EXPECT_EQ(3, s_->counters.DivideFileCount);
+  EXPECT_EQ("---\r\n\r\nz\r\n", SecondFileBytes());
+}
+
+TEST_F(DivideFileTest, EmptySeparatorNeverBegins) {
+  s_->options.SetParameterValue(Param::kSeparatorText, "");
+  EXPECT_TRUE(Feed("a"));
+  EXPECT_TRUE(Feed("---"));
+  EXPECT_TRUE(Feed(" "));
+  EXPECT_EQ(0, s_->counters.DivideFileCount);
+  EXPECT_EQ("", SecondFileBytes());
+}
+
+TEST_F(DivideFileTest, CountZeroMeansUndivided) {
+  s_->options.SetParameterValue(Param::kSeparatorText, "#");
+  EXPECT_FALSE(Feed("#1"));
+  EXPECT_FALSE(Feed("x"));
+  // A new run resets the count, and with it the division.
+  s_->counters.DivideFileCount = 0;
+  EXPECT_TRUE(Feed("y"));
+  EXPECT_FALSE(Feed("#2"));
+  EXPECT_EQ("#1\r\nx\r\n#2\r\n", SecondFileBytes());
+}
+
+TEST_F(DivideFileTest, SeparatorIsCaseSensitiveAndLongerThanLineNeverMatches) {
+  s_->options.SetParameterValue(Param::kSeparatorText, "END");
+  EXPECT_TRUE(Feed("end"));
+  EXPECT_TRUE(Feed("EN"));
+  EXPECT_FALSE(Feed("END"));
+  EXPECT_EQ("END\r\n", SecondFileBytes());
+}
+
+TEST_F(DivideFileTest, WritesFullLongLine) {
+  s_->options.SetParameterValue(Param::kSeparatorText, "x");
+  const std::string longLine(kMaxLine, 'x');
+  EXPECT_FALSE(Feed(longLine));
+  EXPECT_EQ(longLine + "\r\n", SecondFileBytes());
+}
+
+}  // namespace
+}  // namespace quill
