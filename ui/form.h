@@ -1,0 +1,92 @@
+// The main window as plain control models: every check box, parameter box,
+// label, button, the help memo and the logo, each with its design text and
+// place, and the handlers that tie them to the program state. A backend (the
+// Qt window, or nothing at all in console mode and in tests) shows the models
+// and feeds the user's actions into them.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "options/option_set.h"
+#include "platform/toolkit.h"
+
+namespace quill {
+
+// Window size as designed.
+inline constexpr int kFormWidth = 863;
+inline constexpr int kFormHeight = 585;
+
+class Form : public StateDisplay {
+ public:
+  // Builds the controls and wires their handlers to `s`; sets s.display to
+  // this form and s.options.textFormChanged to its parameter boxes. `s` must
+  // outlive the form.
+  explicit Form(ProgramState& s);
+  ~Form() override;
+  Form(const Form&) = delete;
+  Form& operator=(const Form&) = delete;
+
+  // Controls, numbered as designed (index 0 unused).
+  CheckBox& checkBox(int n) { return *checkBoxes_.at(n); }
+  Edit& edit(int n) { return *edits_.at(n); }
+  Label& label(int n) { return *labels_.at(n); }
+  Button& button(int n) { return *buttons_.at(n); }
+  static constexpr int kCheckBoxes = 27, kEdits = 10, kLabels = 32, kButtons = 6;
+
+  Memo Memo1{"Memo1"};
+  Image Image1{"Image1"};
+
+  // The window itself: its title and whether it has been shown. `formChanged`
+  // runs when either changes.
+  const std::string& title() const { return title_; }
+  bool shown() const { return shown_; }
+  std::function<void()> formChanged;
+  // Runs after every ShowCounters, so a view can refresh what follows the
+  // counts (the progress of the input).
+  std::function<void()> countersShown;
+
+  // Share of the input file read so far, 0 to 1; 0 when no input is open.
+  double InputProgress() const;
+
+  // The window's close box: like "Quit" (during a run the run stops before
+  // its next line and ends the program).
+  void Close();
+
+  // The web address opened by the logo: QUILLSED_MANUAL_URL when set, else
+  // the installed user manual (or the one in the source tree).
+  static std::string ManualAddress();
+
+  // StateDisplay.
+  void ShowCounters() override;
+  void ShowWindow(const std::string& title) override;
+  void SetLabelText(int label, const std::string& text) override;
+  void ShowMemo(const std::vector<std::string>& lines) override;
+  void HideMemo() override;
+  void ShowFlags() override;
+  void ShowIniRead(bool read) override;
+  void RunStateChanged(bool running) override;
+
+ private:
+  void Build();
+  void Wire();
+  void Button1Click();
+  void Quit();
+
+  ProgramState& s_;
+  std::array<std::unique_ptr<CheckBox>, kCheckBoxes + 1> checkBoxes_;
+  std::array<std::unique_ptr<Edit>, kEdits + 1> edits_;
+  std::array<std::unique_ptr<Label>, kLabels + 1> labels_;
+  std::array<std::unique_ptr<Button>, kButtons + 1> buttons_;
+  std::string title_;
+  bool shown_ = false;
+};
+
+// The parameter shown in Edit`n` (1 to 10), and back.
+Param ParamOfEdit(int n);
+int EditOfParam(Param p);
+
+}  // namespace quill

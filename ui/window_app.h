@@ -1,0 +1,18 @@
+// The program with its Qt window.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace quill {
+
+// Runs start-up in the window and then its event loop, unless start-up ended
+// the program. `args` are the parameters with the program's full path first.
+// Returns the exit status.
+int RunWindowApp(int argc, char** argv, std::vector<std::string> args);
+
+// Whether the X display named by DISPLAY can be reached; if not, `why` says
+// so. Qt aborts the process when it cannot connect, so ask first.
+bool DisplayAvailable(std::string* why);
+
+}  // namespace quill
