@@ -1,13 +1,117 @@
-// TODO: not built yet (placeholder so the tree links).
+// Character and field conversions on the current line. All of them work in
+// place on s.line; only "/CI" can make the line longer.
 #include "engine/conversions.h"
+
+#include <algorithm>
+#include <cstring>
 
 namespace quill {
 
-void BuildDosToAnsiTable(unsigned char table[256]) { (void)table; }
-void ApplyDosToAnsi(ProgramState& s) { (void)s; }
-void ApplyEqualsToTab(ProgramState& s) { (void)s; }
-void ApplyInsertLastItem(ProgramState& s) { (void)s; }
-void ApplyTermFirst(ProgramState& s) { (void)s; }
-void ApplyConvertCode(ProgramState& s) { (void)s; }
+namespace {
+
+constexpr char kTab = '\t';
+
+// Code page 437 bytes 0x80-0xFF as Windows-1252 bytes: letters and signs the
+// two pages share map to the same character, the rest to look-alikes; box
+// drawing becomes "|", em dash or "+", shades and blocks "_".
+constexpr unsigned char kDosHighHalf[128] = {
+    0xC7, 0xFC, 0xE9, 0xE2, 0xE4, 0xE0, 0xE5, 0xE7, 0xEA, 0xEB, 0xE8, 0xEF, 0xEE, 0xEC, 0xC4, 0xC5,
+    0xC9, 0xE6, 0xC6, 0xF4, 0xF6, 0xF2, 0xFB, 0xF9, 0xFF, 0xD6, 0xDC, 0xA2, 0xA3, 0xA5, 0x50, 0x66,
+    0xE1, 0xED, 0xF3, 0xFA, 0xF1, 0xD1, 0x61, 0xB0, 0xBF, 0xAD, 0xAC, 0xBD, 0xBC, 0xA1, 0xAB, 0xBB,
+    0x5F, 0x5F, 0x5F, 0x7C, 0x7C, 0x7C, 0x7C, 0x2B, 0x2B, 0x7C, 0x7C, 0x2B, 0x2B, 0x2B, 0x2B, 0x2B,
+    0x2B, 0x97, 0x97, 0x7C, 0x97, 0x2B, 0x7C, 0x7C, 0x2B, 0x2B, 0x97, 0x97, 0x7C, 0x97, 0x2B, 0x97,
+    0x97, 0x97, 0x97, 0x2B, 0x2B, 0x2B, 0x2B, 0x2B, 0x2B, 0x2B, 0x2B, 0x5F, 0x5F, 0x5F, 0x5F, 0x5F,
+    0x61, 0xDF, 0x47, 0x70, 0x53, 0x73, 0xB5, 0x74, 0x46, 0x54, 0x4F, 0x64, 0x69, 0x66, 0x45, 0x5F,
+    0x3D, 0xB1, 0x3E, 0x3C, 0x7C, 0x7C, 0xF7, 0x7E, 0xB0, 0xBA, 0xB7, 0x5F, 0x6E, 0xB2, 0xA4, 0xA0,
+};
+
+bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
+
+bool AllUpper(const char* begin, const char* end) { return std::all_of(begin, end, IsUpper); }
+
+// Position of the first tab in the line, or -1.
+int32_t FirstTab(const LineBuffer& line) {
+  const void* tab = std::memchr(line.text, kTab, line.length);
+  return tab == nullptr ? -1 : int32_t(static_cast<const char*>(tab) - line.text);
+}
+
+}  // namespace
+
+void BuildDosToAnsiTable(unsigned char table[256]) {
+  for (int i = 0; i < 256; ++i) table[i] = static_cast<unsigned char>(i);
+  for (int i = 0; i < 128; ++i) table[0x80 + i] = kDosHighHalf[i];
+}
+
+void ApplyDosToAnsi(ProgramState& s) {
+  const unsigned char* table = s.DosToAnsiTable;
+  char* text = s.line.text;
+  for (int32_t i = 0; i < s.line.length; ++i) {
+    text[i] = static_cast<char>(table[static_cast<unsigned char>(text[i])]);
+  }
+  ++s.counters.DosToAnsiCount;
+}
+
+void ApplyEqualsToTab(ProgramState& s) {
+  void* equals = std::memchr(s.line.text, '=', s.line.length);
+  if (equals == nullptr) return;
+  *static_cast<char*>(equals) = kTab;
+  ++s.counters.EqualsToTabCount;
+}
+
+void ApplyInsertLastItem(ProgramState& s) {
+  LineBuffer& line = s.line;
+  const int32_t tab = FirstTab(line);
+  if (tab < 0) return;
+  std::string& item = s.options.LastItem;
+  if (tab > 0) {
+    item.assign(line.text, tab);  // reuses the string's capacity
+    return;
+  }
+  if (item.empty()) return;
+
+  // The item goes in front; whatever would pass kMaxLine is dropped.
+  const int64_t wanted = int64_t(line.length) + int64_t(item.size());
+  const int32_t itemKept = int32_t(std::min<size_t>(item.size(), kMaxLine));
+  const int32_t lineKept = std::min(line.length, kMaxLine - itemKept);
+  std::memmove(line.text + itemKept, line.text, lineKept);
+  std::memcpy(line.text, item.data(), itemKept);
+  line.length = itemKept + lineKept;
+  line.text[line.length] = '\0';
+  if (wanted > kMaxLine) line.cut = true;
+  ++s.counters.InsertLastItemCount;
+}
+
+void ApplyTermFirst(ProgramState& s) {
+  LineBuffer& line = s.line;
+  const int32_t tab = FirstTab(line);
+  if (tab <= 0) return;
+  char* text = line.text;
+  const int32_t n = line.length;
+  if (AllUpper(text, text + tab)) return;
+  if (tab + 1 >= n || !AllUpper(text + tab + 1, text + n)) return;
+
+  // field⇥TERM -> TERM field⇥ -> TERM⇥field, without a second buffer.
+  std::rotate(text, text + tab + 1, text + n);
+  const int32_t termLength = n - tab - 1;
+  std::rotate(text + termLength, text + n - 1, text + n);
+  ++s.counters.TermFirstCount;
+}
+
+void ApplyConvertCode(ProgramState& s) {
+  const int32_t from = s.options.Code1();
+  if (from < 0 || from > 255) return;
+  const char to = static_cast<char>(s.options.Code2() & 0xFF);
+  char* text = s.line.text;
+  const int32_t n = s.line.length;
+  int32_t firstZero = -1;
+  for (int32_t i = 0; i < n; ++i) {
+    if (static_cast<unsigned char>(text[i]) != from) continue;
+    text[i] = to;
+    if (to == '\0' && firstZero < 0) firstZero = i;
+    ++s.counters.ConvertCodeCount;
+  }
+  // A zero byte ends the line: what follows it is not written.
+  if (firstZero >= 0) s.line.length = firstZero;
+}
 
 }  // namespace quill

@@ -1,0 +1,276 @@
+#include "engine/conversions.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace quill {
+namespace {
+
+using Apply = void (*)(ProgramState&);
+
+// Code page 437 bytes 0x80-0xFF, one row per high hex digit.
+const char* const kDosGrid[8] = {
+    "C7 FC E9 E2 E4 E0 E5 E7 EA EB E8 EF EE EC C4 C5",
+    "C9 E6 C6 F4 F6 F2 FB F9 FF D6 DC A2 A3 A5 50 66",
+    "E1 ED F3 FA F1 D1 61 B0 BF AD AC BD BC A1 AB BB",
+    "5F 5F 5F 7C 7C 7C 7C 2B 2B 7C 7C 2B 2B 2B 2B 2B",
+    "2B 97 97 7C 97 2B 7C 7C 2B 2B 97 97 7C 97 2B 97",
+    "97 97 97 2B 2B 2B 2B 2B 2B 2B 2B 5F 5F 5F 5F 5F",
+    "61 DF 47 70 53 73 B5 74 46 54 4F 64 69 66 45 5F",
+    "3D B1 3E 3C 7C 7C F7 7E B0 BA B7 5F 6E B2 A4 A0",
+};
+
+// The expected table: identity below 0x80, the grid above.
+std::vector<unsigned char> ExpectedDosTable() {
+  std::vector<unsigned char> expected(256);
+  for (int i = 0; i < 128; ++i) expected[i] = static_cast<unsigned char>(i);
+  for (int row = 0; row < 8; ++row) {
+    const char* cells = kDosGrid[row];
+    for (int col = 0; col < 16; ++col) {
+      unsigned value = 0;
+      EXPECT_EQ(1, std::sscanf(cells + col * 3, "%2x", &value));
+      expected[0x80 + row * 16 + col] = static_cast<unsigned char>(value);
+    }
+  }
+  return expected;
+}
+
+class ConversionsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { BuildDosToAnsiTable(s->DosToAnsiTable); }
+
+  void SetLine(const std::string& text) {
+    ASSERT_LE(text.size(), size_t(kMaxLine));
+    std::memcpy(s->line.text, text.data(), text.size());
+    s->line.text[text.size()] = '\0';
+    s->line.length = int32_t(text.size());
+    s->line.cut = false;
+  }
+
+  // The line as it stands; checks the terminator sits at its length.
+  std::string Line() const {
+    EXPECT_GE(s->line.length, 0);
+    EXPECT_LE(s->line.length, kMaxLine);
+    EXPECT_EQ('\0', s->line.text[s->line.length]);
+    return std::string(s->line.text, s->line.length);
+  }
+
+  // Runs `op` on `before`; returns the line after and how much `counter` rose.
+  std::pair<std::string, int64_t> Run(Apply op, int64_t RunCounters::*counter,
+                                      const std::string& before) {
+    SetLine(before);
+    const int64_t start = s->counters.*counter;
+    op(*s);
+    return {Line(), s->counters.*counter - start};
+  }
+
+  void SetCodes(int32_t code1, int32_t code2) {
+    s->options.params[int(Param::kCode1)].number = code1;
+    s->options.params[int(Param::kCode2)].number = code2;
+  }
+
+  std::unique_ptr<ProgramState> s = std::make_unique<ProgramState>();
+};
+
+struct Case {
+  const char* before;
+  const char* after;
+  int64_t count;
+};
+
+TEST_F(ConversionsTest, DosTableMatchesGrid) {
+  const std::vector<unsigned char> expected = ExpectedDosTable();
+  for (int b = 0; b < 256; ++b) {
+    EXPECT_EQ(expected[b], s->DosToAnsiTable[b]) << "byte 0x" << std::hex << b;
+  }
+}
+
+TEST_F(ConversionsTest, DosToAnsiConvertsEveryByteValue) {
+  // A line holds no zero byte, so the line carries 1..255; 0 is checked above.
+  const std::vector<unsigned char> expected = ExpectedDosTable();
+  std::string all, converted;
+  for (int b = 1; b < 256; ++b) {
+    all += char(b);
+    converted += char(expected[b]);
+  }
+  auto [after, count] = Run(ApplyDosToAnsi, &RunCounters::DosToAnsiCount, all);
+  EXPECT_EQ(converted, after);
+  EXPECT_EQ(1, count);
+}
+
+TEST_F(ConversionsTest, DosToAnsi) {
+  const Case cases[] = {
+      {"plain ASCII, unchanged", "plain ASCII, unchanged", 1},
+      {"caf\x82", "caf\xE9", 1},
+      {"\xDA\xC4\xC4\xBF", "+\x97\x97+", 1},
+      {"\xB3", "|", 1},
+      {"\xC0\xC4\xD9", "+\x97+", 1},
+      {"\xE1\xE6\xFD\xFF", "\xDF\xB5\xB2\xA0", 1},
+      {"\x9E\x9F\xA6\xA7\xA9", "Pfa\xB0\xAD", 1},
+      {"\xB0\xDB\xDF", "___", 1},
+  };
+  for (const Case& c : cases) {
+    auto [after, count] = Run(ApplyDosToAnsi, &RunCounters::DosToAnsiCount, c.before);
+    EXPECT_EQ(c.after, after) << c.before;
+    EXPECT_EQ(c.count, count) << c.before;
+  }
+}
+
+TEST_F(ConversionsTest, EqualsToTab) {
+  const Case cases[] = {
+      {"a=b=c", "a\tb=c", 1}, {"no equals", "no equals", 0}, {"=", "\t", 1}, {"a\t=b", "a\t\tb", 1},
+      {"==", "\t=", 1},
+  };
+  for (const Case& c : cases) {
+    auto [after, count] = Run(ApplyEqualsToTab, &RunCounters::EqualsToTabCount, c.before);
+    EXPECT_EQ(c.after, after) << c.before;
+    EXPECT_EQ(c.count, count) << c.before;
+  }
+}
+
+TEST_F(ConversionsTest, TermFirst) {
+  const Case cases[] = {
+      {"definition\tTERM", "TERM\tdefinition", 1},
+      {"AbC\tXY", "XY\tAbC", 1},
+      {"a\tB", "B\ta", 1},
+      {"12\tX", "X\t12", 1},
+      {"Definition\tNEW YORK", "Definition\tNEW YORK", 0},
+      {"DEF\tTERM", "DEF\tTERM", 0},
+      {"def\tTerm", "def\tTerm", 0},
+      {"def\tTERM\tx", "def\tTERM\tx", 0},
+      {"def\tTERM1", "def\tTERM1", 0},
+      {"\tTERM", "\tTERM", 0},
+      {"def\t", "def\t", 0},
+      {"def\t\xC4RGER", "def\t\xC4RGER", 0},
+      {"no tab", "no tab", 0},
+  };
+  for (const Case& c : cases) {
+    auto [after, count] = Run(ApplyTermFirst, &RunCounters::TermFirstCount, c.before);
+    EXPECT_EQ(c.after, after) << c.before;
+    EXPECT_EQ(c.count, count) << c.before;
+  }
+}
+
+TEST_F(ConversionsTest, ConvertCode) {
+  struct CodeCase {
+    int32_t code1, code2;
+    const char* before;
+    const char* after;
+    int64_t count;
+  };
+  const CodeCase cases[] = {
+      {206, 32,
+       "a\xCE"
+       "b\xCE\xCE",
+       "a b  ", 3},
+      {206, 206,
+       "\xCE"
+       "x\xCE",
+       "\xCE"
+       "x\xCE",
+       2},
+      {65, 66, "AxA", "BxB", 2},
+      {65, 66, "none", "none", 0},
+      {0, 65, "abc", "abc", 0},
+      // Only the low 8 bits of Code2 are written; a Code1 outside 0-255 never matches.
+      {206, 288, "\xCE", " ", 1},
+      {462, 32, "\xCE", "\xCE", 0},
+      {-50, 32, "\xCE", "\xCE", 0},
+      // A zero byte ends the line; every match of the whole line still counts.
+      {206, 0,
+       "ab\xCE"
+       "cd\xCE"
+       "e",
+       "ab", 2},
+      {65, 0, "Abc", "", 1},
+      {99, 0, "abc", "ab", 1},
+  };
+  for (const CodeCase& c : cases) {
+    SetCodes(c.code1, c.code2);
+    auto [after, count] = Run(ApplyConvertCode, &RunCounters::ConvertCodeCount, c.before);
+    EXPECT_EQ(c.after, after) << c.code1 << ":" << c.code2 << " " << c.before;
+    EXPECT_EQ(c.count, count) << c.code1 << ":" << c.code2 << " " << c.before;
+  }
+}
+
+// Line sequences through one or more conversions in the run's order, with the
+// state (LastItem) carried from line to line as in a run.
+struct SequenceCase {
+  std::vector<Apply> ops;
+  std::vector<std::string> before;
+  std::vector<std::string> after;
+  int64_t insertCount;
+  const char* lastItem;
+};
+
+TEST_F(ConversionsTest, InsertLastItemSequences) {
+  const SequenceCase cases[] = {
+      {{ApplyInsertLastItem},
+       {"apple\tred fruit", "\tcrisp", "\tsweet", "pear\tgreen"},
+       {"apple\tred fruit", "apple\tcrisp", "apple\tsweet", "pear\tgreen"},
+       2,
+       "pear"},
+      {{ApplyInsertLastItem},
+       {"\tearly", "item\tdef", "\tlater"},
+       {"\tearly", "item\tdef", "item\tlater"},
+       1,
+       "item"},
+      {{ApplyInsertLastItem},
+       {"item\tdef", "no tab here", "\tmore"},
+       {"item\tdef", "no tab here", "item\tmore"},
+       1,
+       "item"},
+      {{ApplyInsertLastItem}, {"a\tb", "\t", "\t\tc"}, {"a\tb", "a\t", "a\t\tc"}, 2, "a"},
+      {{ApplyInsertLastItem}, {"x\ty", "z\t"}, {"x\ty", "z\t"}, 0, "z"},
+      {{ApplyEqualsToTab, ApplyTermFirst}, {"definition=TERM"}, {"TERM\tdefinition"}, 0, ""},
+      {{ApplyEqualsToTab, ApplyInsertLastItem},
+       {"item=def1", "=def2"},
+       {"item\tdef1", "item\tdef2"},
+       1,
+       "item"},
+      {{ApplyInsertLastItem, ApplyTermFirst}, {"def\tTERM"}, {"TERM\tdef"}, 0, "def"},
+  };
+  for (const SequenceCase& c : cases) {
+    s = std::make_unique<ProgramState>();
+    ASSERT_EQ(c.before.size(), c.after.size());
+    for (size_t i = 0; i < c.before.size(); ++i) {
+      SetLine(c.before[i]);
+      for (Apply op : c.ops) op(*s);
+      EXPECT_EQ(c.after[i], Line()) << "line " << i << " of " << c.before[0];
+    }
+    EXPECT_EQ(c.insertCount, s->counters.InsertLastItemCount) << c.before[0];
+    EXPECT_EQ(c.lastItem, s->options.LastItem) << c.before[0];
+  }
+}
+
+TEST_F(ConversionsTest, InsertLastItemKeepsWhatFits) {
+  struct LongCase {
+    size_t itemLength;
+    size_t lineLength;  // a tab, then 'x' up to this length
+    size_t resultLength;
+    bool cut;
+  };
+  const LongCase cases[] = {
+      {3, 10237, 10240, false},       {3, 10238, 10240, true},    {3, kMaxLine, 10240, true},
+      {kMaxLine - 1, 2, 10240, true}, {kMaxLine, 1, 10240, true}, {kMaxLine + 5, 1, 10240, true},
+  };
+  for (const LongCase& c : cases) {
+    std::string item(c.itemLength, 'i');
+    std::string line = "\t" + std::string(c.lineLength - 1, 'x');
+    std::string expected = (item + line).substr(0, c.resultLength);
+    s->options.LastItem = item;
+    auto [after, count] = Run(ApplyInsertLastItem, &RunCounters::InsertLastItemCount, line);
+    EXPECT_EQ(expected, after) << c.itemLength << "+" << c.lineLength;
+    EXPECT_EQ(1, count) << c.itemLength << "+" << c.lineLength;
+    EXPECT_EQ(c.cut, s->line.cut) << c.itemLength << "+" << c.lineLength;
+    EXPECT_EQ(item, s->options.LastItem);
+  }
+}
+
+}  // namespace
+}  // namespace quill
