@@ -220,6 +220,9 @@ struct ProgramState {
 
   Toolkit* toolkit = nullptr;
   StateDisplay* display = nullptr;
+  // Called at the end of every run that got past opening its files (the
+  // console prints its counter report here).
+  std::function<void()> runEnded;
 };
 
 }  // namespace quill

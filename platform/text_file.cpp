@@ -210,8 +210,12 @@ int TextFile::Flush() {
 
 int TextFile::Close() {
   if (fd_ < 0) return 0;
+  // An error already held in error() was seen by the writer; only new ones
+  // are the close's own.
+  const int known = error_;
   int code = 0;
   if (writing_) code = Flush();
+  if (known != 0) code = 0;
   if (::close(fd_) != 0 && code == 0) code = errno;
   fd_ = -1;
   writing_ = false;

@@ -30,8 +30,9 @@ class TextFile {
   int OpenRead(const std::string& path);
   // Creates `path` for writing, emptying an existing file. 0 or an error code.
   int Create(const std::string& path);
-  // Writes what is buffered and closes. 0 or the first error code met while
-  // writing or closing. Closing a file that is not open returns 0.
+  // Writes what is buffered and closes. 0, or the error code of this final
+  // write or of the close (an error already held in error() is not repeated).
+  // Closing a file that is not open returns 0.
   int Close();
   bool IsOpen() const { return fd_ >= 0; }
 

@@ -1,0 +1,52 @@
+#include "app/console_app.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "app/exit_status.h"
+#include "app/startup.h"
+#include "options/command_line.h"
+#include "options/file_slots.h"
+#include "platform/toolkit_console.h"
+#include "ui/form.h"
+
+namespace quill {
+
+std::string CounterReport(const ProgramState& s) {
+  const RunCounters& c = s.counters;
+  std::string report = "Input lines: " + std::to_string(c.InputLineCount) + "\n";
+  report += "Output lines: " + std::to_string(c.OutputLineCount) + "\n";
+  for (const CounterInfo& info : CounterTable()) {
+    const int64_t count = c.*info.counter;
+    if (count != 0 || info.isOn(s.options))
+      report += std::string(info.switchText) + ": " + std::to_string(count) + "\n";
+  }
+  if (c.LinesCutCount > 0) report += "Lines cut: " + std::to_string(c.LinesCutCount) + "\n";
+  return report;
+}
+
+int RunConsoleApp(const std::vector<std::string>& args) {
+  if (args.size() <= 1) {
+    for (const std::string& line : HelpLines()) std::fprintf(stderr, "%s\n", line.c_str());
+    return kExitSyntax;
+  }
+  auto state = std::make_unique<ProgramState>();
+  ProgramState& s = *state;
+  ConsoleToolkit toolkit(stdout, stderr);
+  toolkit.helpLines = HelpLines();
+  toolkit.onInterrupt = [&s] { s.CancelRequested = true; };
+  ConsoleToolkit::CatchInterrupt();
+  s.args = args;
+  s.toolkit = &toolkit;
+  Form form(s);
+  s.runEnded = [&s] {
+    std::fputs(CounterReport(s).c_str(), stdout);
+    std::fflush(stdout);
+  };
+  FormCreate(s);
+  // No window stays open after a batch run.
+  if (!toolkit.terminated()) QuitProgram(s);
+  return ExitStatus(s, toolkit);
+}
+
+}  // namespace quill

@@ -1,0 +1,18 @@
+// The program without a window.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "options/option_set.h"
+
+namespace quill {
+
+// Runs start-up with the console toolkit; a batch run ends the program. The
+// exit status.
+int RunConsoleApp(const std::vector<std::string>& args);
+
+// The counter report printed after every run.
+std::string CounterReport(const ProgramState& s);
+
+}  // namespace quill

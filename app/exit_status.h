@@ -1,0 +1,15 @@
+// What the process tells its caller.
+#pragma once
+
+#include "options/option_set.h"
+#include "platform/toolkit.h"
+
+namespace quill {
+
+inline constexpr int kExitOk = 0;      // ran without an error or syntax message
+inline constexpr int kExitFailed = 1;  // an error box was shown or the run was cancelled
+inline constexpr int kExitSyntax = 2;  // only a command-line syntax message was shown
+
+int ExitStatus(const ProgramState& s, const Toolkit& toolkit);
+
+}  // namespace quill

@@ -1,0 +1,147 @@
+#include "app/startup.h"
+
+#include "engine/conversions.h"
+#include "engine/removal_rules.h"
+#include "engine/run.h"
+#include "options/command_line.h"
+#include "options/file_slots.h"
+#include "platform/toolkit.h"
+
+namespace quill {
+
+namespace {
+
+void ShowError(ProgramState& s, const std::string& text) {
+  s.toolkit->ShowMessage(MessageKind::kError, text);
+}
+
+// The chooser's rule for names: a name without any "." gets ".TXT".
+std::string WithDefaultExtension(std::string name) {
+  if (name.find('.') == std::string::npos) name += ".TXT";
+  return name;
+}
+
+}  // namespace
+
+void FormCreate(ProgramState& s) {
+  OptionSet& o = s.options;
+  o.ResetToStart();
+  s.counters = RunCounters{};
+  // The code boxes first: "0" differs from their design text, so the code
+  // rule turns both codes into 48, the code of "0".
+  o.SetParameterText(Param::kCode1, std::to_string(o.Code1()));
+  o.SetParameterText(Param::kCode2, std::to_string(o.Code2()));
+  for (Param p : {Param::kAddText, Param::kRemoveText, Param::kSeparatorText, Param::kRemoveWords,
+                  Param::kStartText, Param::kPartialText}) {
+    o.SetParameterValue(p, o.params[int(p)].text);
+  }
+  o.SetParameterValue(Param::kTabNumber, o.TabNumber());
+  o.SetParameterValue(Param::kFirstWordLimit, o.FirstWordLimit());
+  s.CancelRequested = false;
+
+  s.display->ShowWindow(kWindowTitle);
+  s.display->HideMemo();
+  for (int label : {4, 1, 2, 19}) s.display->SetLabelText(label, "");
+  s.display->ShowCounters();
+  for (FileSlot* slot : {&s.InputFile, &s.OutputFile, &s.SecondOutputFile}) slot->IsOpen = false;
+
+  BuildLetterFoldTable(s.LetterFoldTable);
+  BuildDosToAnsiTable(s.DosToAnsiTable);
+
+  const size_t parameters = s.args.empty() ? 0 : s.args.size() - 1;
+  s.NoParameters = parameters == 0;
+  if (parameters >= 3) ParseCommandLine(s);
+  s.display->ShowFlags();
+  s.toolkit->HandlePendingEvents(true);
+
+  // Names are kept as given: upper-casing them would name another file on a
+  // case-sensitive file system.
+  s.InputFile.Name.clear();
+  s.OutputFile.Name.clear();
+  s.SecondOutputFile.Name.clear();
+  if (parameters >= 2) s.OutputFile.Name = s.args[2];
+  if (parameters >= 1) s.InputFile.Name = s.args[1];
+
+  if (!ChooseInputFile(s)) {
+    QuitProgram(s);
+    return;
+  }
+  if (s.OutputFile.Name.empty()) s.OutputFile.Name = s.InputFile.Name;
+  if (!ChooseOutputFile(s)) {
+    QuitProgram(s);
+    return;
+  }
+  IniSettings settings;
+  s.display->ShowIniRead(ReadIniFile(settings));
+
+  if (!s.NoParameters) DoWork(s);
+  if (o.QuitAtEnd) QuitProgram(s);
+}
+
+bool ChooseInputFile(ProgramState& s) {
+  if (CloseIfOpen(s.InputFile) != 0) ShowError(s, "Cannot close input file");
+  for (;;) {
+    std::string candidate = s.InputFile.Name;
+    if (candidate.empty()) {
+      candidate = s.toolkit->ChooseFile({"Input filename (.TXT)", ".TXT", "*.TXT"}).value_or("");
+    }
+    s.InputFile.Name.clear();
+    if (candidate.empty()) return false;
+    candidate = WithDefaultExtension(std::move(candidate));
+    if (s.InputFile.file.OpenRead(candidate) != 0) {
+      ShowError(s, "Cannot open " + candidate);
+      continue;
+    }
+    s.InputFile.Name = candidate;
+    s.InputFile.IsOpen = true;
+    s.display->SetLabelText(1, candidate);
+    return true;
+  }
+}
+
+bool ChooseOutputFile(ProgramState& s) {
+  if (CloseIfOpen(s.OutputFile) != 0) ShowError(s, "Cannot close output file");
+  for (;;) {
+    if (s.OutputFile.Name == s.InputFile.Name) s.OutputFile.Name.clear();
+    std::string candidate = s.OutputFile.Name;
+    if (candidate.empty()) {
+      candidate = s.toolkit->ChooseFile({"Output filename (.TXT)", ".TXT", "*.TXT"}).value_or("");
+    }
+    s.OutputFile.Name.clear();
+    if (candidate.empty()) return false;
+    candidate = WithDefaultExtension(std::move(candidate));
+    // The output must never be the input, however it is spelled: creating it
+    // would empty the input.
+    const bool isInput =
+        candidate == s.InputFile.Name || SameExistingFile(candidate, s.InputFile.Name);
+    if (isInput || s.OutputFile.file.Create(candidate) != 0) {
+      ShowError(s, "Cannot create " + candidate);
+      continue;
+    }
+    s.OutputFile.Name = candidate;
+    s.OutputFile.IsOpen = true;
+    s.display->SetLabelText(2, candidate);
+    return true;
+  }
+}
+
+bool ReadIniFile(IniSettings& settings) {
+  settings.ArchiverPath = "C:\\PROGRA~1\\WINZIP\\WINZIP32.EXE";
+  settings.ArchiverOptions = "-min -a -p -hs";
+  settings.ArchiverExtraOption = "-r";
+  TextFile file;
+  if (file.OpenRead("QUILLSED.INI") != 0) return false;
+  char buffer[kMaxLine];
+  for (std::string* setting :
+       {&settings.ArchiverPath, &settings.ArchiverOptions, &settings.ArchiverExtraOption}) {
+    if (file.AtEnd()) break;
+    size_t length = 0;
+    bool longer = false;
+    if (!file.ReadLine(buffer, sizeof buffer, &length, &longer)) break;
+    setting->assign(buffer, length);
+  }
+  const bool readCleanly = file.error() == 0;
+  return file.Close() == 0 && readCleanly;
+}
+
+}  // namespace quill

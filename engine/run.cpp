@@ -1,0 +1,249 @@
+#include "engine/run.h"
+
+#include <cstring>
+
+#include "engine/conversions.h"
+#include "engine/field_edits.h"
+#include "engine/html_export.h"
+#include "engine/line_edits.h"
+#include "engine/removal_rules.h"
+#include "options/file_slots.h"
+#include "platform/toolkit.h"
+
+namespace quill {
+
+namespace {
+
+void ShowError(ProgramState& s, const std::string& text) {
+  s.toolkit->ShowMessage(MessageKind::kError, text);
+}
+
+// Opens whatever the run needs that is not open yet. False when a file could
+// not be opened; the run then ends without touching the counters.
+bool OpenRunFiles(ProgramState& s) {
+  if (!s.InputFile.IsOpen) {
+    if (s.InputFile.file.OpenRead(s.InputFile.Name) != 0) {
+      ShowError(s, "Cannot reset " + s.InputFile.Name);
+      return false;
+    }
+    s.InputFile.IsOpen = true;
+  }
+  if (!s.OutputFile.IsOpen) {
+    // Creating the input would empty it.
+    if (SameExistingFile(s.OutputFile.Name, s.InputFile.Name) ||
+        s.OutputFile.file.Create(s.OutputFile.Name) != 0) {
+      ShowError(s, "Cannot create " + s.OutputFile.Name);
+      return false;
+    }
+    s.OutputFile.IsOpen = true;
+  }
+  if (s.options.DivideFile) {
+    std::string name = s.OutputFile.Name;
+    MakeSecondOutputName(name, "2");
+    s.SecondOutputFile.Name = name;
+    s.display->SetLabelText(19, name);
+    if (!s.SecondOutputFile.IsOpen) {
+      if (SameExistingFile(name, s.InputFile.Name) || SameExistingFile(name, s.OutputFile.Name) ||
+          s.SecondOutputFile.file.Create(name) != 0) {
+        ShowError(s, "Cannot create " + name);
+        return false;
+      }
+      s.SecondOutputFile.IsOpen = true;
+    }
+  }
+  // Every line written follows the input's line-end style.
+  const LineEnd style = s.InputFile.file.style();
+  s.OutputFile.file.SetLineEnd(style);
+  s.SecondOutputFile.file.SetLineEnd(style);
+  return true;
+}
+
+// The first write error of an output that is open, as a message; empty if none.
+std::string WriteError(ProgramState& s) {
+  for (FileSlot* slot : {&s.OutputFile, &s.SecondOutputFile}) {
+    if (slot->IsOpen && slot->file.error() != 0)
+      return "Cannot write " + slot->Name + ": " + ErrorText(slot->file.error());
+  }
+  return {};
+}
+
+void EndRun(ProgramState& s) {
+  s.Running = false;
+  s.display->ShowCounters();
+  s.display->RunStateChanged(false);
+  if (s.runEnded) s.runEnded();
+}
+
+// Stops the run after a read or write error: nothing more is written, every
+// file is closed and nothing is reported as success.
+void StopOnError(ProgramState& s, const std::string& message) {
+  CloseAllFiles(s);
+  ShowError(s, message);
+  EndRun(s);
+}
+
+void RepeatTest(ProgramState& s) {
+  LineBuffer& line = s.line;
+  bool repeat = line.length == s.PreviousLength &&
+                std::memcmp(line.text, s.PreviousLine, static_cast<size_t>(line.length)) == 0;
+  if (!repeat) {
+    if (s.options.IgnoreSpaces && SameIgnoringSpaces(s, line.text, s.PreviousLine) == 0) {
+      repeat = true;
+    } else {
+      std::memcpy(s.PreviousLine, line.text, static_cast<size_t>(line.length) + 1);
+      s.PreviousLength = line.length;
+    }
+  }
+  if (repeat) {
+    s.KeepLine = false;
+    ++s.counters.RemoveDoubleCount;
+  }
+}
+
+}  // namespace
+
+bool ReadInputLine(ProgramState& s) {
+  size_t n = 0;
+  bool longer = false;
+  const bool ok = s.InputFile.file.ReadLine(s.line.text, kMaxLine, &n, &longer);
+  if (const void* zero = std::memchr(s.line.text, 0, n))
+    n = static_cast<size_t>(static_cast<const char*>(zero) - s.line.text);
+  s.line.text[n] = 0;
+  s.line.length = static_cast<int32_t>(n);
+  s.line.cut = longer;
+  return ok;
+}
+
+void RunStages(ProgramState& s) {
+  const OptionSet& o = s.options;
+  if (o.RemoveDouble) RepeatTest(s);
+  if (s.KeepLine && o.RemoveQuotes) ApplyRemoveQuotes(s);
+  if (s.KeepLine && o.RemoveBlank) ApplyRemoveBlank(s);
+  if (s.KeepLine && o.RemoveWord) ApplyRemoveWord(s);
+  if (s.KeepLine && o.RemoveTextStart) ApplyRemoveTextStart(s);
+  if (s.KeepLine && o.RemoveShortFirst) ApplyRemoveShortFirst(s);
+  if (!s.KeepLine) return;
+  if (s.line.length == 0) {
+    if (o.RemoveEmpty) {
+      s.KeepLine = false;
+      ++s.counters.RemoveEmptyCount;
+    }
+    return;
+  }
+  // The edit series: every stage runs even after one of them has cleared
+  // KeepLine or emptied the line.
+  if (o.LetterMode) ApplyLetterMode(s);
+  if (o.NumbersTab) ApplyNumbersTab(s);
+  if (o.AddChars && !o.AddText().empty()) ApplyAddChars(s);
+  if (o.RemoveChars && !o.RemoveText().empty()) ApplyRemoveChars(s);
+  if (o.InsertTab) ApplyInsertTab(s);
+  if (o.FirstSpaceToTab) ApplyFirstSpaceToTab(s);
+  if (o.RemovePartial) ApplyRemovePartial(s);
+  if (o.TrimColumns) ApplyTrimColumns(s);
+  if (o.DivideFile) ApplyDivideFile(s);
+  if (o.TableToHtml) ApplyTableToHtml(s);
+  if (o.DosToAnsi) ApplyDosToAnsi(s);
+  if (o.EqualsToTab) ApplyEqualsToTab(s);
+  if (o.InsertLastItem) ApplyInsertLastItem(s);
+  if (o.TermFirst) ApplyTermFirst(s);
+  if (o.ConvertCode) ApplyConvertCode(s);
+}
+
+void DoWork(ProgramState& s) {
+  if (!OpenRunFiles(s)) return;
+
+  s.counters = RunCounters{};
+  s.options.LastItem.clear();
+  s.PreviousLine[0] = 0;
+  s.PreviousLength = 0;
+  s.Running = true;
+  s.display->RunStateChanged(true);
+  s.display->ShowCounters();
+
+  if (s.options.TableToHtml) WriteHtmlPageStart(s);
+  s.toolkit->HandlePendingEvents(true);
+
+  TextFile& input = s.InputFile.file;
+  TextFile& output = s.OutputFile.file;
+  while (!input.AtEnd()) {
+    if (s.CancelRequested) {
+      QuitProgram(s);
+      EndRun(s);
+      return;
+    }
+    s.toolkit->HandlePendingEvents();
+    // The window may have closed or swapped files while it handled events.
+    if (!s.InputFile.IsOpen || !s.OutputFile.IsOpen) break;
+    if (!ReadInputLine(s)) break;
+    s.KeepLine = true;
+    ++s.counters.InputLineCount;
+    RunStages(s);
+    if (s.KeepLine) {
+      output.WriteLine(s.line.text, static_cast<size_t>(s.line.length));
+      ++s.counters.OutputLineCount;
+    }
+    if (s.line.cut) ++s.counters.LinesCutCount;
+    if (output.error() != 0 || (s.SecondOutputFile.IsOpen && s.SecondOutputFile.file.error() != 0))
+      break;
+  }
+
+  if (!s.InputFile.IsOpen || !s.OutputFile.IsOpen) {
+    StopOnError(s, "The run was stopped: its files were closed");
+    return;
+  }
+  if (input.error() != 0) {
+    StopOnError(s, "Cannot read " + s.InputFile.Name + ": " + ErrorText(input.error()));
+    return;
+  }
+  if (s.options.TableToHtml) WriteHtmlPageEnd(s);
+  output.Flush();
+  if (s.SecondOutputFile.IsOpen) s.SecondOutputFile.file.Flush();
+  if (std::string message = WriteError(s); !message.empty()) {
+    StopOnError(s, message);
+    return;
+  }
+  s.display->ShowCounters();
+  s.toolkit->HandlePendingEvents(true);
+  if (s.counters.LinesCutCount > 0) {
+    ShowError(s, "Lines cut to 10240 characters: " + std::to_string(s.counters.LinesCutCount));
+  }
+  if (s.options.StopMessage) {
+    s.toolkit->ShowMessage(MessageKind::kInformation,
+                           "Program ended. Input lines: " + std::to_string(s.counters.InputLineCount) +
+                               ". Output lines: " + std::to_string(s.counters.OutputLineCount));
+  }
+  CloseAllFiles(s);
+  EndRun(s);
+}
+
+void NormaliseForCompare(const char* src, char* dst) {
+  while (*src != 0) {
+    if (*src != ' ') {
+      *dst++ = *src++;
+      continue;
+    }
+    const char* end = src;
+    while (*end == ' ') ++end;
+    // A run before a tab or at the end goes; any other run becomes one space.
+    if (*end != '\t' && *end != 0) *dst++ = ' ';
+    src = end;
+  }
+  *dst = 0;
+}
+
+int SameIgnoringSpaces(ProgramState& s, const char* a, const char* b) {
+  NormaliseForCompare(a, s.CompareA);
+  NormaliseForCompare(b, s.CompareB);
+  return std::strcmp(s.CompareA, s.CompareB);
+}
+
+void MakeSecondOutputName(std::string& name, std::string_view insert) {
+  const size_t dot = name.rfind('.');
+  if (dot == std::string::npos) {
+    name.append(insert);
+  } else {
+    name.insert(dot, insert);
+  }
+}
+
+}  // namespace quill

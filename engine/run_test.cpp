@@ -1,0 +1,203 @@
+#include "engine/run.h"
+
+#include <string>
+
+#include "gtest/gtest.h"
+#include "tests/run_fixture.h"
+
+namespace quill {
+namespace {
+
+using testing::RunFixture;
+using testing::WriteFile;
+
+TEST(NormaliseForCompare, SpaceRuns) {
+  struct Case {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"", ""},
+      {"abc", "abc"},
+      {"a  b", "a b"},
+      {"a b", "a b"},
+      {"  a", " a"},
+      {"a   \tb", "a\tb"},
+      {"a \t \tb", "a\t\tb"},
+      {"a   ", "a"},
+      {"    ", ""},
+      {"\t  x", "\t x"},
+      {"A  B ", "A B"},
+  };
+  char out[kMaxLine + 1];
+  for (const Case& c : cases) {
+    NormaliseForCompare(c.in, out);
+    EXPECT_STREQ(c.out, out) << '"' << c.in << '"';
+  }
+}
+
+TEST(MakeSecondOutputName, InsertsBeforeLastDot) {
+  struct Case {
+    const char* name;
+    const char* expected;
+  } cases[] = {
+      {"C:\\WORK\\OUT.TXT", "C:\\WORK\\OUT2.TXT"},
+      {"OUT.A.TXT", "OUT.A2.TXT"},
+      {"OUT", "OUT2"},
+      {"dir.d/out", "dir2.d/out"},
+      {".txt", "2.txt"},
+      {"", "2"},
+  };
+  for (const Case& c : cases) {
+    std::string name = c.name;
+    MakeSecondOutputName(name, "2");
+    EXPECT_EQ(c.expected, name);
+  }
+}
+
+TEST(Run, CopiesAndCounts) {
+  RunFixture f;
+  EXPECT_EQ("a\r\n\r\nb\r\n", f.Run("a\r\n\r\nb"));
+  EXPECT_EQ(3, f.s.counters.InputLineCount);
+  EXPECT_EQ(3, f.s.counters.OutputLineCount);
+  EXPECT_FALSE(f.s.InputFile.IsOpen);
+  EXPECT_FALSE(f.s.OutputFile.IsOpen);
+  EXPECT_TRUE(f.toolkit.messages.empty());
+  EXPECT_EQ((std::vector<bool>{true, false}), f.display.runStates);
+}
+
+TEST(Run, UnixInputGivesUnixOutput) {
+  RunFixture f;
+  EXPECT_EQ("a\nb\n\nc\n", f.Run("a\nb\r\n\rc"));
+}
+
+TEST(Run, ZeroByteCutsTheLine) {
+  RunFixture f;
+  EXPECT_EQ("ab\r\ncd\r\n", f.Run(std::string("ab\0xy\r\ncd", 9)));
+  EXPECT_EQ(0, f.s.counters.LinesCutCount);
+}
+
+TEST(Run, LongLinesAreCutAndReported) {
+  RunFixture f;
+  const std::string fits(kMaxLine, 'a');
+  const std::string tooLong(kMaxLine + 5, 'b');
+  // A zero byte early in an overlong line shortens it, yet the line was cut.
+  std::string zeroThenLong = "z" + std::string(1, '\0') + std::string(kMaxLine, 'c');
+  std::string out = f.Run(fits + "\r\n" + tooLong + "\r\n" + zeroThenLong + "\r\nend");
+  EXPECT_EQ(fits + "\r\n" + std::string(kMaxLine, 'b') + "\r\nz\r\nend\r\n", out);
+  EXPECT_EQ(2, f.s.counters.LinesCutCount);
+  EXPECT_EQ(std::vector<std::string>{"Lines cut to 10240 characters: 2"},
+            f.toolkit.Texts(MessageKind::kError));
+}
+
+TEST(Run, RepeatTest) {
+  struct Case {
+    bool ignoreSpaces;
+    bool removeEmpty;
+    std::string input;
+    std::string output;
+    int64_t repeats;
+    int64_t empties;
+  } cases[] = {
+      {false, false, "A\r\nA\r\nB\r\nA\r\n", "A\r\nB\r\nA\r\n", 1, 0},
+      // An empty first line repeats the empty PreviousLine.
+      {false, false, "\r\nx\r\n", "x\r\n", 1, 0},
+      {false, false, "x\r\n\r\n\r\n\r\ny\r\n", "x\r\n\r\ny\r\n", 2, 0},
+      // With /E the first empty line goes to /E, the second is a repeat of it.
+      {false, true, "x\r\n\r\n\r\ny\r\n", "x\r\ny\r\n", 1, 1},
+      {false, false, "a  b\r\na b\r\n", "a  b\r\na b\r\n", 0, 0},
+      {true, false, "a  b\r\na b\r\n", "a  b\r\n", 1, 0},
+      {true, false, "a b\r\na b   \r\n", "a b\r\n", 1, 0},
+      {true, false, "a\tb\r\na  \tb\r\n", "a\tb\r\n", 1, 0},
+      {true, false, "a b\r\nA b\r\n", "a b\r\nA b\r\n", 0, 0},
+      {true, false, "ab\r\na b\r\n", "ab\r\na b\r\n", 0, 0},
+      {true, false, "a b\r\na\tb\r\n", "a b\r\na\tb\r\n", 0, 0},
+      {true, false, "a\r\n a\r\n", "a\r\n a\r\n", 0, 0},
+      // The line kept as PreviousLine is the one as read.
+      {true, false, "a  b\r\na b\r\na   b\r\n", "a  b\r\n", 2, 0},
+  };
+  for (const Case& c : cases) {
+    RunFixture f;
+    f.s.options.RemoveDouble = true;
+    f.s.options.IgnoreSpaces = c.ignoreSpaces;
+    f.s.options.RemoveEmpty = c.removeEmpty;
+    EXPECT_EQ(c.output, f.Run(c.input)) << ::testing::PrintToString(c.input);
+    EXPECT_EQ(c.repeats, f.s.counters.RemoveDoubleCount) << ::testing::PrintToString(c.input);
+    EXPECT_EQ(c.empties, f.s.counters.RemoveEmptyCount) << ::testing::PrintToString(c.input);
+  }
+}
+
+TEST(Run, EmptyInputWithStopMessage) {
+  RunFixture f;
+  f.s.options.StopMessage = true;
+  EXPECT_EQ("", f.Run(""));
+  EXPECT_EQ(std::vector<std::string>{"Program ended. Input lines: 0. Output lines: 0"},
+            f.toolkit.Texts(MessageKind::kInformation));
+}
+
+TEST(Run, SecondRunStartsAfresh) {
+  RunFixture f;
+  f.s.options.RemoveEmpty = true;
+  EXPECT_EQ("a\r\n", f.Run("a\r\n\r\n"));
+  EXPECT_EQ(1, f.s.counters.RemoveEmptyCount);
+  EXPECT_EQ("b\r\nc\r\n", f.Run("b\r\nc\r\n"));
+  EXPECT_EQ(0, f.s.counters.RemoveEmptyCount);
+  EXPECT_EQ(2, f.s.counters.InputLineCount);
+}
+
+TEST(Run, MissingInputEndsBeforeResetting) {
+  RunFixture f;
+  f.s.counters.InputLineCount = 7;
+  DoWork(f.s);
+  EXPECT_EQ(std::vector<std::string>{"Cannot reset " + f.s.InputFile.Name},
+            f.toolkit.Texts(MessageKind::kError));
+  EXPECT_EQ(7, f.s.counters.InputLineCount);
+  EXPECT_TRUE(f.display.runStates.empty());
+}
+
+TEST(Run, OutputThatIsTheInputIsRefused) {
+  RunFixture f;
+  f.s.OutputFile.Name = f.dir.Path("./IN.TXT");
+  EXPECT_EQ("keep\r\n", f.Run("keep\r\n"));
+  EXPECT_EQ(std::vector<std::string>{"Cannot create " + f.s.OutputFile.Name},
+            f.toolkit.Texts(MessageKind::kError));
+}
+
+TEST(Run, WriteErrorStopsTheRun) {
+  RunFixture f;
+  f.s.OutputFile.Name = "/dev/full";
+  f.s.options.StopMessage = true;
+  WriteFile(f.s.InputFile.Name, "a\r\nb\r\n");
+  DoWork(f.s);
+  EXPECT_EQ(std::vector<std::string>{"Cannot write /dev/full: " + ErrorText(ENOSPC)},
+            f.toolkit.Texts(MessageKind::kError));
+  EXPECT_TRUE(f.toolkit.Texts(MessageKind::kInformation).empty());
+  EXPECT_FALSE(f.s.InputFile.IsOpen);
+  EXPECT_FALSE(f.s.OutputFile.IsOpen);
+  EXPECT_FALSE(f.s.Running);
+}
+
+TEST(Run, CancelEndsTheProgramBeforeTheNextLine) {
+  RunFixture f;
+  int pumps = 0;
+  // "Cancel" confirmed while the second line is about to be read.
+  f.toolkit.onPump = [&] {
+    if (++pumps == 3) f.s.CancelRequested = true;
+  };
+  std::string out = f.Run("1\r\n2\r\n3\r\n4\r\n");
+  EXPECT_EQ("1\r\n2\r\n", out);
+  EXPECT_EQ(2, f.s.counters.InputLineCount);
+  EXPECT_TRUE(f.toolkit.terminated());
+  EXPECT_FALSE(f.s.InputFile.IsOpen);
+  EXPECT_FALSE(f.s.OutputFile.IsOpen);
+}
+
+TEST(Run, SecondOutputIsNamedAndCreatedAtEachRun) {
+  RunFixture f;
+  f.s.options.DivideFile = true;
+  f.Run("a\r\n");
+  EXPECT_EQ(f.dir.Path("OUT2.TXT"), f.display.labels[19]);
+  EXPECT_TRUE(std::filesystem::exists(f.dir.Path("OUT2.TXT")));
+}
+
+}  // namespace
+}  // namespace quill

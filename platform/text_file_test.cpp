@@ -1,0 +1,176 @@
+#include "platform/text_file.h"
+
+#include <errno.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "gtest/gtest.h"
+#include "tests/temp_dir.h"
+
+namespace quill {
+namespace {
+
+using testing::ReadFile;
+using testing::TempDir;
+using testing::WriteFile;
+
+struct Read {
+  std::vector<std::string> lines;
+  std::vector<bool> longer;
+  LineEnd style = LineEnd::kWindows;
+};
+
+Read ReadAll(const std::string& bytes, size_t cap = 10240) {
+  TempDir dir;
+  WriteFile(dir.Path("in"), bytes);
+  TextFile file;
+  EXPECT_EQ(0, file.OpenRead(dir.Path("in")));
+  Read r;
+  r.style = file.style();
+  std::string buf(cap, '\0');
+  while (!file.AtEnd()) {
+    size_t n = 0;
+    bool longer = false;
+    EXPECT_TRUE(file.ReadLine(buf.data(), cap, &n, &longer));
+    r.lines.emplace_back(buf.data(), n);
+    r.longer.push_back(longer);
+  }
+  EXPECT_EQ(0, file.error());
+  return r;
+}
+
+using Lines = std::vector<std::string>;
+constexpr LineEnd W = LineEnd::kWindows;
+constexpr LineEnd U = LineEnd::kUnix;
+
+TEST(TextFileRead, LineEndsByStyle) {
+  struct Case {
+    std::string bytes;
+    Lines lines;
+    LineEnd style;
+  } cases[] = {
+      {"", {}, W},
+      {"\r\n", {""}, W},
+      {"a\r\nb\r\n", {"a", "b"}, W},
+      {"a\rb", {"a", "b"}, W},
+      {"a\r\nb", {"a", "b"}, W},
+      {"a\r\n\r\nb\r\n", {"a", "", "b"}, W},
+      // A lone LF in a Windows file is an ordinary byte.
+      {"a\r\nb\nc\r\n", {"a", "b\nc"}, W},
+      {"a\nb\r\nc", {"a", "b", "c"}, U},
+      {"a\nb\rc\n", {"a", "b", "c"}, U},
+      // LF then CR: two line ends in a Unix file.
+      {"a\n\rb\n", {"a", "", "b"}, U},
+      {"a\n\n", {"a", ""}, U},
+      // Ctrl-Z ends the input wherever it stands.
+      {"ab\x1a" "cd\r\nef\r\n", {"ab"}, W},
+      {"a\r\n\x1a" "b\r\n", {"a"}, W},
+      {"\x1a" "a\nb\n", {}, W},
+      // Only what stands before a Ctrl-Z decides the style.
+      {"a\x1a\nb\n", {"a"}, W},
+      {"no line end", {"no line end"}, W},
+      {std::string("a\0b\r\n", 5), {std::string("a\0b", 3)}, W},
+  };
+  for (const Case& c : cases) {
+    Read r = ReadAll(c.bytes);
+    EXPECT_EQ(c.lines, r.lines) << ::testing::PrintToString(c.bytes);
+    EXPECT_EQ(c.style, r.style) << ::testing::PrintToString(c.bytes);
+  }
+}
+
+TEST(TextFileRead, LongLinesAreCutAndFlagged) {
+  Read r = ReadAll("abcd\r\nabcde\r\nabcdefgh\r\nxy", 5);
+  EXPECT_EQ((Lines{"abcd", "abcde", "abcde", "xy"}), r.lines);
+  EXPECT_EQ((std::vector<bool>{false, false, true, false}), r.longer);
+}
+
+TEST(TextFileRead, LinesAcrossBlockBoundaries) {
+  const size_t block = TextFile::kBlockSize;
+  // A CR as the last byte of a block and its LF in the next block.
+  std::string first(block - 1, 'x');
+  Read r = ReadAll(first + "\r\nnext\r\n", block);
+  ASSERT_EQ(2u, r.lines.size());
+  EXPECT_EQ(first, r.lines[0]);
+  EXPECT_EQ("next", r.lines[1]);
+
+  // A first line longer than a block still decides the style by its end.
+  std::string longFirst(block + 100, 'y');
+  r = ReadAll(longFirst + "\nz\n", 2 * block);
+  EXPECT_EQ(U, r.style);
+  EXPECT_EQ((Lines{longFirst, "z"}), r.lines);
+}
+
+TEST(TextFileWrite, LineEndFollowsStyle) {
+  TempDir dir;
+  for (auto [style, expected] :
+       {std::pair{W, std::string("a\r\n\r\nbc\r\n")}, std::pair{U, std::string("a\n\nbc\n")}}) {
+    TextFile out;
+    ASSERT_EQ(0, out.Create(dir.Path("out")));
+    out.SetLineEnd(style);
+    out.WriteLine("a", 1);
+    out.WriteLine("", 0);
+    out.WriteLine("bc", 2);
+    EXPECT_EQ(0, out.Close());
+    EXPECT_EQ(expected, ReadFile(dir.Path("out")));
+  }
+}
+
+TEST(TextFileWrite, LinesLargerThanTheBuffer) {
+  TempDir dir;
+  TextFile out;
+  ASSERT_EQ(0, out.Create(dir.Path("out")));
+  std::string big(TextFile::kBlockSize + 10, 'q');
+  out.WriteLine("a", 1);
+  out.WriteLine(big.data(), big.size());
+  out.WriteLine("b", 1);
+  EXPECT_EQ(0, out.Close());
+  EXPECT_EQ("a\r\n" + big + "\r\nb\r\n", ReadFile(dir.Path("out")));
+}
+
+TEST(TextFileErrors, OpenAndCreateFailures) {
+  TempDir dir;
+  TextFile f;
+  EXPECT_EQ(ENOENT, f.OpenRead(dir.Path("missing")));
+  EXPECT_EQ(EISDIR, f.OpenRead(dir.path().string()));
+  EXPECT_EQ(EISDIR, f.Create(dir.path().string()));
+  EXPECT_EQ(ENOENT, f.Create(dir.Path("no/such/dir/out.txt")));
+  EXPECT_FALSE(f.IsOpen());
+}
+
+TEST(TextFileErrors, WriteErrorIsKeptAndReportedOnce) {
+  TextFile out;
+  ASSERT_EQ(0, out.Create("/dev/full"));
+  out.WriteLine("abc", 3);
+  EXPECT_EQ(ENOSPC, out.Flush());
+  EXPECT_EQ(ENOSPC, out.error());
+  out.WriteLine("more", 4);
+  EXPECT_EQ(ENOSPC, out.error());
+  // The writer already saw the error; the close has nothing new to say.
+  EXPECT_EQ(0, out.Close());
+}
+
+TEST(TextFileErrors, WritingToAFileNotOpenFails) {
+  TextFile out;
+  out.WriteLine("abc", 3);
+  EXPECT_EQ(EBADF, out.error());
+}
+
+TEST(SameExistingFile, ComparesIdentityNotSpelling) {
+  TempDir dir;
+  const std::string in = dir.Path("in.txt");
+  WriteFile(in, "x");
+  WriteFile(dir.Path("other.txt"), "x");
+  ASSERT_EQ(0, symlink(in.c_str(), dir.Path("sym.txt").c_str()));
+  ASSERT_EQ(0, link(in.c_str(), dir.Path("hard.txt").c_str()));
+  EXPECT_TRUE(SameExistingFile(in, in));
+  EXPECT_TRUE(SameExistingFile(in, dir.Path("./in.txt")));
+  EXPECT_TRUE(SameExistingFile(in, dir.Path("sym.txt")));
+  EXPECT_TRUE(SameExistingFile(in, dir.Path("hard.txt")));
+  EXPECT_FALSE(SameExistingFile(in, dir.Path("other.txt")));
+  EXPECT_FALSE(SameExistingFile(in, dir.Path("missing.txt")));
+}
+
+}  // namespace
+}  // namespace quill

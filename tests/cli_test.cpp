@@ -1,0 +1,204 @@
+// The built program in console mode, run on files in a scratch directory:
+// output bytes, what it prints and its exit status.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "gtest/gtest.h"
+#include "tests/process.h"
+#include "tests/temp_dir.h"
+
+namespace quill {
+namespace {
+
+using testing::ReadFile;
+using testing::Result;
+using testing::RunProgram;
+using testing::TempDir;
+using testing::WriteFile;
+
+class Cli : public ::testing::Test {
+ protected:
+  Result Run(std::vector<std::string> args) { return RunProgram(args, dir.path().string()); }
+  std::string In(const std::string& bytes) {
+    WriteFile(dir.Path("in.txt"), bytes);
+    return "in.txt";
+  }
+  std::string Out() { return ReadFile(dir.Path("out.txt")); }
+  TempDir dir;
+};
+
+TEST_F(Cli, PlainCopy) {
+  Result r = Run({In("one\r\ntwo\r\n\r\nthree"), "out.txt"});
+  EXPECT_EQ(0, r.status) << r.err;
+  EXPECT_EQ("one\r\ntwo\r\n\r\nthree\r\n", Out());
+  EXPECT_EQ("Input lines: 4\nOutput lines: 4\n", r.out);
+  EXPECT_EQ("", r.err);
+}
+
+TEST_F(Cli, BatchCallEndToEnd) {
+  Result r = Run({In("a\r\n\r\nb\r\n"), "out.txt", "/E", "/A:;"});
+  EXPECT_EQ(0, r.status) << r.err;
+  EXPECT_EQ("a;\r\nb;\r\n", Out());
+  EXPECT_EQ("Input lines: 3\nOutput lines: 2\n/A:c: 2\n/E: 1\n", r.out);
+}
+
+TEST_F(Cli, ReportListsCountingOptionsInTableOrder) {
+  Result r = Run({In("x\r\nx\r\n"), "out.txt", "/S", "/DI", "/N", "/Q"});
+  EXPECT_EQ(0, r.status) << r.err;
+  EXPECT_EQ(
+      "Program ended. Input lines: 2. Output lines: 1\n"
+      "Input lines: 2\nOutput lines: 1\n/N: 0\n/D: 1\n",
+      r.out);
+}
+
+TEST_F(Cli, UnixFileStaysUnix) {
+  Result r = Run({In("a\nb\n"), "out.txt"});
+  EXPECT_EQ(0, r.status);
+  EXPECT_EQ("a\nb\n", Out());
+}
+
+TEST_F(Cli, NameWithoutDotGetsTxt) {
+  WriteFile(dir.Path("data.TXT"), "x\r\n");
+  Result r = Run({"data", "result"});
+  EXPECT_EQ(0, r.status) << r.err;
+  EXPECT_EQ("x\r\n", ReadFile(dir.Path("result.TXT")));
+}
+
+TEST_F(Cli, NamesKeepTheirCase) {
+  WriteFile(dir.Path("Mixed.txt"), "x\r\n");
+  Result r = Run({"Mixed.txt", "Out.txt"});
+  EXPECT_EQ(0, r.status) << r.err;
+  EXPECT_EQ("x\r\n", ReadFile(dir.Path("Out.txt")));
+}
+
+TEST_F(Cli, MissingInput) {
+  Result r = Run({"missing.txt", "out.txt"});
+  EXPECT_EQ(1, r.status);
+  EXPECT_NE(std::string::npos, r.err.find("quillsed: Cannot open missing.txt\n")) << r.err;
+  EXPECT_FALSE(std::filesystem::exists(dir.Path("out.txt")));
+  EXPECT_EQ("", r.out);
+}
+
+TEST_F(Cli, OutputInMissingDirectory) {
+  Result r = Run({In("a\r\n"), "nodir/out.txt"});
+  EXPECT_EQ(1, r.status);
+  EXPECT_NE(std::string::npos, r.err.find("quillsed: Cannot create nodir/out.txt\n")) << r.err;
+}
+
+TEST_F(Cli, OutputThatIsTheInputIsRefused) {
+  In("precious\r\n");
+  ASSERT_EQ(0, symlink("in.txt", dir.Path("link.txt").c_str()));
+  ASSERT_EQ(0, link(dir.Path("in.txt").c_str(), dir.Path("hard.txt").c_str()));
+  // The very same name is not even tried: the output is asked for instead.
+  Result same = Run({"in.txt", "in.txt"});
+  EXPECT_EQ(1, same.status);
+  EXPECT_NE(std::string::npos, same.err.find("Output filename (.TXT)")) << same.err;
+  EXPECT_EQ("precious\r\n", ReadFile(dir.Path("in.txt")));
+  for (std::string out :
+       std::vector<std::string>{"./in.txt", "link.txt", "hard.txt", dir.Path("in.txt")}) {
+    Result r = Run({"in.txt", out});
+    EXPECT_EQ(1, r.status) << out;
+    EXPECT_NE(std::string::npos, r.err.find("quillsed: Cannot create " + out + "\n")) << r.err;
+    EXPECT_EQ("", r.out) << out;
+    EXPECT_EQ("precious\r\n", ReadFile(dir.Path("in.txt"))) << out;
+  }
+}
+
+TEST_F(Cli, WriteErrorIsNotReportedAsSuccess) {
+  // A name without "." would get ".TXT"; a link reaches the full device.
+  ASSERT_EQ(0, symlink("/dev/full", dir.Path("full.txt").c_str()));
+  Result r = Run({In("a\r\nb\r\n"), "full.txt", "/S"});
+  EXPECT_EQ(1, r.status);
+  EXPECT_NE(std::string::npos, r.err.find("quillsed: Cannot write full.txt: No space left on device"))
+      << r.err;
+  EXPECT_EQ(std::string::npos, r.out.find("Program ended")) << r.out;
+}
+
+TEST_F(Cli, InputThatIsADirectory) {
+  ASSERT_EQ(0, mkdir(dir.Path("d.txt").c_str(), 0755));
+  Result r = Run({"d.txt", "out.txt"});
+  EXPECT_EQ(1, r.status);
+  EXPECT_NE(std::string::npos, r.err.find("quillsed: Cannot open d.txt\n")) << r.err;
+}
+
+TEST_F(Cli, OneNameOnlyCannotAskForTheOther) {
+  Result r = Run({In("a\r\n")});
+  EXPECT_EQ(1, r.status);
+  EXPECT_NE(std::string::npos, r.err.find("Output filename (.TXT)")) << r.err;
+}
+
+TEST_F(Cli, SyntaxMessageStillRunsTheJob) {
+  Result r = Run({In("a\r\n"), "out.txt", "/X", "/E"});
+  EXPECT_EQ(2, r.status);
+  EXPECT_NE(std::string::npos, r.err.find("   /T    convert Table to html\n")) << r.err;
+  EXPECT_NE(std::string::npos,
+            r.err.find("quillsed: Help: please verify the correct syntax on the command line!\n"));
+  EXPECT_EQ("a\r\n", Out());
+}
+
+TEST_F(Cli, UsageHelpAndVersion) {
+  Result none = Run({});
+  EXPECT_EQ(2, none.status);
+  EXPECT_NE(std::string::npos, none.err.find("QUILLSED input_file output_file [/option]\n"));
+  for (std::string flag : {"--help", "-h", "/?"}) {
+    Result help = Run({flag});
+    EXPECT_EQ(0, help.status) << flag;
+    EXPECT_EQ(0u, help.out.find("Work on text files (.TXT)\n")) << flag;
+  }
+  Result version = Run({"--version"});
+  EXPECT_EQ(0, version.status);
+  EXPECT_EQ("quillsed 2.4\n", version.out);
+}
+
+TEST_F(Cli, LongLinesAreCutAndReported) {
+  Result r = Run({In(std::string(10241, 'x') + "\r\nshort\r\n"), "out.txt"});
+  EXPECT_EQ(1, r.status);
+  EXPECT_EQ(std::string(10240, 'x') + "\r\nshort\r\n", Out());
+  EXPECT_NE(std::string::npos, r.err.find("quillsed: Lines cut to 10240 characters: 1\n")) << r.err;
+  EXPECT_NE(std::string::npos, r.out.find("Lines cut: 1\n")) << r.out;
+}
+
+TEST_F(Cli, SettingsFileIsReadFromTheCurrentDirectory) {
+  // Nothing observable changes in the console but the run still works.
+  WriteFile(dir.Path("QUILLSED.INI"), "a\r\nb\r\nc\r\nd\r\n");
+  Result r = Run({In("a\r\n"), "out.txt"});
+  EXPECT_EQ(0, r.status) << r.err;
+}
+
+TEST_F(Cli, InterruptStopsBeforeTheNextLineAndKeepsWhatWasWritten) {
+  // The input is a pipe, so the test decides when each line arrives.
+  ASSERT_EQ(0, mkfifo(dir.Path("in.txt").c_str(), 0600));
+  TempDir logs;
+  pid_t pid = testing::Start({"in.txt", "out.txt"}, dir.path().string(), logs.Path("out"),
+                             logs.Path("err"));
+  int fd = open(dir.Path("in.txt").c_str(), O_WRONLY);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(6, write(fd, "a\r\nb\r\n", 6));
+  usleep(300000);
+  kill(pid, SIGINT);
+  usleep(100000);
+  // The line read after the cancel is still written; the one after it is not.
+  ASSERT_EQ(6, write(fd, "c\r\nd\r\n", 6));
+  int status = -1;
+  for (int i = 0; i < 1000 && status < 0; ++i) {
+    int raw = 0;
+    if (waitpid(pid, &raw, WNOHANG) == pid) status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128;
+    else usleep(10000);
+  }
+  close(fd);
+  if (status < 0) {
+    kill(pid, SIGKILL);
+    testing::Wait(pid);
+    FAIL() << "the program did not stop after Ctrl-C";
+  }
+  EXPECT_EQ(1, status);
+  EXPECT_EQ("a\r\nb\r\nc\r\n", Out());
+  EXPECT_EQ("Input lines: 3\nOutput lines: 3\n", ReadFile(logs.Path("out")));
+}
+
+}  // namespace
+}  // namespace quill

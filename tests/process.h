@@ -1,0 +1,78 @@
+// Runs the built program as a user would, in console mode, and collects what
+// it printed and its exit status.
+#pragma once
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/temp_dir.h"
+
+extern char** environ;
+
+namespace quill::testing {
+
+struct Result {
+  int status = -1;  // exit status, or 128 + signal
+  std::string out;
+  std::string err;
+};
+
+// Starts the program with `args` in directory `cwd`; `extraEnv` entries are
+// "NAME=value". Returns its pid; stdout and stderr go to the two files.
+inline pid_t Start(const std::vector<std::string>& args, const std::string& cwd,
+                   const std::string& outFile, const std::string& errFile,
+                   const std::vector<std::string>& extraEnv = {}) {
+  std::vector<std::string> env = {"QUILLSED_UI=console"};
+  for (char** e = environ; *e != nullptr; ++e) {
+    std::string entry = *e;
+    if (entry.rfind("QUILLSED_UI=", 0) != 0) env.push_back(entry);
+  }
+  env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+  std::vector<char*> argv;
+  std::string binary = QUILL_BINARY;
+  argv.push_back(binary.data());
+  std::vector<std::string> copy = args;
+  for (std::string& a : copy) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
+  pid_t pid = -1;
+  posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+inline int Wait(pid_t pid) {
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid) return -1;
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return -1;
+}
+
+inline Result RunProgram(const std::vector<std::string>& args, const std::string& cwd,
+                         const std::vector<std::string>& extraEnv = {}) {
+  TempDir logs;
+  Result r;
+  pid_t pid = Start(args, cwd, logs.Path("out"), logs.Path("err"), extraEnv);
+  r.status = Wait(pid);
+  r.out = ReadFile(logs.Path("out"));
+  r.err = ReadFile(logs.Path("err"));
+  return r;
+}
+
+}  // namespace quill::testing
