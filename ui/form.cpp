@@ -1,5 +1,6 @@
 #include "ui/form.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -45,7 +46,7 @@ constexpr Param kEditParams[Form::kEdits + 1] = {
 // Rows are 16 pixels apart: check boxes 17 high (as designed), parameter
 // boxes one pixel above the row and 17 high so they fit between two rows.
 constexpr int kRowHeight = 17;
-constexpr int kCounterWidth = 64;
+constexpr int kCounterWidth = 56;  // ten digits
 
 struct CheckBoxDesign {
   int n, left, top, width;
@@ -54,50 +55,51 @@ struct CheckBoxDesign {
 // Widths fit the caption in Liberation Sans Narrow 8 pt with room to spare,
 // so the counter label can stand right after "Changed:".
 constexpr CheckBoxDesign kCheckBoxDesign[] = {
-    {1, 16, 80, 500,
+    {1, 16, 80, 497,
      "/N separate Numbers by tab: 1.2<spaces>text or 1:3<spaces>text => 1.2<tab>text; "
      "beginning of a line only. Changed:"},
-    {2, 16, 96, 462,
+    {2, 16, 96, 459,
      "/L LetterMode: <letter><tab><nb><space><nb><remain> => "
      "<letter><space><nb><space><nb>. Changed: "},
-    {3, 16, 112, 411,
+    {3, 16, 112, 408,
      "/I skip numbers and Insert tab: <space><space><nb>text => <space><tab><nb>text. "
      "Changed:"},
-    {14, 16, 128, 94, "/Q quit program"},
-    {5, 16, 144, 167, "/S stop at the end: show message"},
-    {6, 16, 160, 246, "/A:c add characters at the end of every line. Changed:"},
-    {7, 16, 192, 264, "/R:c remove characters at the end of every line. Changed: "},
-    {18, 16, 216, 280, "/RT:c remove line then text starts from pos. 1 in line. Changed:"},
-    {16, 16, 240, 341, "/RW:c remove line when word in line. 'word1<space>word2<%hh>'. Changed:"},
-    {17, 16, 264, 248, "/RLn remove line then length of first word till tab is <=: "},
-    {15, 16, 280, 277, "/RS remove line that contains only spaces or tabs. Removed: "},
-    {8, 16, 296, 166, "/E remove empty lines. Removed:"},
-    {9, 16, 312, 169, "/D remove double lines. Removed:"},
-    {10, 16, 328, 401,
+    {14, 16, 128, 91, "/Q quit program"},
+    {5, 16, 144, 164, "/S stop at the end: show message"},
+    {6, 16, 160, 243, "/A:c add characters at the end of every line. Changed:"},
+    {7, 16, 192, 261, "/R:c remove characters at the end of every line. Changed: "},
+    {18, 16, 216, 277, "/RT:c remove line then text starts from pos. 1 in line. Changed:"},
+    {16, 16, 240, 338, "/RW:c remove line when word in line. 'word1<space>word2<%hh>'. Changed:"},
+    {17, 16, 264, 245, "/RLn remove line then length of first word till tab is <=: "},
+    {15, 16, 280, 274, "/RS remove line that contains only spaces or tabs. Removed: "},
+    {8, 16, 296, 163, "/E remove empty lines. Removed:"},
+    {9, 16, 312, 166, "/D remove double lines. Removed:"},
+    {10, 16, 328, 398,
      "/DI remove double lines + ignore double spaces, spaces before tab, spaces at the end of "
      "line"},
-    {12, 16, 352, 261, "/RFn replace first <space> (if any) to <tab> before <tab>: "},
-    {19, 16, 376, 252, "/RA remove \" if one element (between tabs). Changed: "},
-    {13, 16, 400, 266, "/DF:s. Divide a File in 2 parts: s = separator text. Changed:"},
-    {20, 16, 424, 328,
+    {12, 16, 352, 258, "/RFn replace first <space> (if any) to <tab> before <tab>: "},
+    {19, 16, 376, 249, "/RA remove \" if one element (between tabs). Changed: "},
+    {13, 16, 400, 263, "/DF:s. Divide a File in 2 parts: s = separator text. Changed:"},
+    {20, 16, 424, 325,
      "/RP:c remove partial code starting from pos. 1 in line (like 'a - '). Changed: "},
-    {21, 16, 440, 436,
+    {21, 16, 440, 433,
      "/RC remove in each column spaces at the end of a column (column are separated by tabs). "
      "Changed:"},
-    {11, 16, 456, 272, "/T convert table to HTML (R<tab>G<tab>B<tab>text<tab>...)"},
-    {22, 528, 208, 190, "/CA convert text from Ascii DOS to Ansi:"},
-    {23, 528, 232, 143, "/CE convert Eq (=) to <tab>:"},
-    {24, 528, 256, 185, "/CI convert: Insert last non empty item:"},
-    {25, 528, 280, 201, "/CT convert: put Term always to first place:"},
-    {26, 528, 304, 167, "/CCc1:c2 convert code1 to code2:"},
-    {4, 688, 424, 96, "INI file was read"},
-    {27, 688, 456, 142, "show command line options"},
+    {11, 16, 456, 269, "/T convert table to HTML (R<tab>G<tab>B<tab>text<tab>...)"},
+    {22, 528, 208, 187, "/CA convert text from Ascii DOS to Ansi:"},
+    {23, 528, 232, 140, "/CE convert Eq (=) to <tab>:"},
+    {24, 528, 256, 182, "/CI convert: Insert last non empty item:"},
+    {25, 528, 280, 198, "/CT convert: put Term always to first place:"},
+    {26, 528, 304, 164, "/CCc1:c2 convert code1 to code2:"},
+    {4, 688, 424, 93, "INI file was read"},
+    {27, 688, 456, 139, "show command line options"},
 };
 
 struct LabelDesign {
   int n, left, top, width;
   const char* text;
 };
+// A counter label stands right after its caption's "Changed:".
 constexpr LabelDesign kLabelDesign[] = {
     {1, 104, 8, 744, "Label1"},
     {2, 104, 24, 744, "Label2"},
@@ -105,25 +107,25 @@ constexpr LabelDesign kLabelDesign[] = {
     {5, 104, 48, 744, "InputLineCount"},
     {8, 16, 64, 84, "Output lines:"},
     {3, 104, 64, 200, "OutputLineCount"},
-    {6, 518, 80, kCounterWidth, "Label6"},
-    {11, 480, 96, kCounterWidth, "Label11"},
-    {14, 429, 112, kCounterWidth, "Label14"},
-    {12, 264, 160, kCounterWidth, "Label12"},
-    {13, 282, 192, kCounterWidth, "Label13"},
-    {24, 298, 216, kCounterWidth, "Label24"},
-    {21, 359, 240, 60, "Label21"},
-    {22, 310, 264, 42, "Changed:"},
-    {23, 354, 264, kCounterWidth, "Label23"},
-    {20, 295, 280, kCounterWidth, "Label20"},
-    {15, 184, 296, kCounterWidth, "Label15"},
-    {16, 187, 312, kCounterWidth, "Label16"},
-    {17, 323, 352, 42, "Changed:"},
-    {10, 367, 352, kCounterWidth, "Label10"},
-    {25, 270, 376, kCounterWidth, "Label25"},
-    {18, 284, 400, kCounterWidth, "Label18"},
-    {19, 476, 400, 372, "Label19"},
-    {26, 346, 424, kCounterWidth, "Label26"},
-    {27, 454, 440, kCounterWidth, "Label27"},
+    {6, 515, 80, kCounterWidth, "Label6"},
+    {11, 477, 96, kCounterWidth, "Label11"},
+    {14, 426, 112, kCounterWidth, "Label14"},
+    {12, 261, 160, kCounterWidth, "Label12"},
+    {13, 279, 192, kCounterWidth, "Label13"},
+    {24, 295, 216, kCounterWidth, "Label24"},
+    {21, 356, 240, kCounterWidth, "Label21"},
+    {22, 307, 264, 42, "Changed:"},
+    {23, 351, 264, kCounterWidth, "Label23"},
+    {20, 292, 280, kCounterWidth, "Label20"},
+    {15, 181, 296, kCounterWidth, "Label15"},
+    {16, 184, 312, kCounterWidth, "Label16"},
+    {17, 320, 352, 42, "Changed:"},
+    {10, 364, 352, kCounterWidth, "Label10"},
+    {25, 267, 376, kCounterWidth, "Label25"},
+    {18, 281, 400, kCounterWidth, "Label18"},
+    {19, 465, 400, 383, "Label19"},
+    {26, 343, 424, kCounterWidth, "Label26"},
+    {27, 451, 440, kCounterWidth, "Label27"},
     {28, 784, 208, kCounterWidth, "Label28"},
     {29, 784, 232, kCounterWidth, "Label29"},
     {30, 784, 256, kCounterWidth, "Label30"},
@@ -138,9 +140,9 @@ struct EditDesign {
   const char* text;
 };
 constexpr EditDesign kEditDesign[] = {
-    {1, 332, 159, 120, ";"},   {2, 350, 191, 120, ";"},     {7, 366, 215, 120, ";"},
-    {5, 421, 239, 100, ";"},   {6, 266, 263, 40, "2"},      {3, 279, 351, 40, "1"},
-    {4, 352, 399, 120, "-"},   {8, 414, 423, 120, "Edit8"}, {9, 698, 303, 38, "206"},
+    {1, 319, 159, 120, ";"},   {2, 337, 191, 120, ";"},     {7, 353, 215, 120, ";"},
+    {5, 414, 239, 108, ";"},   {6, 263, 263, 40, "2"},      {3, 276, 351, 40, "1"},
+    {4, 339, 399, 120, "-"},   {8, 401, 423, 120, "Edit8"}, {9, 698, 303, 38, "206"},
     {10, 740, 303, 38, "206"},
 };
 
@@ -151,7 +153,7 @@ struct ButtonDesign {
 constexpr ButtonDesign kButtonDesign[] = {
     {4, 16, 8, 81, 17, "Input filename:"}, {5, 16, 24, 81, 17, "Output filename:"},
     {1, 16, 496, 81, 49, "Cancel"},        {2, 184, 496, 489, 49, "Do work"},
-    {3, 760, 496, 81, 49, "Quit"},         {6, 816, 96, 25, 25, "Button6"},
+    {3, 760, 496, 81, 49, "Quit"},         {6, 515, 96, 25, 25, "Button6"},
 };
 
 std::string Existing(const std::string& path) {
@@ -308,13 +310,6 @@ std::string Form::ManualAddress() {
   return std::string(QUILL_SOURCE_DIR) + "/docs/manual.html";
 }
 
-double Form::InputProgress() const {
-  const TextFile& f = s_.InputFile.file;
-  if (!s_.InputFile.IsOpen || f.size() == 0) return 0.0;
-  double share = double(f.position()) / double(f.size());
-  return share > 1.0 ? 1.0 : share;
-}
-
 void Form::ShowCounters() {
   const RunCounters& c = s_.counters;
   // Once a cancel is registered its notice stays in Label5 until the end.
@@ -322,6 +317,10 @@ void Form::ShowCounters() {
   label(3).SetText(std::to_string(c.OutputLineCount));
   for (const CounterInfo& info : CounterTable())
     label(info.label).SetText(std::to_string(c.*info.counter));
+  // After the run has closed the input the last share stays on show.
+  const TextFile& input = s_.InputFile.file;
+  if (s_.InputFile.IsOpen && input.size() > 0)
+    progress_ = std::min(1.0, double(input.position()) / double(input.size()));
   if (countersShown) countersShown();
 }
 
@@ -348,6 +347,7 @@ void Form::ShowFlags() {
 void Form::ShowIniRead(bool read) { checkBox(4).SetChecked(read); }
 
 void Form::RunStateChanged(bool running) {
+  if (running) progress_ = 0.0;
   for (int n : {2, 4, 5}) button(n).SetEnabled(!running);
 }
 

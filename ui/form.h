@@ -49,8 +49,9 @@ class Form : public StateDisplay {
   // counts (the progress of the input).
   std::function<void()> countersShown;
 
-  // Share of the input file read so far, 0 to 1; 0 when no input is open.
-  double InputProgress() const;
+  // Share of the input read by the current or last run, 0 to 1, as of the
+  // last ShowCounters.
+  double InputProgress() const { return progress_; }
 
   // The window's close box: like "Quit" (during a run the run stops before
   // its next line and ends the program).
@@ -83,6 +84,7 @@ class Form : public StateDisplay {
   std::array<std::unique_ptr<Button>, kButtons + 1> buttons_;
   std::string title_;
   bool shown_ = false;
+  double progress_ = 0.0;
 };
 
 // The parameter shown in Edit`n` (1 to 10), and back.

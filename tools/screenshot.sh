@@ -1,0 +1,63 @@
+#!/bin/sh
+# Starts the window under a private Xvfb display with the given parameters,
+# waits until it is shown, saves a PNG of the screen and stops everything.
+#
+#   tools/screenshot.sh OUT.png [quillsed parameters...]
+#
+# QUILLSED names the binary (default: build/quillsed beside this script's
+# repository); SCREENSHOT_DELAY the seconds to wait after the window appeared
+# (default 1), e.g. to let a batch run show its counts; SCREENSHOT_CLICKS
+# "x,y x,y ..." points inside the window to click before the picture is taken
+# (e.g. "698,464" ticks "show command line options").
+set -eu
+
+if [ $# -lt 1 ]; then
+  echo "usage: $0 OUT.png [quillsed parameters...]" >&2
+  exit 2
+fi
+out=$1
+shift
+root=$(cd "$(dirname "$0")/.." && pwd)
+bin=${QUILLSED:-$root/build/quillsed}
+delay=${SCREENSHOT_DELAY:-1}
+[ -x "$bin" ] || { echo "$0: no program at $bin (set QUILLSED)" >&2; exit 1; }
+
+# A display number nobody uses.
+n=99
+while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
+
+Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+app=
+cleanup() {
+  [ -n "$app" ] && kill "$app" 2>/dev/null || true
+  kill "$xvfb" 2>/dev/null || true
+}
+trap cleanup EXIT INT TERM
+
+export DISPLAY=":$n" QUILLSED_UI=window
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+i=0
+until xdpyinfo >/dev/null 2>&1 || xdotool getdisplaygeometry >/dev/null 2>&1; do
+  i=$((i + 1)); [ $i -lt 100 ] || { echo "$0: Xvfb did not start" >&2; exit 1; }
+  sleep 0.1
+done
+
+"$bin" "$@" &
+app=$!
+i=0
+until win=$(xdotool search --onlyvisible --name QUILLSED 2>/dev/null | head -n 1) && [ -n "$win" ]; do
+  i=$((i + 1))
+  if [ $i -ge 100 ] || ! kill -0 "$app" 2>/dev/null; then
+    echo "$0: the window did not appear" >&2
+    exit 1
+  fi
+  sleep 0.1
+done
+sleep "$delay"
+for point in ${SCREENSHOT_CLICKS:-}; do
+  xdotool mousemove --window "$win" "${point%,*}" "${point#*,}" click 1
+  sleep 0.5
+done
+/usr/bin/import -window root "$out"
+echo "$out"

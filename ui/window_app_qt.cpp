@@ -1,0 +1,56 @@
+#include <xcb/xcb.h>
+
+#include <QApplication>
+#include <cstdlib>
+#include <memory>
+
+#include "app/exit_status.h"
+#include "app/startup.h"
+#include "platform/toolkit_qt.h"
+#include "ui/form.h"
+#include "ui/main_window_qt.h"
+#include "ui/window_app.h"
+
+namespace quill {
+
+int RunWindowApp(int argc, char** argv, std::vector<std::string> args) {
+  // Qt takes out of argv the options it knows ("-style", "-geometry"...).
+  // Our parameters are file names and switches, so Qt sees none of them.
+  std::string program = argc > 0 ? argv[0] : "quillsed";
+  char* qtArgv[] = {program.data(), nullptr};
+  int qtArgc = 1;
+  QApplication app(qtArgc, qtArgv);
+  QApplication::setApplicationName("QUILLSED");
+  QApplication::setFont(WindowFont());
+
+  ToolkitQt toolkit;
+  auto state = std::make_unique<ProgramState>();
+  Form form(*state);
+  MainWindow window(form, *state);
+  toolkit.SetParent(&window);
+  toolkit.beforeEvents = [&form] { form.ShowCounters(); };
+  state->args = std::move(args);
+  state->toolkit = &toolkit;
+
+  FormCreate(*state);
+  if (!toolkit.terminated()) app.exec();
+  return ExitStatus(*state, toolkit);
+}
+
+bool DisplayAvailable(std::string* why) {
+  // Platforms without a display server cannot fail to connect.
+  if (const char* platform = std::getenv("QT_QPA_PLATFORM")) {
+    const std::string p = platform;
+    if (p.rfind("offscreen", 0) == 0 || p.rfind("minimal", 0) == 0) return true;
+  }
+  xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+  const bool ok = xcb_connection_has_error(connection) == 0;
+  xcb_disconnect(connection);
+  if (!ok && why) {
+    const char* display = std::getenv("DISPLAY");
+    *why = std::string("cannot connect to the display \"") + (display ? display : "") + "\"";
+  }
+  return ok;
+}
+
+}  // namespace quill
