@@ -1,0 +1,248 @@
+#include "engine/field_edits.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <utility>
+
+namespace quill {
+namespace {
+
+std::unique_ptr<ProgramState> StateWithLine(std::string_view line) {
+  auto s = std::make_unique<ProgramState>();
+  std::memcpy(s->line.text, line.data(), line.size());
+  s->line.text[line.size()] = '\0';
+  s->line.length = static_cast<int32_t>(line.size());
+  s->KeepLine = true;
+  return s;
+}
+
+struct Edited {
+  std::string line;
+  int64_t count;
+  bool operator==(const Edited&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Edited& e) {
+  return os << "{\"" << e.line << "\", " << e.count << "}";
+}
+
+// Runs `edit` on `line` with PartialText set to `partial`; returns the line
+// and the edit's count, after checking the terminator sits at the length.
+Edited Edit(void (*edit)(ProgramState&), int64_t RunCounters::*counter, std::string_view line,
+            const char* partial = "") {
+  auto s = StateWithLine(line);
+  s->options.SetParameterValue(Param::kPartialText, partial);
+  edit(*s);
+  EXPECT_EQ(std::strlen(s->line.text), static_cast<size_t>(s->line.length));
+  EXPECT_TRUE(s->KeepLine);
+  return {std::string(s->line.text, s->line.length), s->counters.*counter};
+}
+
+TEST(FindPartialAtFieldStartTest, Positions) {
+  const struct {
+    const char* partial;
+    const char* line;
+    int32_t at;
+  } kCases[] = {
+      {"ab", "ab", 0},     {"ab", "x\tab", 2},  {"ab", "xab\tab", 4},      {"ab", "xab", -1},
+      {"ab", "a", -1},     {"ab", "", -1},      {"ab", "x\ta\tab\tab", 4}, {"a\t", "x\ta\tb", 2},
+      {"\t", "a\t\tb", 2}, {"ab", "ab\tab", 0}, {"b\tc", "ab\tc", -1},     {"", "ab", -1},
+  };
+  for (const auto& c : kCases) {
+    auto s = StateWithLine(c.line);
+    s->options.SetParameterValue(Param::kPartialText, c.partial);
+    EXPECT_EQ(c.at, FindPartialAtFieldStart(*s)) << "'" << c.partial << "' in '" << c.line << "'";
+  }
+}
+
+TEST(RemovePartialTest, Lines) {
+  const struct {
+    const char* partial;
+    const char* before;
+    const char* after;
+    int64_t count;
+  } kCases[] = {
+      {"a - ", "a - text", "text", 1},
+      {"a - ", "a - a - text", "text", 1},
+      {"a - ", "x\ta - y\ta - z", "x\ty\tz", 1},
+      {"a - ", "xa - y", "xa - y", 0},
+      {"ab", "ab", "", 1},
+      {"ab", "abab", "", 1},
+      {"ab", "x\tab\tab", "x\t\t", 1},
+      {"ab", "x\taab", "x\taab", 0},
+      {"ab", "aabb", "aabb", 0},
+      {"ab", "\tab", "\t", 1},
+      {"ab", "ab\t", "\t", 1},
+      {"x", "x x", " x", 1},
+      {"a\t", "a\ta\tb", "b", 1},
+      {"abc", "ab", "ab", 0},
+      {"", "abc", "abc", 0},
+      {"ab", "", "", 0},
+      {"a\t", "b\ta\ta\ta", "b\ta", 1},
+      {"\t", "a\t\t\tb", "a\tb", 1},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ((Edited{c.after, c.count}),
+              Edit(ApplyRemovePartial, &RunCounters::RemovePartialCount, c.before, c.partial))
+        << "'" << c.partial << "' in '" << c.before << "'";
+  }
+}
+
+TEST(TrimColumnsTest, Lines) {
+  const struct {
+    const char* before;
+    const char* after;
+    int64_t count;
+  } kCases[] = {
+      {"ab  \tcd", "ab\tcd", 2},
+      {"a \tb \tc", "a\tb\tc", 2},
+      {"a  \tbcd   \te", "a\tbcd\te", 5},
+      {"a  \tb  \tc  ", "a\tb\tc", 6},
+      {"abc   ", "abc", 3},
+      {"abc \t", "abc\t", 1},
+      {"   ", "", 3},
+      {" \t ", "\t", 2},
+      {"a\t   \tb", "a\t\tb", 3},
+      {"  \tb", "\tb", 2},
+      {"a b\t c d", "a b\t c d", 0},
+      {"\ta ", "\ta", 1},
+      {"\t", "\t", 0},
+      {"", "", 0},
+      {" ", "", 1},
+      {"a", "a", 0},
+      {"a \t\t ", "a\t\t", 2},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ((Edited{c.after, c.count}),
+              Edit(ApplyTrimColumns, &RunCounters::TrimColumnsCount, c.before))
+        << "'" << c.before << "'";
+  }
+}
+
+TEST(RemoveQuotesTest, Lines) {
+  const struct {
+    const char* before;
+    const char* after;
+    int64_t count;
+  } kCases[] = {
+      {"\"text 1\"\t\"text 2\"\ttext3", "text 1\ttext 2\ttext3", 2},
+      {"\"abc\"", "abc", 1},
+      {"a\t\"b\"", "a\tb", 1},
+      {"\"a\"\t", "a\t", 1},
+      {"\"\"", "", 1},
+      {"\"\t\"", "\t", 1},
+      {"\"\"a\"\"", "a", 2},
+      {"\"a\"b\"\tc", "a\"b\tc", 1},
+      {"\"a\"\"\tb", "a\"\tb", 1},
+      {"\"abc\t\"def\"", "abc\t\"def", 1},
+      {"\"a\tb\"\t\"c\"", "a\tb\tc", 2},
+      {"x\"abc\"", "x\"abc\"", 0},
+      {"\"a\" \tb", "\"a\" \tb", 0},
+      {"a\t\"b", "a\t\"b", 0},
+      {"\"", "\"", 0},
+      {"", "", 0},
+      {"\"\"\"\"\"\"", "", 3},
+      {"x\t\"\"\"a\"\"\"", "x\ta", 3},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ((Edited{c.after, c.count}),
+              Edit(ApplyRemoveQuotes, &RunCounters::RemoveQuotesCount, c.before))
+        << "'" << c.before << "'";
+  }
+}
+
+// The edits go on scanning from where the line changed instead of from its
+// start; these literal models restart from position 0 after every removal, and
+// every short line over a small alphabet must come out the same.
+std::pair<std::string, int64_t> RemovePartialModel(std::string b, const std::string& t) {
+  auto find = [&] {
+    for (size_t i = 0; i + t.size() <= b.size(); ++i) {
+      if ((i == 0 || b[i - 1] == '\t') && b.compare(i, t.size(), t) == 0) return int(i);
+    }
+    return -1;
+  };
+  int a = find();
+  if (a < 0) return {b, 0};
+  for (; a >= 0; a = find()) b.erase(a, t.size());
+  return {b, 1};
+}
+
+std::pair<std::string, int64_t> RemoveQuotesModel(std::string b) {
+  int64_t count = 0;
+  int s = -1;
+  for (size_t i = 0; i < b.size();) {
+    if (b[i] == '"' && s < 0) {
+      if (i == 0 || b[i - 1] == '\t') s = int(i);
+    } else if (b[i] == '"' && (i + 1 == b.size() || b[i + 1] == '\t')) {
+      b.erase(i, 1);
+      b.erase(s, 1);
+      ++count;
+      s = -1;
+      i = 0;
+      continue;
+    }
+    ++i;
+  }
+  return {b, count};
+}
+
+// Calls `check` with every line of up to `maxLength` characters from `alphabet`.
+template <typename Check>
+void ForEveryLine(const std::string& alphabet, size_t maxLength, Check check) {
+  std::string line;
+  std::function<void()> grow = [&] {
+    check(line);
+    if (line.size() == maxLength) return;
+    for (char c : alphabet) {
+      line.push_back(c);
+      grow();
+      line.pop_back();
+    }
+  };
+  grow();
+}
+
+TEST(FieldEditsModelTest, RemovePartialMatchesRestartFromLineStart) {
+  for (const char* partial : {"a", "ab", "a\t", "\ta", "a\tb", "ba\ta", "\t"}) {
+    ForEveryLine("ab\t", 8, [&](const std::string& line) {
+      const auto [after, count] = RemovePartialModel(line, partial);
+      ASSERT_EQ((Edited{after, count}),
+                Edit(ApplyRemovePartial, &RunCounters::RemovePartialCount, line, partial))
+          << "'" << partial << "' in '" << line << "'";
+    });
+  }
+}
+
+TEST(FieldEditsModelTest, RemoveQuotesMatchesRestartFromLineStart) {
+  ForEveryLine("\"a\t", 9, [&](const std::string& line) {
+    const auto [after, count] = RemoveQuotesModel(line);
+    ASSERT_EQ((Edited{after, count}),
+              Edit(ApplyRemoveQuotes, &RunCounters::RemoveQuotesCount, line))
+        << "'" << line << "'";
+  });
+}
+
+TEST(FieldEditsTest, FullLengthLinesStayTerminated) {
+  std::string line(kMaxLine, ' ');
+  line[kMaxLine / 2] = '\t';
+  EXPECT_EQ((Edited{"\t", kMaxLine - 1}),
+            Edit(ApplyTrimColumns, &RunCounters::TrimColumnsCount, line));
+
+  line.assign(kMaxLine, '"');
+  EXPECT_EQ((Edited{"", kMaxLine / 2}),
+            Edit(ApplyRemoveQuotes, &RunCounters::RemoveQuotesCount, line));
+
+  line.clear();
+  while (line.size() + 3 <= kMaxLine) line += "ab\t";
+  line += "a";  // 10240 characters, every field "ab" but the last
+  EXPECT_EQ((Edited{std::string((kMaxLine - 1) / 3, '\t') + "a", 1}),
+            Edit(ApplyRemovePartial, &RunCounters::RemovePartialCount, line, "ab"));
+}
+
+}  // namespace
+}  // namespace quill
