@@ -137,7 +137,8 @@ bool ReadIniFile(IniSettings& settings) {
     if (file.AtEnd()) break;
     size_t length = 0;
     bool longer = false;
-    if (!file.ReadLine(buffer, sizeof buffer, &length, &longer)) break;
+    bool mayHoldZero = false;
+    if (!file.ReadLine(buffer, sizeof buffer, &length, &longer, &mayHoldZero)) break;
     setting->assign(buffer, length);
   }
   const bool readCleanly = file.error() == 0;

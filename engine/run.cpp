@@ -105,26 +105,71 @@ void RepeatTest(ProgramState& s) {
 bool ReadInputLine(ProgramState& s) {
   size_t n = 0;
   bool longer = false;
-  const bool ok = s.InputFile.file.ReadLine(s.line.text, kMaxLine, &n, &longer);
-  if (const void* zero = std::memchr(s.line.text, 0, n))
-    n = static_cast<size_t>(static_cast<const char*>(zero) - s.line.text);
+  bool mayHoldZero = false;
+  const bool ok = s.InputFile.file.ReadLine(s.line.text, kMaxLine, &n, &longer, &mayHoldZero);
+  if (mayHoldZero) {
+    if (const void* zero = std::memchr(s.line.text, 0, n))
+      n = static_cast<size_t>(static_cast<const char*>(zero) - s.line.text);
+  }
   s.line.text[n] = 0;
   s.line.length = static_cast<int32_t>(n);
   s.line.cut = longer;
   return ok;
 }
 
-void RunStages(ProgramState& s) {
-  const OptionSet& o = s.options;
-  if (o.RemoveDouble) RepeatTest(s);
-  if (s.KeepLine && o.RemoveQuotes) ApplyRemoveQuotes(s);
-  if (s.KeepLine && o.RemoveBlank) ApplyRemoveBlank(s);
-  if (s.KeepLine && o.RemoveWord) ApplyRemoveWord(s);
-  if (s.KeepLine && o.RemoveTextStart) ApplyRemoveTextStart(s);
-  if (s.KeepLine && o.RemoveShortFirst) ApplyRemoveShortFirst(s);
+namespace {
+
+using Stage = void (*)(ProgramState&);
+
+// The stages that are on, in the run's order. Options change only while the
+// window handles its events, so the run rebuilds the plan only then instead
+// of testing every flag on every line.
+struct StagePlan {
+  Stage removal[6];  // stages 1 to 6: each only while the line is kept
+  int removalCount = 0;
+  Stage edits[15];  // stages 7 to 21: all of them, for a line not empty
+  int editCount = 0;
+  bool removeEmpty = false;  // stage 22
+};
+
+void BuildPlan(const OptionSet& o, StagePlan& plan) {
+  plan.removalCount = 0;
+  plan.editCount = 0;
+  auto removal = [&plan](bool on, Stage stage) {
+    if (on) plan.removal[plan.removalCount++] = stage;
+  };
+  auto edit = [&plan](bool on, Stage stage) {
+    if (on) plan.edits[plan.editCount++] = stage;
+  };
+  removal(o.RemoveDouble, RepeatTest);
+  removal(o.RemoveQuotes, ApplyRemoveQuotes);
+  removal(o.RemoveBlank, ApplyRemoveBlank);
+  removal(o.RemoveWord, ApplyRemoveWord);
+  removal(o.RemoveTextStart, ApplyRemoveTextStart);
+  removal(o.RemoveShortFirst, ApplyRemoveShortFirst);
+  edit(o.LetterMode, ApplyLetterMode);
+  edit(o.NumbersTab, ApplyNumbersTab);
+  edit(o.AddChars && !o.AddText().empty(), ApplyAddChars);
+  edit(o.RemoveChars && !o.RemoveText().empty(), ApplyRemoveChars);
+  edit(o.InsertTab, ApplyInsertTab);
+  edit(o.FirstSpaceToTab, ApplyFirstSpaceToTab);
+  edit(o.RemovePartial, ApplyRemovePartial);
+  edit(o.TrimColumns, ApplyTrimColumns);
+  edit(o.DivideFile, ApplyDivideFile);
+  edit(o.TableToHtml, ApplyTableToHtml);
+  edit(o.DosToAnsi, ApplyDosToAnsi);
+  edit(o.EqualsToTab, ApplyEqualsToTab);
+  edit(o.InsertLastItem, ApplyInsertLastItem);
+  edit(o.TermFirst, ApplyTermFirst);
+  edit(o.ConvertCode, ApplyConvertCode);
+  plan.removeEmpty = o.RemoveEmpty;
+}
+
+inline void RunPlan(ProgramState& s, const StagePlan& plan) {
+  for (int i = 0; i < plan.removalCount && s.KeepLine; ++i) plan.removal[i](s);
   if (!s.KeepLine) return;
   if (s.line.length == 0) {
-    if (o.RemoveEmpty) {
+    if (plan.removeEmpty) {
       s.KeepLine = false;
       ++s.counters.RemoveEmptyCount;
     }
@@ -132,21 +177,15 @@ void RunStages(ProgramState& s) {
   }
   // The edit series: every stage runs even after one of them has cleared
   // KeepLine or emptied the line.
-  if (o.LetterMode) ApplyLetterMode(s);
-  if (o.NumbersTab) ApplyNumbersTab(s);
-  if (o.AddChars && !o.AddText().empty()) ApplyAddChars(s);
-  if (o.RemoveChars && !o.RemoveText().empty()) ApplyRemoveChars(s);
-  if (o.InsertTab) ApplyInsertTab(s);
-  if (o.FirstSpaceToTab) ApplyFirstSpaceToTab(s);
-  if (o.RemovePartial) ApplyRemovePartial(s);
-  if (o.TrimColumns) ApplyTrimColumns(s);
-  if (o.DivideFile) ApplyDivideFile(s);
-  if (o.TableToHtml) ApplyTableToHtml(s);
-  if (o.DosToAnsi) ApplyDosToAnsi(s);
-  if (o.EqualsToTab) ApplyEqualsToTab(s);
-  if (o.InsertLastItem) ApplyInsertLastItem(s);
-  if (o.TermFirst) ApplyTermFirst(s);
-  if (o.ConvertCode) ApplyConvertCode(s);
+  for (int i = 0; i < plan.editCount; ++i) plan.edits[i](s);
+}
+
+}  // namespace
+
+void RunStages(ProgramState& s) {
+  StagePlan plan;
+  BuildPlan(s.options, plan);
+  RunPlan(s, plan);
 }
 
 void DoWork(ProgramState& s) {
@@ -165,6 +204,9 @@ void DoWork(ProgramState& s) {
 
   TextFile& input = s.InputFile.file;
   TextFile& output = s.OutputFile.file;
+  StagePlan plan;
+  BuildPlan(s.options, plan);
+  unsigned long long planRound = s.toolkit->eventRound();
   while (!input.AtEnd()) {
     if (s.CancelRequested) {
       QuitProgram(s);
@@ -172,12 +214,16 @@ void DoWork(ProgramState& s) {
       return;
     }
     s.toolkit->HandlePendingEvents();
+    if (s.toolkit->eventRound() != planRound) {
+      planRound = s.toolkit->eventRound();
+      BuildPlan(s.options, plan);
+    }
     // The window may have closed or swapped files while it handled events.
     if (!s.InputFile.IsOpen || !s.OutputFile.IsOpen) break;
     if (!ReadInputLine(s)) break;
     s.KeepLine = true;
     ++s.counters.InputLineCount;
-    RunStages(s);
+    RunPlan(s, plan);
     if (s.KeepLine) {
       output.WriteLine(s.line.text, static_cast<size_t>(s.line.length));
       ++s.counters.OutputLineCount;

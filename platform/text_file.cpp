@@ -24,7 +24,7 @@ void TextFile::ResetState() {
   endOfData_ = false;
   error_ = 0;
   style_ = LineEnd::kWindows;
-  pos_ = end_ = 0;
+  pos_ = end_ = zeroAt_ = 0;
   consumed_ = 0;
   size_ = 0;
   if (buffer_ == nullptr) buffer_ = static_cast<char*>(std::malloc(kBlockSize));
@@ -108,7 +108,13 @@ bool TextFile::Refill() {
     end_ = static_cast<size_t>(static_cast<const char*>(z) - buffer_);
     endOfData_ = true;
   }
+  FindZero();
   return end_ > 0;
+}
+
+void TextFile::FindZero() {
+  const void* z = std::memchr(buffer_ + pos_, 0, end_ - pos_);
+  zeroAt_ = z ? static_cast<size_t>(static_cast<const char*>(z) - buffer_) : end_;
 }
 
 bool TextFile::AtEnd() {
@@ -116,7 +122,7 @@ bool TextFile::AtEnd() {
   return !Refill();
 }
 
-bool TextFile::ReadLine(char* buf, size_t cap, size_t* length, bool* longer) {
+bool TextFile::ReadLineSlow(char* buf, size_t cap, size_t* length, bool* longer) {
   size_t stored = 0;
   bool more = false;
   const bool unix = style_ == LineEnd::kUnix;
@@ -149,6 +155,7 @@ bool TextFile::ReadLine(char* buf, size_t cap, size_t* length, bool* longer) {
     }
     break;
   }
+  if (zeroAt_ < pos_) FindZero();
   *length = stored;
   *longer = more;
   return error_ == 0;
@@ -180,7 +187,7 @@ void TextFile::WriteAll(const char* data, size_t length) {
   }
 }
 
-void TextFile::WriteLine(const char* text, size_t length) {
+void TextFile::WriteLineSlow(const char* text, size_t length) {
   if (error_ != 0) return;
   if (fd_ < 0 || !writing_) {
     error_ = EBADF;

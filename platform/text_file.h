@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <string>
 
 namespace quill {
@@ -42,8 +43,43 @@ class TextFile {
   // Reads the next line: at most `cap` bytes before its line end go to `buf`;
   // the rest of the line and its line end are skipped. `*length` gets the
   // number of bytes stored, `*longer` whether the line had more than `cap`.
+  // `*mayHoldZero` is false when the stored bytes surely hold no zero byte.
   // Returns false when a read failed (error() tells why).
-  bool ReadLine(char* buf, size_t cap, size_t* length, bool* longer);
+  bool ReadLine(char* buf, size_t cap, size_t* length, bool* longer, bool* mayHoldZero) {
+    if (pos_ < end_) {
+      // Fast path: the whole line and the byte after its end are in the block.
+      const char* start = buffer_ + pos_;
+      const size_t avail = end_ - pos_;
+      if (style_ == LineEnd::kWindows) {
+        const char* cr = static_cast<const char*>(std::memchr(start, '\r', avail - 1));
+        if (cr != nullptr && static_cast<size_t>(cr - start) <= cap) {
+          const size_t n = static_cast<size_t>(cr - start);
+          std::memcpy(buf, start, n);
+          *mayHoldZero = pos_ + n > zeroAt_;
+          pos_ += n + (cr[1] == '\n' ? 2 : 1);
+          if (zeroAt_ < pos_) FindZero();
+          *length = n;
+          *longer = false;
+          return true;
+        }
+      } else {
+        const char* lf = static_cast<const char*>(std::memchr(start, '\n', avail));
+        if (lf != nullptr && static_cast<size_t>(lf - start) <= cap &&
+            std::memchr(start, '\r', static_cast<size_t>(lf - start)) == nullptr) {
+          const size_t n = static_cast<size_t>(lf - start);
+          std::memcpy(buf, start, n);
+          *mayHoldZero = pos_ + n > zeroAt_;
+          pos_ += n + 1;
+          if (zeroAt_ < pos_) FindZero();
+          *length = n;
+          *longer = false;
+          return true;
+        }
+      }
+    }
+    *mayHoldZero = true;
+    return ReadLineSlow(buf, cap, length, longer);
+  }
   LineEnd style() const { return style_; }
   // Bytes of the file consumed so far and its size at opening (0 if unknown).
   unsigned long long position() const { return consumed_ + pos_; }
@@ -53,7 +89,16 @@ class TextFile {
   void SetLineEnd(LineEnd style) { style_ = style; }
   // Appends one line and its line end. A failure is kept in error(); later
   // writes are dropped.
-  void WriteLine(const char* text, size_t length);
+  void WriteLine(const char* text, size_t length) {
+    if (writing_ && error_ == 0 && end_ + length + 2 <= kBlockSize) {
+      std::memcpy(buffer_ + end_, text, length);
+      end_ += length;
+      if (style_ == LineEnd::kWindows) buffer_[end_++] = '\r';
+      buffer_[end_++] = '\n';
+      return;
+    }
+    WriteLineSlow(text, length);
+  }
   // Writes out what is buffered; 0 or the first error code.
   int Flush();
 
@@ -61,7 +106,11 @@ class TextFile {
   int error() const { return error_; }
 
  private:
+  bool ReadLineSlow(char* buf, size_t cap, size_t* length, bool* longer);
+  void WriteLineSlow(const char* text, size_t length);
   bool Refill();
+  // zeroAt_ := the first zero byte at or after pos_ in the block, else end_.
+  void FindZero();
   void DecideStyle();
   void ResetState();
   void WriteAll(const char* data, size_t length);
@@ -74,6 +123,7 @@ class TextFile {
   char* buffer_ = nullptr;
   size_t pos_ = 0;
   size_t end_ = 0;
+  size_t zeroAt_ = 0;
   unsigned long long consumed_ = 0;  // bytes before buffer_[0]
   unsigned long long size_ = 0;
 };

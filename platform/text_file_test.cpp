@@ -33,8 +33,12 @@ Read ReadAll(const std::string& bytes, size_t cap = 10240) {
   while (!file.AtEnd()) {
     size_t n = 0;
     bool longer = false;
-    EXPECT_TRUE(file.ReadLine(buf.data(), cap, &n, &longer));
+    bool mayHoldZero = false;
+    EXPECT_TRUE(file.ReadLine(buf.data(), cap, &n, &longer, &mayHoldZero));
     r.lines.emplace_back(buf.data(), n);
+    if (r.lines.back().find('\0') != std::string::npos) {
+      EXPECT_TRUE(mayHoldZero) << ::testing::PrintToString(bytes);
+    }
     r.longer.push_back(longer);
   }
   EXPECT_EQ(0, file.error());
@@ -78,6 +82,17 @@ TEST(TextFileRead, LineEndsByStyle) {
     EXPECT_EQ(c.lines, r.lines) << ::testing::PrintToString(c.bytes);
     EXPECT_EQ(c.style, r.style) << ::testing::PrintToString(c.bytes);
   }
+}
+
+TEST(TextFileRead, ZeroBytesAreFlaggedWhereverTheyStand) {
+  // Lines with and without zero bytes in both styles; a zero right at a
+  // line's last byte and as the first byte after a line end.
+  std::string bytes = std::string("ab\0\r\n\0c\r\nplain\r\n", 16) + "x\r\n" + std::string(1, '\0');
+  Read r = ReadAll(bytes);
+  ASSERT_EQ(5u, r.lines.size());
+  EXPECT_EQ("plain", r.lines[2]);
+  r = ReadAll(std::string("a\0\nb\n\0\n", 7));
+  EXPECT_EQ((Lines{std::string("a\0", 2), "b", std::string(1, '\0')}), r.lines);
 }
 
 TEST(TextFileRead, LongLinesAreCutAndFlagged) {

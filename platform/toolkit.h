@@ -151,17 +151,23 @@ class Toolkit {
   virtual void Terminate() { terminated_ = true; }
   bool terminated() const { return terminated_; }
 
+  // Grows each time events were really handled: options and parameters can
+  // only change then, so the run re-reads them only when it has grown.
+  unsigned long long eventRound() const { return eventRound_; }
+
   // Whether a message of this kind was shown (for the exit status).
   bool errorShown() const { return errorShown_; }
   bool syntaxShown() const { return syntaxShown_; }
 
  protected:
+  void NoteEventsHandled() { ++eventRound_; }
   void NoteMessage(MessageKind kind) {
     if (kind == MessageKind::kError) errorShown_ = true;
     if (kind == MessageKind::kSyntax) syntaxShown_ = true;
   }
 
  private:
+  unsigned long long eventRound_ = 0;
   bool terminated_ = false;
   bool errorShown_ = false;
   bool syntaxShown_ = false;

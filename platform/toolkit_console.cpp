@@ -20,6 +20,7 @@ void ConsoleToolkit::HandlePendingEvents(bool force) {
   (void)force;
   if (interrupted != 0) {
     interrupted = 0;
+    NoteEventsHandled();
     if (onInterrupt) onInterrupt();
   }
 }

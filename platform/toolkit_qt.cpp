@@ -24,6 +24,7 @@ void ToolkitQt::HandlePendingEvents(bool force) {
   auto now = std::chrono::steady_clock::now();
   if (!force && now - lastPump_ < kPumpInterval) return;
   lastPump_ = now;
+  NoteEventsHandled();
   if (beforeEvents) beforeEvents();
   QCoreApplication::processEvents();
 }

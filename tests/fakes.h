@@ -19,6 +19,7 @@ class FakeToolkit : public Toolkit {
  public:
   void HandlePendingEvents(bool) override {
     ++pumps;
+    NoteEventsHandled();
     if (beforeEvents) beforeEvents();
     if (onPump) onPump();
   }
