@@ -1,0 +1,445 @@
+#include "ui/form.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+#include "app/startup.h"
+#include "options/command_line.h"
+#include "tests/fakes.h"
+#include "tests/temp_dir.h"
+
+namespace quill {
+namespace {
+
+using quill::testing::FakeToolkit;
+using quill::testing::ReadFile;
+using quill::testing::TempDir;
+using quill::testing::WriteFile;
+
+constexpr const char* kCancelNotice =
+    "Cancel has been registered. Please wait to terminate some processes.";
+
+// The option check boxes and the flag each one shows.
+struct BoxFlag {
+  int box;
+  bool OptionSet::*flag;
+};
+constexpr BoxFlag kOptionBoxes[] = {
+    {1, &OptionSet::NumbersTab},       {2, &OptionSet::LetterMode},
+    {3, &OptionSet::InsertTab},        {5, &OptionSet::StopMessage},
+    {6, &OptionSet::AddChars},         {7, &OptionSet::RemoveChars},
+    {8, &OptionSet::RemoveEmpty},      {9, &OptionSet::RemoveDouble},
+    {10, &OptionSet::IgnoreSpaces},    {11, &OptionSet::TableToHtml},
+    {12, &OptionSet::FirstSpaceToTab}, {13, &OptionSet::DivideFile},
+    {14, &OptionSet::QuitAtEnd},       {15, &OptionSet::RemoveBlank},
+    {16, &OptionSet::RemoveWord},      {17, &OptionSet::RemoveShortFirst},
+    {18, &OptionSet::RemoveTextStart}, {19, &OptionSet::RemoveQuotes},
+    {20, &OptionSet::RemovePartial},   {21, &OptionSet::TrimColumns},
+    {22, &OptionSet::DosToAnsi},       {23, &OptionSet::EqualsToTab},
+    {24, &OptionSet::InsertLastItem},  {25, &OptionSet::TermFirst},
+    {26, &OptionSet::ConvertCode},
+};
+
+// Labels that show a counter, Label3 and Label5 included.
+constexpr int kCounterLabels[] = {3,  5,  6,  10, 11, 12, 13, 14, 15, 16, 18, 20,
+                                  21, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32};
+
+class FormTest : public ::testing::Test {
+ protected:
+  FormTest() : state_(std::make_unique<ProgramState>()), s(*state_), form(s) {
+    s.toolkit = &toolkit;
+    toolkit.beforeEvents = [this] { form.ShowCounters(); };
+    in = dir.Path("IN.TXT");
+    out = dir.Path("OUT.TXT");
+    WriteFile(in, "a\r\n\r\nb\r\nb\r\n");
+  }
+
+  // Start-up with these parameters after the program path.
+  void Start(std::vector<std::string> params) {
+    s.args = {"quillsed"};
+    s.args.insert(s.args.end(), params.begin(), params.end());
+    FormCreate(s);
+  }
+  // Start-up without parameters; the dialogs are answered with IN and OUT.
+  void StartWithoutParameters() {
+    toolkit.fileAnswers = {in, out};
+    Start({});
+  }
+
+  TempDir dir;
+  std::string in, out;
+  FakeToolkit toolkit;
+
+ private:
+  std::unique_ptr<ProgramState> state_;
+
+ protected:
+  ProgramState& s;
+  Form form;
+};
+
+// Types `text` over what the box shows, one key at a time.
+void Type(Edit& edit, const std::string& text) {
+  for (size_t i = 1; i <= text.size(); ++i) edit.SetText(text.substr(0, i));
+}
+
+TEST_F(FormTest, ConstructionHooksTheFormIntoTheState) {
+  EXPECT_EQ(&form, s.display);
+  EXPECT_EQ("CheckBox27", form.checkBox(27).name());
+  EXPECT_EQ("/CCc1:c2 convert code1 to code2:", form.checkBox(26).caption);
+  EXPECT_EQ("/RA remove \" if one element (between tabs). Changed: ", form.checkBox(19).caption);
+  EXPECT_EQ("Do work", form.button(2).caption);
+  EXPECT_FALSE(form.button(6).visible());
+  EXPECT_EQ(3, form.edit(9).maxLength);
+  EXPECT_EQ(3, form.edit(10).maxLength);
+  EXPECT_EQ(0, form.edit(1).maxLength);
+  {
+    Form other(s);
+    EXPECT_EQ(&other, s.display);
+  }
+  EXPECT_EQ(nullptr, s.display);
+}
+
+TEST_F(FormTest, DesignedPlacesStayInsideTheWindowAndDoNotOverlap) {
+  std::vector<const Control*> controls;
+  for (int n = 1; n <= Form::kCheckBoxes; ++n) controls.push_back(&form.checkBox(n));
+  for (int n = 1; n <= Form::kEdits; ++n) controls.push_back(&form.edit(n));
+  for (int n = 1; n <= Form::kLabels; ++n) controls.push_back(&form.label(n));
+  for (int n = 1; n <= 5; ++n) controls.push_back(&form.button(n));
+  controls.push_back(&form.Image1);
+  for (const Control* c : controls) {
+    SCOPED_TRACE(c->name());
+    EXPECT_GT(c->rect.width, 0);
+    EXPECT_LE(c->rect.left + c->rect.width, kFormWidth);
+    EXPECT_LE(c->rect.top + c->rect.height, kFormHeight);
+  }
+  // Rows are 16 pixels apart and boxes 17 high, so compare with one pixel
+  // to spare.
+  auto overlap = [](const Rect& a, const Rect& b) {
+    return a.left < b.left + b.width && b.left < a.left + a.width && a.top + 1 < b.top + b.height &&
+           b.top + 1 < a.top + a.height;
+  };
+  for (size_t i = 0; i < controls.size(); ++i)
+    for (size_t j = i + 1; j < controls.size(); ++j)
+      EXPECT_FALSE(overlap(controls[i]->rect, controls[j]->rect))
+          << controls[i]->name() << " and " << controls[j]->name();
+}
+
+TEST_F(FormTest, StartWithoutParameters) {
+  StartWithoutParameters();
+  EXPECT_FALSE(toolkit.terminated());
+  EXPECT_EQ("QUILLSED   2.4  12-VI-2008", form.title());
+  EXPECT_TRUE(form.shown());
+  for (const BoxFlag& b : kOptionBoxes) EXPECT_FALSE(form.checkBox(b.box).checked()) << b.box;
+  EXPECT_FALSE(form.checkBox(27).checked());
+  EXPECT_EQ("0", form.edit(9).text());
+  EXPECT_EQ("0", form.edit(10).text());
+  EXPECT_EQ(48, s.options.Code1());
+  EXPECT_EQ(48, s.options.Code2());
+  EXPECT_EQ("1", form.edit(3).text());
+  EXPECT_EQ("2", form.edit(6).text());
+  for (int n : {1, 2, 4, 5, 7, 8}) EXPECT_EQ("", form.edit(n).text()) << "Edit" << n;
+  for (int n : kCounterLabels) EXPECT_EQ("0", form.label(n).text()) << "Label" << n;
+  EXPECT_FALSE(form.Memo1.visible());
+  EXPECT_EQ(in, form.label(1).text());
+  EXPECT_EQ(out, form.label(2).text());
+  EXPECT_EQ("", form.label(4).text());
+  EXPECT_EQ("", form.label(19).text());
+  EXPECT_EQ("Changed:", form.label(17).text());
+  EXPECT_EQ("Changed:", form.label(22).text());
+  // No run starts by itself; the output was emptied when it was chosen.
+  EXPECT_TRUE(s.OutputFile.IsOpen);
+  EXPECT_TRUE(form.button(2).enabled());
+}
+
+TEST_F(FormTest, CommandLineSwitchesTickTheirBoxes) {
+  struct Case {
+    std::vector<std::string> switches;
+    std::vector<int> ticked;
+  };
+  const Case cases[] = {
+      {{"/L", "/I"}, {2, 3}},
+      {{"/DI"}, {9, 10}},
+      {{"/E", "/RL3", "/CC65:66"}, {8, 17, 26}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.switches.front());
+    FakeToolkit t;
+    auto state = std::make_unique<ProgramState>();
+    Form f(*state);
+    state->toolkit = &t;
+    state->args = {"quillsed", in, out};
+    state->args.insert(state->args.end(), c.switches.begin(), c.switches.end());
+    FormCreate(*state);
+    for (const BoxFlag& b : kOptionBoxes) {
+      const bool expected = std::find(c.ticked.begin(), c.ticked.end(), b.box) != c.ticked.end();
+      EXPECT_EQ(expected, f.checkBox(b.box).checked()) << "CheckBox" << b.box;
+      EXPECT_EQ(expected, state->options.*b.flag) << "CheckBox" << b.box;
+    }
+  }
+}
+
+TEST_F(FormTest, CommandLineParametersShowInTheirBoxes) {
+  Start({in, out, "/RL3", "/CC65:66", "/A:'xy'"});
+  EXPECT_EQ("3", form.edit(6).text());
+  EXPECT_EQ("65", form.edit(9).text());
+  EXPECT_EQ("66", form.edit(10).text());
+  EXPECT_EQ("xy", form.edit(1).text());
+  EXPECT_NE("", form.label(4).text());
+}
+
+TEST_F(FormTest, RepeatBoxesGoTogether) {
+  StartWithoutParameters();
+  CheckBox& d = form.checkBox(9);
+  CheckBox& di = form.checkBox(10);
+  OptionSet& o = s.options;
+
+  di.SetChecked(true);
+  EXPECT_TRUE(d.checked());
+  EXPECT_TRUE(o.RemoveDouble);
+  EXPECT_TRUE(o.IgnoreSpaces);
+
+  di.SetChecked(false);
+  EXPECT_TRUE(d.checked());
+  EXPECT_TRUE(o.RemoveDouble);
+  EXPECT_FALSE(o.IgnoreSpaces);
+
+  di.SetChecked(true);
+  d.SetChecked(false);
+  EXPECT_FALSE(di.checked());
+  EXPECT_FALSE(o.RemoveDouble);
+  EXPECT_FALSE(o.IgnoreSpaces);
+
+  d.SetChecked(true);
+  EXPECT_FALSE(di.checked());
+  EXPECT_TRUE(o.RemoveDouble);
+}
+
+TEST_F(FormTest, EveryOptionBoxSetsItsFlag) {
+  StartWithoutParameters();
+  for (const BoxFlag& b : kOptionBoxes) {
+    SCOPED_TRACE(b.box);
+    form.checkBox(b.box).SetChecked(true);
+    EXPECT_TRUE(s.options.*b.flag);
+    form.checkBox(b.box).SetChecked(false);
+    EXPECT_FALSE(s.options.*b.flag);
+  }
+}
+
+TEST_F(FormTest, TypingRunsTheParameterRuleAtEachKey) {
+  struct Case {
+    int edit;
+    const char* typed;
+    const char* shown;
+    int32_t value;     // numbers and codes
+    const char* text;  // text parameters
+  };
+  const Case cases[] = {
+      {3, "0", "1", 1, nullptr},        {3, "12", "12", 12, nullptr},
+      {6, "x", "1", 1, nullptr},        {6, "12", "12", 12, nullptr},
+      {6, "-5", "1", 1, nullptr},       {6, "$10", "$10", 16, nullptr},
+      {9, "300", "206", 206, nullptr},  {9, "-1", "206", 206, nullptr},
+      {9, "A", "A", 65, nullptr},       {9, "65", "65", 65, nullptr},
+      {9, "$41", "$41", 65, nullptr},   {10, "5", "5", 53, nullptr},
+      {10, "255", "255", 255, nullptr}, {1, "; x", "; x", 0, "; x"},
+      {4, "--", "--", 0, "--"},         {8, "a - ", "a - ", 0, "a - "},
+  };
+  StartWithoutParameters();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("Edit") + std::to_string(c.edit) + " " + c.typed);
+    Edit& e = form.edit(c.edit);
+    const Param p = ParamOfEdit(c.edit);
+    Type(e, c.typed);
+    EXPECT_EQ(c.shown, e.text());
+    EXPECT_EQ(c.shown, s.options.ParameterText(p));
+    if (c.text)
+      EXPECT_EQ(c.text, s.options.params[int(p)].text);
+    else
+      EXPECT_EQ(c.value, s.options.params[int(p)].number);
+  }
+}
+
+TEST_F(FormTest, CodeBoxPassesThroughTheFirstKey) {
+  StartWithoutParameters();
+  form.edit(9).SetText("6");
+  EXPECT_EQ(54, s.options.Code1());
+  form.edit(9).SetText("65");
+  EXPECT_EQ(65, s.options.Code1());
+  form.edit(9).SetText("");
+  EXPECT_EQ("206", form.edit(9).text());
+  EXPECT_EQ(206, s.options.Code1());
+  form.edit(3).SetText("");
+  EXPECT_EQ("1", form.edit(3).text());
+}
+
+TEST_F(FormTest, ProgramSetParametersShowInTheBoxes) {
+  StartWithoutParameters();
+  s.options.SetParameterValue(Param::kSeparatorText, "--cut--");
+  EXPECT_EQ("--cut--", form.edit(4).text());
+  s.options.SetParameterValue(Param::kFirstWordLimit, 7);
+  EXPECT_EQ("7", form.edit(6).text());
+  EXPECT_EQ(7, s.options.FirstWordLimit());
+}
+
+TEST_F(FormTest, HelpTextShowsHidesAndNeverDoubles) {
+  StartWithoutParameters();
+  CheckBox& box = form.checkBox(27);
+  box.SetChecked(true);
+  EXPECT_TRUE(form.Memo1.visible());
+  EXPECT_EQ(HelpLines(), form.Memo1.lines());
+  box.SetChecked(false);
+  EXPECT_FALSE(form.Memo1.visible());
+  box.SetChecked(true);
+  EXPECT_TRUE(form.Memo1.visible());
+  EXPECT_EQ(HelpLines(), form.Memo1.lines());
+}
+
+TEST_F(FormTest, CancelQuestion) {
+  StartWithoutParameters();
+  toolkit.confirmAnswer = false;
+  form.button(1).Click();
+  ASSERT_EQ(std::vector<std::string>{"Cancel program ?"}, toolkit.questions);
+  EXPECT_FALSE(s.CancelRequested);
+  EXPECT_EQ("0", form.label(5).text());
+
+  toolkit.confirmAnswer = true;
+  form.button(1).Click();
+  EXPECT_TRUE(s.CancelRequested);
+  EXPECT_EQ(kCancelNotice, form.label(5).text());
+  // The notice stays while the program winds down.
+  form.ShowCounters();
+  EXPECT_EQ(kCancelNotice, form.label(5).text());
+  EXPECT_FALSE(toolkit.terminated());
+}
+
+TEST_F(FormTest, UntickingDivisionEmptiesSecondOutputName) {
+  Start({in, out, "/DF:b"});
+  EXPECT_EQ(dir.Path("OUT2.TXT"), form.label(19).text());
+  form.checkBox(13).SetChecked(false);
+  EXPECT_EQ("", form.label(19).text());
+  EXPECT_FALSE(s.options.DivideFile);
+  form.checkBox(13).SetChecked(true);
+  EXPECT_EQ("", form.label(19).text());
+}
+
+TEST_F(FormTest, DoWorkShowsCountsAndASecondRunStartsFromZero) {
+  StartWithoutParameters();
+  form.checkBox(8).SetChecked(true);
+  form.checkBox(9).SetChecked(true);
+  form.button(2).Click();
+  EXPECT_EQ("a\r\nb\r\n", ReadFile(out));
+  EXPECT_EQ("4", form.label(5).text());
+  EXPECT_EQ("2", form.label(3).text());
+  EXPECT_EQ("1", form.label(15).text());
+  EXPECT_EQ("1", form.label(16).text());
+  EXPECT_DOUBLE_EQ(1.0, form.InputProgress());
+
+  form.checkBox(8).SetChecked(false);
+  form.checkBox(9).SetChecked(false);
+  WriteFile(in, "c\r\n");
+  form.button(2).Click();
+  EXPECT_EQ("c\r\n", ReadFile(out));
+  EXPECT_EQ("1", form.label(5).text());
+  EXPECT_EQ("1", form.label(3).text());
+  EXPECT_EQ("0", form.label(15).text());
+  EXPECT_EQ("0", form.label(16).text());
+  EXPECT_TRUE(toolkit.messages.empty());
+}
+
+TEST_F(FormTest, RunDisablesWhatMustNotNest) {
+  StartWithoutParameters();
+  std::vector<bool> enabledDuringRun;
+  toolkit.onPump = [&] {
+    if (!s.Running) return;
+    for (int n : {2, 4, 5}) enabledDuringRun.push_back(form.button(n).enabled());
+    // A click on a disabled button does nothing.
+    form.button(2).Click();
+  };
+  form.button(2).Click();
+  ASSERT_FALSE(enabledDuringRun.empty());
+  for (bool enabled : enabledDuringRun) EXPECT_FALSE(enabled);
+  for (int n : {1, 2, 3, 4, 5}) EXPECT_TRUE(form.button(n).enabled()) << n;
+  EXPECT_EQ("a\r\n\r\nb\r\nb\r\n", ReadFile(out));
+}
+
+TEST_F(FormTest, QuitOrCloseDuringARunStopsItBeforeTheNextLine) {
+  for (bool viaClose : {false, true}) {
+    SCOPED_TRACE(viaClose ? "close box" : "Quit");
+    FakeToolkit t;
+    auto state = std::make_unique<ProgramState>();
+    Form f(*state);
+    state->toolkit = &t;
+    t.fileAnswers = {in, out};
+    state->args = {"quillsed"};
+    FormCreate(*state);
+    t.onPump = [&] {
+      if (state->Running && state->counters.InputLineCount == 2) {
+        if (viaClose)
+          f.Close();
+        else
+          f.button(3).Click();
+      }
+    };
+    f.button(2).Click();
+    EXPECT_TRUE(t.terminated());
+    // The line read right after the events were handled is the last one.
+    EXPECT_EQ(3, state->counters.InputLineCount);
+    EXPECT_FALSE(state->InputFile.IsOpen);
+    EXPECT_FALSE(state->OutputFile.IsOpen);
+    EXPECT_FALSE(state->Running);
+    EXPECT_EQ("a\r\n\r\nb\r\n", ReadFile(out));
+  }
+}
+
+TEST_F(FormTest, QuitWhenIdleEndsTheProgram) {
+  StartWithoutParameters();
+  form.button(3).Click();
+  EXPECT_TRUE(toolkit.terminated());
+  EXPECT_FALSE(s.InputFile.IsOpen);
+  EXPECT_FALSE(s.OutputFile.IsOpen);
+}
+
+TEST_F(FormTest, FileButtonsChooseAgainAndCancellingQuits) {
+  StartWithoutParameters();
+  const std::string other = dir.Path("OTHER.TXT");
+  WriteFile(other, "x\r\n");
+  toolkit.fileAnswers = {other};
+  form.button(4).Click();
+  EXPECT_EQ(other, form.label(1).text());
+  EXPECT_EQ(other, s.InputFile.Name);
+  EXPECT_FALSE(toolkit.terminated());
+  EXPECT_EQ("Input filename (.TXT)", toolkit.dialogs.back());
+
+  form.button(5).Click();  // no answer: the dialog is cancelled
+  EXPECT_EQ("Output filename (.TXT)", toolkit.dialogs.back());
+  EXPECT_TRUE(toolkit.terminated());
+  EXPECT_FALSE(s.InputFile.IsOpen);
+}
+
+TEST_F(FormTest, LogoAndHiddenButtonOpenTheManual) {
+  StartWithoutParameters();
+  form.Image1.Click();
+  form.button(6).Click();
+  ASSERT_EQ(2u, toolkit.opened.size());
+  EXPECT_EQ(Form::ManualAddress(), toolkit.opened[0]);
+  EXPECT_EQ(toolkit.opened[0], toolkit.opened[1]);
+  EXPECT_NE(std::string::npos, toolkit.opened[0].find("docs/manual.html"));
+
+  setenv("QUILLSED_MANUAL_URL", "https://example.org/quillsed", 1);
+  form.Image1.Click();
+  unsetenv("QUILLSED_MANUAL_URL");
+  EXPECT_EQ("https://example.org/quillsed", toolkit.opened.back());
+}
+
+TEST_F(FormTest, IniCheckBoxFollowsTheSettingsFile) {
+  form.ShowIniRead(true);
+  EXPECT_TRUE(form.checkBox(4).checked());
+  form.ShowIniRead(false);
+  EXPECT_FALSE(form.checkBox(4).checked());
+}
+
+}  // namespace
+}  // namespace quill
