@@ -1,0 +1,52 @@
+# Installation under CMAKE_INSTALL_PREFIX and the Debian package (make package).
+# The package installs under the same prefix the program was built for, so the
+# window finds its logo and manual in QUILL_DATA_DIR.
+include(GNUInstallDirs)
+set(QUILL_DATA_SUBDIR ${CMAKE_INSTALL_DATADIR}/quillsed)
+
+install(TARGETS quillsed RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+set(QUILL_MANPAGE ${CMAKE_BINARY_DIR}/quillsed.1.gz)
+add_custom_command(OUTPUT ${QUILL_MANPAGE}
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/docs/quillsed.1 ${CMAKE_BINARY_DIR}/quillsed.1
+  COMMAND gzip -9nf ${CMAKE_BINARY_DIR}/quillsed.1
+  DEPENDS ${CMAKE_SOURCE_DIR}/docs/quillsed.1
+  COMMENT "Compressing the man page")
+add_custom_target(manpage ALL DEPENDS ${QUILL_MANPAGE})
+install(FILES ${QUILL_MANPAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+install(FILES data/quillsed.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+foreach(size 16 22 24 32 48 64 128 256)
+  install(FILES data/icons/${size}/quillsed.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+endforeach()
+install(FILES data/icons/quillsed.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+
+install(FILES ui/logo.jpg DESTINATION ${QUILL_DATA_SUBDIR})
+install(FILES docs/manual.html DESTINATION ${QUILL_DATA_SUBDIR}/docs)
+install(DIRECTORY docs/images DESTINATION ${QUILL_DATA_SUBDIR}/docs)
+file(GLOB QUILL_EXAMPLES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/examples/*.txt)
+install(FILES ${QUILL_EXAMPLES} DESTINATION ${QUILL_DATA_SUBDIR}/examples)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME quillsed)
+set(CPACK_PACKAGE_VENDOR "QUILLSED maintainers")
+set(CPACK_PACKAGE_CONTACT "QUILLSED maintainers <maintainers@example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "rewrite a text file line by line")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "rewrite a text file line by line
+ QUILLSED reads a plain 8-bit text file and writes it again with the
+ operations you choose: it drops repeated, empty or blank lines and lines by
+ content, adds or removes text at line ends, splits leading numbers and fields
+ with tabs, tidies tab-separated fields and quotes, converts DOS code page 437
+ text to Windows text, rearranges term/definition lines, turns a colour table
+ into an HTML page and divides a file in two. Every operation is counted.
+ .
+ It runs as a desktop window and as a batch command for shell scripts.")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION text)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The window's font, and the opener the logo uses for the manual.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation, xdg-utils")
+set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
+set(CPACK_STRIP_FILES ON)
+include(CPack)
