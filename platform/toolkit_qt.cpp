@@ -19,8 +19,11 @@ std::string ToLocal(const QString& s) {
 }  // namespace
 
 void ToolkitQt::HandlePendingEvents(bool force) {
-  // Called once per line: a clock read is all it costs until the interval
-  // has passed.
+  // Called once per line. Reading the clock costs more than a simple line
+  // (tens of nanoseconds on a virtual machine), so it is read only every
+  // kCallsPerClockRead calls.
+  if (!force && ++callsSinceClockRead_ < kCallsPerClockRead) return;
+  callsSinceClockRead_ = 0;
   auto now = std::chrono::steady_clock::now();
   if (!force && now - lastPump_ < kPumpInterval) return;
   lastPump_ = now;

@@ -27,10 +27,12 @@ class ToolkitQt : public Toolkit {
   void Terminate() override;
 
   static constexpr std::chrono::milliseconds kPumpInterval{15};
+  static constexpr int kCallsPerClockRead = 64;
 
  private:
   QWidget* parent_ = nullptr;
   std::chrono::steady_clock::time_point lastPump_{};
+  int callsSinceClockRead_ = 0;
 };
 
 }  // namespace quill
