@@ -1,14 +1,19 @@
 # make run   - install what is missing (as root), build, and clean a shipped example
 # make test  - install, build and run every test (plain and sanitized)
+# make install [PREFIX=/usr/local] [DESTDIR=...] - build and install
+# make package - build a Debian package (prefix /usr) in build-package/
 BUILD      ?= build
 SAN_BUILD  ?= build-sanitize
+PKG_BUILD  ?= build-package
+PREFIX     ?= /usr/local
 GENERATOR  := -G Ninja
 PACKAGES   := g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
-              qt6-base-dev libxcb1-dev xvfb xauth xdotool imagemagick fonts-liberation
+              qt6-base-dev libxcb1-dev xvfb xauth xdotool imagemagick fonts-liberation \
+              dpkg-dev file groff-base desktop-file-utils
 BIN        := $(BUILD)/quillsed
 RUN_DIR    := $(BUILD)/run
 
-.PHONY: all deps configure build run test test-plain test-sanitize clean
+.PHONY: all deps configure build run install package test test-plain test-sanitize clean
 
 all: build
 
@@ -25,17 +30,28 @@ deps:
 	fi
 
 configure: deps
-	cmake -S . -B $(BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake -S . -B $(BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
 
 build: configure
 	cmake --build $(BUILD)
 
 run: build
 	@mkdir -p $(RUN_DIR)
-	@echo '$$ QUILLSED_UI=console $(BIN) examples/wordlist.txt $(RUN_DIR)/wordlist-clean.txt /D /E /RS /RC /A:;'
+	@echo '--- examples/wordlist.txt (tabs shown as ⇥, line ends as $$):'
+	@sed 's/\t/⇥/g; s/$$/$$/' examples/wordlist.txt
+	@echo '$$ QUILLSED_UI=console $(BIN) examples/wordlist.txt $(RUN_DIR)/wordlist-clean.txt /D /E /RS /RC '"'/A:;'"
 	@QUILLSED_UI=console $(BIN) examples/wordlist.txt $(RUN_DIR)/wordlist-clean.txt /D /E /RS /RC '/A:;'
 	@echo '--- $(RUN_DIR)/wordlist-clean.txt:'
-	@cat $(RUN_DIR)/wordlist-clean.txt
+	@sed 's/\t/⇥/g; s/$$/$$/' $(RUN_DIR)/wordlist-clean.txt
+
+install: build
+	cmake --install $(BUILD)
+
+package: deps
+	cmake -S . -B $(PKG_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
+	cmake --build $(PKG_BUILD) --target quillsed manpage
+	cd $(PKG_BUILD) && cpack -G DEB
 
 test: test-plain test-sanitize
 
@@ -48,4 +64,4 @@ test-sanitize: deps
 	cd $(SAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(PKG_BUILD)
