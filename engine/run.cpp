@@ -18,6 +18,24 @@ void ShowError(ProgramState& s, const std::string& text) {
   s.toolkit->ShowMessage(MessageKind::kError, text);
 }
 
+// Names the second output of "/DF:s" after the output and creates it unless
+// it is open. False, with the error shown, when it cannot be created.
+bool OpenSecondOutput(ProgramState& s) {
+  std::string name = s.OutputFile.Name;
+  MakeSecondOutputName(name, "2");
+  s.SecondOutputFile.Name = name;
+  s.display->SetLabelText(19, name);
+  if (s.SecondOutputFile.IsOpen) return true;
+  if (SameExistingFile(name, s.InputFile.Name) || SameExistingFile(name, s.OutputFile.Name) ||
+      s.SecondOutputFile.file.Create(name) != 0) {
+    ShowError(s, "Cannot create " + name);
+    return false;
+  }
+  s.SecondOutputFile.IsOpen = true;
+  s.SecondOutputFile.file.SetLineEnd(s.InputFile.file.style());
+  return true;
+}
+
 // Opens whatever the run needs that is not open yet. False when a file could
 // not be opened; the run then ends without touching the counters.
 bool OpenRunFiles(ProgramState& s) {
@@ -37,20 +55,7 @@ bool OpenRunFiles(ProgramState& s) {
     }
     s.OutputFile.IsOpen = true;
   }
-  if (s.options.DivideFile) {
-    std::string name = s.OutputFile.Name;
-    MakeSecondOutputName(name, "2");
-    s.SecondOutputFile.Name = name;
-    s.display->SetLabelText(19, name);
-    if (!s.SecondOutputFile.IsOpen) {
-      if (SameExistingFile(name, s.InputFile.Name) || SameExistingFile(name, s.OutputFile.Name) ||
-          s.SecondOutputFile.file.Create(name) != 0) {
-        ShowError(s, "Cannot create " + name);
-        return false;
-      }
-      s.SecondOutputFile.IsOpen = true;
-    }
-  }
+  if (s.options.DivideFile && !OpenSecondOutput(s)) return false;
   // Every line written follows the input's line-end style.
   const LineEnd style = s.InputFile.file.style();
   s.OutputFile.file.SetLineEnd(style);
@@ -165,19 +170,33 @@ void BuildPlan(const OptionSet& o, StagePlan& plan) {
   plan.removeEmpty = o.RemoveEmpty;
 }
 
+// Fuzz builds check the line and the counters here; elsewhere it is nothing.
+inline void AfterStage([[maybe_unused]] ProgramState& s, [[maybe_unused]] Stage stage) {
+#ifdef QUILL_STAGE_CHECK
+  if (StageCheck) StageCheck(s, stage);
+#endif
+}
+
 inline void RunPlan(ProgramState& s, const StagePlan& plan) {
-  for (int i = 0; i < plan.removalCount && s.KeepLine; ++i) plan.removal[i](s);
+  for (int i = 0; i < plan.removalCount && s.KeepLine; ++i) {
+    plan.removal[i](s);
+    AfterStage(s, plan.removal[i]);
+  }
   if (!s.KeepLine) return;
   if (s.line.length == 0) {
     if (plan.removeEmpty) {
       s.KeepLine = false;
       ++s.counters.RemoveEmptyCount;
+      AfterStage(s, nullptr);
     }
     return;
   }
   // The edit series: every stage runs even after one of them has cleared
   // KeepLine or emptied the line.
-  for (int i = 0; i < plan.editCount; ++i) plan.edits[i](s);
+  for (int i = 0; i < plan.editCount; ++i) {
+    plan.edits[i](s);
+    AfterStage(s, plan.edits[i]);
+  }
 }
 
 }  // namespace
@@ -217,6 +236,13 @@ void DoWork(ProgramState& s) {
     if (s.toolkit->eventRound() != planRound) {
       planRound = s.toolkit->eventRound();
       BuildPlan(s.options, plan);
+      // "/DF:s" ticked during the run: the lines it takes need their file.
+      if (s.options.DivideFile && !s.SecondOutputFile.IsOpen && s.OutputFile.IsOpen &&
+          !OpenSecondOutput(s)) {
+        CloseAllFiles(s);
+        EndRun(s);
+        return;
+      }
     }
     // The window may have closed or swapped files while it handled events.
     if (!s.InputFile.IsOpen || !s.OutputFile.IsOpen) break;

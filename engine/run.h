@@ -23,6 +23,12 @@ bool ReadInputLine(ProgramState& s);
 // Runs stages 1 to 22 on s.line with s.KeepLine set by the caller.
 void RunStages(ProgramState& s);
 
+#ifdef QUILL_STAGE_CHECK
+// Fuzz builds only: when set, called after every stage that ran, with the
+// stage (null for the empty-line test).
+inline void (*StageCheck)(const ProgramState& s, void (*stage)(ProgramState&)) = nullptr;
+#endif
+
 // Writes the normalised form of `src` (a zero-terminated text of at most
 // kMaxLine bytes) into `dst`, which holds kMaxLine + 1 bytes.
 void NormaliseForCompare(const char* src, char* dst);

@@ -199,5 +199,22 @@ TEST(Run, SecondOutputIsNamedAndCreatedAtEachRun) {
   EXPECT_TRUE(std::filesystem::exists(f.dir.Path("OUT2.TXT")));
 }
 
+// Found by fuzzing: "/DF:s" ticked in the window during a run sent its lines
+// to a second output that was never created, and they were lost unreported.
+TEST(Run, DivisionTickedDuringTheRunCreatesItsFile) {
+  RunFixture f;
+  f.s.options.SetParameterValue(Param::kSeparatorText, "--");
+  int pumps = 0;
+  f.toolkit.onPump = [&] {
+    if (++pumps == 3) f.s.options.DivideFile = true;  // before the second line
+  };
+  EXPECT_EQ("a\r\nb\r\n", f.Run("a\r\nb\r\n--\r\nc\r\n"));
+  EXPECT_EQ("--\r\nc\r\n", f.SecondOutput());
+  EXPECT_EQ(2, f.s.counters.DivideFileCount);
+  EXPECT_EQ(f.dir.Path("OUT2.TXT"), f.display.labels[19]);
+  EXPECT_TRUE(f.toolkit.Texts(MessageKind::kError).empty());
+  EXPECT_FALSE(f.s.SecondOutputFile.IsOpen);
+}
+
 }  // namespace
 }  // namespace quill

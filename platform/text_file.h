@@ -19,7 +19,12 @@ enum class LineEnd { kWindows, kUnix };
 
 class TextFile {
  public:
+  // Fuzz builds make it tiny, so that short inputs cross block boundaries.
+#ifdef QUILL_TEXT_BLOCK_SIZE
+  static constexpr size_t kBlockSize = QUILL_TEXT_BLOCK_SIZE;
+#else
   static constexpr size_t kBlockSize = 256 * 1024;
+#endif
 
   TextFile() = default;
   ~TextFile();

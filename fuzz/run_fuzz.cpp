@@ -1,0 +1,312 @@
+// The processing run on random input. The first bytes choose the options:
+//
+//   bytes 0-3   flags, bit i switching on kFlags[i]
+//   byte 4      toggle period: when not 0, every this many event pumps (one
+//               per line) the flags of bytes 5-8 are flipped, as a user
+//               clicking check boxes during the run would
+//   bytes 5-8   toggle mask
+//   then        ten parameter texts, typed into their boxes in Param order:
+//               a length byte (255: the next two bytes give the length), then
+//               the text
+//   the rest    the input file
+//
+// Checked: the line after every stage (LineLength is the position of the
+// first zero byte and at most kMaxLine), counters that only grow, the output
+// files' lines and counts, and how the run ended.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/conversions.h"
+#include "engine/field_edits.h"
+#include "engine/html_export.h"
+#include "engine/line_edits.h"
+#include "engine/removal_rules.h"
+#include "engine/run.h"
+#include "tests/fakes.h"
+#include "tests/temp_dir.h"
+
+namespace {
+
+using quill::kMaxLine;
+using quill::OptionSet;
+using quill::ProgramState;
+using quill::RunCounters;
+
+constexpr bool OptionSet::*kFlags[] = {
+    &OptionSet::NumbersTab,      &OptionSet::LetterMode,       &OptionSet::InsertTab,
+    &OptionSet::AddChars,        &OptionSet::RemoveChars,      &OptionSet::RemoveEmpty,
+    &OptionSet::RemoveDouble,    &OptionSet::IgnoreSpaces,     &OptionSet::TableToHtml,
+    &OptionSet::FirstSpaceToTab, &OptionSet::DivideFile,       &OptionSet::RemoveBlank,
+    &OptionSet::RemoveWord,      &OptionSet::RemoveShortFirst, &OptionSet::RemoveTextStart,
+    &OptionSet::RemoveQuotes,    &OptionSet::RemovePartial,    &OptionSet::TrimColumns,
+    &OptionSet::DosToAnsi,       &OptionSet::EqualsToTab,      &OptionSet::InsertLastItem,
+    &OptionSet::TermFirst,       &OptionSet::ConvertCode,      &OptionSet::StopMessage,
+};
+constexpr int kFlagCount = sizeof kFlags / sizeof kFlags[0];
+
+// An HTML cell line is a field of the line between fixed pieces: cell start,
+// a width of up to three digits, tag end and cell end.
+constexpr size_t kHtmlCellExtra = 11 + 3 + 2 + 5;
+
+[[noreturn]] void Fail(const std::string& what) {
+  std::fprintf(stderr, "invariant broken: %s\n", what.c_str());
+  std::abort();
+}
+
+class Reader {
+ public:
+  Reader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+  uint8_t Byte() { return pos_ < size_ ? data_[pos_++] : 0; }
+  uint32_t Word() {
+    uint32_t w = 0;
+    for (int i = 0; i < 4; ++i) w |= uint32_t(Byte()) << (8 * i);
+    return w;
+  }
+  std::string_view Text(size_t n) {
+    n = std::min(n, size_ - pos_);
+    std::string_view t(reinterpret_cast<const char*>(data_ + pos_), n);
+    pos_ += n;
+    return t;
+  }
+  std::string_view Rest() { return Text(size_ - pos_); }
+
+ private:
+  const uint8_t* data_;
+  size_t size_;
+  size_t pos_ = 0;
+};
+
+// Every counter of the run, to check that none ever shrinks.
+struct CounterWatch {
+  static constexpr int kCount = 24;
+  int64_t last[kCount] = {};
+
+  static void Read(const RunCounters& c, int64_t out[kCount]) {
+    int i = 0;
+    for (const quill::CounterInfo& info : quill::CounterTable()) out[i++] = c.*info.counter;
+    out[i++] = c.InputLineCount;
+    out[i++] = c.OutputLineCount;
+    out[i++] = c.LinesCutCount;
+  }
+  void Check(const RunCounters& c, const char* where) {
+    int64_t now[kCount];
+    Read(c, now);
+    for (int i = 0; i < kCount; ++i) {
+      if (now[i] < last[i])
+        Fail(std::string("counter ") + std::to_string(i) + " shrank at " + where);
+      last[i] = now[i];
+    }
+  }
+};
+
+CounterWatch* watch = nullptr;
+
+void CheckLine(const ProgramState& s, const char* where) {
+  const int32_t n = s.line.length;
+  if (n < 0 || n > kMaxLine) Fail(std::string("LineLength ") + std::to_string(n) + " at " + where);
+  if (s.line.text[n] != 0) Fail(std::string("no zero byte at LineLength after ") + where);
+  if (std::memchr(s.line.text, 0, static_cast<size_t>(n)) != nullptr)
+    Fail(std::string("a zero byte before LineLength after ") + where);
+}
+
+const char* StageName(void (*stage)(ProgramState&)) {
+  static const struct {
+    void (*stage)(ProgramState&);
+    const char* name;
+  } kNames[] = {
+      {quill::ApplyRemoveQuotes, "/RA"},      {quill::ApplyRemoveBlank, "/RS"},
+      {quill::ApplyRemoveWord, "/RW:c"},      {quill::ApplyRemoveTextStart, "/RT:c"},
+      {quill::ApplyRemoveShortFirst, "/RLn"}, {quill::ApplyLetterMode, "/L"},
+      {quill::ApplyNumbersTab, "/N"},         {quill::ApplyAddChars, "/A:c"},
+      {quill::ApplyRemoveChars, "/R:c"},      {quill::ApplyInsertTab, "/I"},
+      {quill::ApplyFirstSpaceToTab, "/RFn"},  {quill::ApplyRemovePartial, "/RP:c"},
+      {quill::ApplyTrimColumns, "/RC"},       {quill::ApplyDivideFile, "/DF:s"},
+      {quill::ApplyTableToHtml, "/T"},        {quill::ApplyDosToAnsi, "/CA"},
+      {quill::ApplyEqualsToTab, "/CE"},       {quill::ApplyInsertLastItem, "/CI"},
+      {quill::ApplyTermFirst, "/CT"},         {quill::ApplyConvertCode, "/CCc1:c2"},
+  };
+  if (stage == nullptr) return "/E";
+  for (const auto& entry : kNames) {
+    if (entry.stage == stage) return entry.name;
+  }
+  return "/D";  // the repeat test is the run's own
+}
+
+void AfterStage(const ProgramState& s, void (*stage)(ProgramState&)) {
+  CheckLine(s, StageName(stage));
+  watch->Check(s.counters, StageName(stage));
+}
+
+// What the input holds, worked out independently of the program's reader.
+struct InputFacts {
+  bool unix = false;
+  int64_t lines = 0;
+  int64_t longLines = 0;  // more than kMaxLine bytes before the line end
+};
+
+InputFacts Examine(std::string_view in) {
+  InputFacts f;
+  in = in.substr(0, in.find('\x1a'));
+  const size_t firstEnd = in.find_first_of("\r\n");
+  f.unix = firstEnd != std::string_view::npos && in[firstEnd] == '\n';
+  size_t start = 0;
+  size_t i = 0;
+  auto endLine = [&](size_t end) {
+    ++f.lines;
+    if (end - start > size_t(kMaxLine)) ++f.longLines;
+  };
+  while (i < in.size()) {
+    const char c = in[i];
+    if (c == '\r' || (f.unix && c == '\n')) {
+      endLine(i);
+      ++i;
+      if (c == '\r' && i < in.size() && in[i] == '\n') ++i;
+      start = i;
+    } else {
+      ++i;
+    }
+  }
+  if (start < in.size()) endLine(in.size());
+  return f;
+}
+
+// Splits a written file at its line ends; checks the file ends with one and
+// returns the number of lines and the longest.
+void Lines(const std::string& bytes, bool unix, int64_t* count, size_t* longest) {
+  const std::string_view end = unix ? "\n" : "\r\n";
+  *count = 0;
+  *longest = 0;
+  size_t start = 0;
+  while (start < bytes.size()) {
+    const size_t at = bytes.find(end, start);
+    if (at == std::string::npos) Fail("written file does not end with a line end");
+    *longest = std::max(*longest, at - start);
+    ++*count;
+    start = at + end.size();
+  }
+}
+
+const quill::testing::TempDir& Dir() {
+  static quill::testing::TempDir* dir = [] {
+    if (std::filesystem::is_directory("/dev/shm")) setenv("TMPDIR", "/dev/shm", 0);
+    return new quill::testing::TempDir;
+  }();
+  return *dir;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  Reader in(data, size);
+  const uint32_t flags = in.Word();
+  const uint8_t period = in.Byte();
+  const uint32_t toggles = in.Word();
+
+  quill::testing::FakeToolkit toolkit;
+  quill::testing::FakeDisplay display;
+  auto state = std::make_unique<ProgramState>();
+  ProgramState& s = *state;
+  s.toolkit = &toolkit;
+  s.display = &display;
+  quill::BuildLetterFoldTable(s.LetterFoldTable);
+  quill::BuildDosToAnsiTable(s.DosToAnsiTable);
+  OptionSet& o = s.options;
+  for (int i = 0; i < kFlagCount; ++i) o.*kFlags[i] = (flags >> i) & 1;
+  for (int p = 0; p < quill::kParamCount; ++p) {
+    size_t n = in.Byte();
+    if (n == 255) n = size_t(in.Byte()) << 8 | in.Byte();
+    o.SetParameterText(static_cast<quill::Param>(p), in.Text(n));
+  }
+  const std::string_view input = in.Rest();
+
+  const quill::testing::TempDir& dir = Dir();
+  s.InputFile.Name = dir.Path("IN.TXT");
+  s.OutputFile.Name = dir.Path("OUT.TXT");
+  const std::string second = dir.Path("OUT2.TXT");
+  std::remove(second.c_str());
+  quill::testing::WriteFile(s.InputFile.Name, std::string(input));
+
+  // Which options were on at any time of the run.
+  uint32_t everOn = flags;
+  int pumps = 0;
+  CounterWatch counters;
+  watch = &counters;
+  toolkit.onPump = [&] {
+    CheckLine(s, "event pump");
+    counters.Check(s.counters, "event pump");
+    ++pumps;
+    if (period != 0 && pumps % period == 0) {
+      for (int i = 0; i < kFlagCount; ++i) {
+        if ((toggles >> i) & 1) o.*kFlags[i] = !(o.*kFlags[i]);
+      }
+      everOn |= toggles;
+    }
+  };
+  quill::StageCheck = AfterStage;
+  quill::DoWork(s);
+  quill::StageCheck = nullptr;
+  watch = nullptr;
+  auto wasOn = [&](bool OptionSet::*flag) {
+    for (int i = 0; i < kFlagCount; ++i) {
+      if (kFlags[i] == flag) return ((everOn >> i) & 1) != 0;
+    }
+    return false;
+  };
+
+  // How the run ended.
+  if (s.Running) Fail("still running after DoWork");
+  if (s.InputFile.IsOpen || s.OutputFile.IsOpen || s.SecondOutputFile.IsOpen)
+    Fail("a file is open after the run");
+  if (display.runStates.empty() || display.runStates.back()) Fail("the run did not end");
+  const RunCounters& c = s.counters;
+  for (const std::string& text : toolkit.Texts(quill::MessageKind::kError)) {
+    if (text != "Lines cut to 10240 characters: " + std::to_string(c.LinesCutCount))
+      Fail("error shown: " + text);
+  }
+  if ((c.LinesCutCount > 0) != !toolkit.Texts(quill::MessageKind::kError).empty())
+    Fail("lines cut but not reported, or the reverse");
+
+  // What was read.
+  const InputFacts facts = Examine(input);
+  if (c.InputLineCount != facts.lines)
+    Fail("read " + std::to_string(c.InputLineCount) + " lines of " + std::to_string(facts.lines));
+  const bool lengthens = wasOn(&OptionSet::AddChars) || wasOn(&OptionSet::FirstSpaceToTab) ||
+                         wasOn(&OptionSet::InsertLastItem);
+  if (c.LinesCutCount < facts.longLines || (!lengthens && c.LinesCutCount != facts.longLines))
+    Fail("lines cut " + std::to_string(c.LinesCutCount) + ", long lines read " +
+         std::to_string(facts.longLines));
+
+  // What was written. Line ends inside a line can come only from the texts
+  // of "/A:c" or from "/CCc1:c2"; without them the count is exact.
+  const std::string& add = o.AddText();
+  const int code2 = o.Code2() & 0xFF;
+  const bool exact =
+      add.find_first_of("\r\n") == std::string::npos && code2 != '\r' && code2 != '\n';
+  int64_t lines = 0;
+  size_t longest = 0;
+  Lines(quill::testing::ReadFile(s.OutputFile.Name), facts.unix, &lines, &longest);
+  const size_t limit = kMaxLine + (wasOn(&OptionSet::TableToHtml) ? kHtmlCellExtra : 0);
+  if (longest > limit) Fail("an output line of " + std::to_string(longest) + " characters");
+  if (exact && lines != c.OutputLineCount)
+    Fail("wrote " + std::to_string(lines) + " lines, counted " + std::to_string(c.OutputLineCount));
+  struct stat st;
+  if (stat(second.c_str(), &st) == 0) {
+    Lines(quill::testing::ReadFile(second), facts.unix, &lines, &longest);
+    if (longest > size_t(kMaxLine)) Fail("a second output line of " + std::to_string(longest));
+    if (exact && lines != c.DivideFileCount)
+      Fail("second output has " + std::to_string(lines) + " lines, counted " +
+           std::to_string(c.DivideFileCount));
+  } else if (c.DivideFileCount > 0) {
+    Fail("lines divided off but no second output");
+  }
+  return 0;
+}
