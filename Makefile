@@ -1,19 +1,25 @@
 # make run   - install what is missing (as root), build, and clean a shipped example
-# make test  - install, build and run every test (plain and sanitized)
+# make test  - install, build and run every test (plain, sanitized, and a short fuzz pass)
+# make fuzz [FUZZ_SECONDS=60] - run each fuzz target for that long
 # make install [PREFIX=/usr/local] [DESTDIR=...] - build and install
 # make package - build a Debian package (prefix /usr) in build-package/
 BUILD      ?= build
 SAN_BUILD  ?= build-sanitize
 PKG_BUILD  ?= build-package
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TEST_SECONDS ?= 20
+FUZZ_TARGETS := command_line run
 PREFIX     ?= /usr/local
 GENERATOR  := -G Ninja
 PACKAGES   := g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
               qt6-base-dev libxcb1-dev xvfb xauth xdotool imagemagick fonts-liberation \
-              dpkg-dev file groff-base desktop-file-utils
+              dpkg-dev file groff-base desktop-file-utils clang libclang-rt-dev
 BIN        := $(BUILD)/quillsed
 RUN_DIR    := $(BUILD)/run
 
-.PHONY: all deps configure build run install package test test-plain test-sanitize clean
+.PHONY: all deps configure build run install package test test-plain test-sanitize \
+        fuzz fuzz-build test-fuzz clean
 
 all: build
 
@@ -53,7 +59,7 @@ package: deps
 	cmake --build $(PKG_BUILD) --target quillsed manpage
 	cd $(PKG_BUILD) && cpack -G DEB
 
-test: test-plain test-sanitize
+test: test-plain test-sanitize test-fuzz
 
 test-plain: build
 	cd $(BUILD) && ctest --output-on-failure
@@ -61,7 +67,35 @@ test-plain: build
 test-sanitize: deps
 	cmake -S . -B $(SAN_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DQUILL_SANITIZE=ON >/dev/null
 	cmake --build $(SAN_BUILD)
-	cd $(SAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure
+	cd $(SAN_BUILD) && $(SAN_ENV) ctest --output-on-failure
+
+# Any sanitizer report aborts the process (status 134), so it can never pass
+# for the status 1 that the error tests expect of the program.
+SAN_ENV := ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:abort_on_error=1 \
+           UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:abort_on_error=1
+
+fuzz-build: deps
+	cmake -S fuzz -B $(FUZZ_BUILD) $(GENERATOR) -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+	cmake --build $(FUZZ_BUILD)
+
+# Each target starts from fuzz/corpus/<target> (seeds and every input that
+# once failed, so they are replayed first) and keeps what it learns in
+# $(FUZZ_BUILD)/corpus/<target>. A failing input is saved in $(FUZZ_BUILD)/crashes.
+fuzz: fuzz-build
+	@mkdir -p $(FUZZ_BUILD)/crashes
+	@for t in $(FUZZ_TARGETS); do \
+	  case $$t in run) len=40000;; *) len=4096;; esac; \
+	  mkdir -p $(FUZZ_BUILD)/corpus/$$t; \
+	  echo "fuzz: $$t for $(FUZZ_SECONDS) s (log: $(FUZZ_BUILD)/$$t.log)"; \
+	  $(FUZZ_BUILD)/$${t}_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=$$len -timeout=10 \
+	    -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/crashes/$$t- \
+	    $(FUZZ_BUILD)/corpus/$$t fuzz/corpus/$$t >$(FUZZ_BUILD)/$$t.log 2>&1 \
+	    || { tail -n 60 $(FUZZ_BUILD)/$$t.log; exit 1; }; \
+	  grep -E 'DONE|number_of_executed_units' $(FUZZ_BUILD)/$$t.log; \
+	done
+
+test-fuzz:
+	$(MAKE) fuzz FUZZ_SECONDS=$(FUZZ_TEST_SECONDS)
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) $(PKG_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(PKG_BUILD) $(FUZZ_BUILD)
