@@ -9,7 +9,7 @@
 #
 # Every example is one line below: name, options as typed in a shell, and the
 # input file (printf text, or @file from examples/). Tabs show as ⇥, spaces at
-# the end of a line as ␣, Ctrl-Z as ␚; bytes above 127 are decoded with the
+# the end of a line as ␣, Ctrl-Z as ^Z; bytes above 127 are decoded with the
 # charsets given (default UTF-8).
 set -eu
 
@@ -50,8 +50,8 @@ render() {  # file charset
         body = substr($0, 1, n); trail = length($0) - n
         gsub(/&/, "\\&amp;", body); gsub(/</, "\\&lt;", body); gsub(/>/, "\\&gt;", body)
         gsub(/\t/, "<span class=\"tab\">⇥</span>", body)
-        gsub(/\r/, "<span class=\"ctl\">␍</span>", body)
-        gsub(/\032/, "<span class=\"ctl\">␚</span>", body)
+        gsub(/\r/, "<span class=\"ctl\">^M</span>", body)
+        gsub(/\032/, "<span class=\"ctl\">^Z</span>", body)
         s = ""
         for (i = 0; i < trail; i++) s = s "␣"
         if (s != "") body = body "<span class=\"sp\">" s "</span>"
@@ -78,7 +78,10 @@ example() {  # name "options" input [in-charset [out-charset [in-name out-name]]
   cmp -s "$dir/$inname" "$dir/.before" || { echo "$0: $name changed its input" >&2; exit 1; }
   second=$(echo "$outname" | sed 's/\.\([^.]*\)$/2.\1/')
   {
-    echo '<div class="example">'
+    case $outname in
+      *.html) echo '<div class="example wide">' ;;
+      *) echo '<div class="example">' ;;
+    esac
     echo "<p class=\"command\"><code>quillsed $inname $outname $opts</code></p>"
     echo '<div class="files">'
     for f in "$inname" "$outname" "$second"; do
