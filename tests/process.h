@@ -24,20 +24,22 @@ struct Result {
 };
 
 // Starts the program with `args` in directory `cwd`; `extraEnv` entries are
-// "NAME=value". Returns its pid; stdout and stderr go to the two files.
+// "NAME=value"; `prefix` is a command that runs the program (e.g. as another
+// user). Returns its pid; stdout and stderr go to the two files.
 inline pid_t Start(const std::vector<std::string>& args, const std::string& cwd,
                    const std::string& outFile, const std::string& errFile,
-                   const std::vector<std::string>& extraEnv = {}) {
+                   const std::vector<std::string>& extraEnv = {},
+                   const std::vector<std::string>& prefix = {}) {
   std::vector<std::string> env = {"QUILLSED_UI=console"};
   for (char** e = environ; *e != nullptr; ++e) {
     std::string entry = *e;
     if (entry.rfind("QUILLSED_UI=", 0) != 0) env.push_back(entry);
   }
   env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+  std::vector<std::string> copy = prefix;
+  copy.push_back(QUILL_BINARY);
+  copy.insert(copy.end(), args.begin(), args.end());
   std::vector<char*> argv;
-  std::string binary = QUILL_BINARY;
-  argv.push_back(binary.data());
-  std::vector<std::string> copy = args;
   for (std::string& a : copy) argv.push_back(a.data());
   argv.push_back(nullptr);
   std::vector<char*> envp;
@@ -51,7 +53,7 @@ inline pid_t Start(const std::vector<std::string>& args, const std::string& cwd,
   posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
   pid_t pid = -1;
-  posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), envp.data());
+  posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   return pid;
 }
@@ -65,10 +67,11 @@ inline int Wait(pid_t pid) {
 }
 
 inline Result RunProgram(const std::vector<std::string>& args, const std::string& cwd,
-                         const std::vector<std::string>& extraEnv = {}) {
+                         const std::vector<std::string>& extraEnv = {},
+                         const std::vector<std::string>& prefix = {}) {
   TempDir logs;
   Result r;
-  pid_t pid = Start(args, cwd, logs.Path("out"), logs.Path("err"), extraEnv);
+  pid_t pid = Start(args, cwd, logs.Path("out"), logs.Path("err"), extraEnv, prefix);
   r.status = Wait(pid);
   r.out = ReadFile(logs.Path("out"));
   r.err = ReadFile(logs.Path("err"));

@@ -1,0 +1,305 @@
+// Faults met by the built program in console mode: full devices, missing
+// permissions, outputs that would overwrite the input, directories where files
+// belong, binary input. Each case checks the message, the exit status and that
+// nothing was lost: the input is never modified, and what was written before
+// the fault is intact.
+#include <pwd.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "gtest/gtest.h"
+#include "tests/process.h"
+#include "tests/temp_dir.h"
+
+namespace quill {
+namespace {
+
+using testing::ReadFile;
+using testing::Result;
+using testing::RunProgram;
+using testing::TempDir;
+using testing::WriteFile;
+
+// A file's bytes and modification time, to show it was not touched.
+struct Snapshot {
+  std::string bytes;
+  timespec mtime{};
+  bool operator==(const Snapshot& o) const {
+    return bytes == o.bytes && mtime.tv_sec == o.mtime.tv_sec && mtime.tv_nsec == o.mtime.tv_nsec;
+  }
+};
+
+Snapshot Take(const std::string& path) {
+  Snapshot s;
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return s;
+  s.mtime = st.st_mtim;
+  // In one read: the 50 MB input would take seconds byte by byte.
+  s.bytes.resize(static_cast<size_t>(st.st_size));
+  std::ifstream(path, std::ios::binary).read(s.bytes.data(), st.st_size);
+  return s;
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+// Numbered CR LF lines, `bytes` long or a little more.
+std::string Lines(size_t bytes) {
+  std::string text;
+  for (int n = 1; text.size() < bytes; ++n) text += "line " + std::to_string(n) + "\r\n";
+  return text;
+}
+
+class CliFaults : public ::testing::Test {
+ protected:
+  Result Run(const std::vector<std::string>& args, const std::vector<std::string>& prefix = {}) {
+    return RunProgram(args, dir.path().string(), {}, prefix);
+  }
+  std::string Path(const std::string& name) const { return dir.Path(name); }
+
+  // A command that runs the program as the user "nobody" (nothing when the
+  // tests already run unprivileged), or nothing with `skip` set.
+  std::vector<std::string> Unprivileged(std::string* skip) {
+    if (geteuid() != 0) return {};
+    const passwd* pw = getpwnam("nobody");
+    if (pw == nullptr) {
+      *skip = "running as root and there is no user 'nobody'";
+      return {};
+    }
+    if (access("/usr/bin/setpriv", X_OK) != 0) {
+      *skip = "running as root and setpriv (util-linux) is missing";
+      return {};
+    }
+    std::vector<std::string> prefix = {"/usr/bin/setpriv", "--reuid=" + std::to_string(pw->pw_uid),
+                                       "--regid=" + std::to_string(pw->pw_gid), "--clear-groups"};
+    if (RunProgram({"--version"}, "/", {}, prefix).status != 0)
+      *skip = "the program cannot be run as 'nobody' (its folder is not reachable)";
+    return prefix;
+  }
+
+  TempDir dir;
+};
+
+TEST_F(CliFaults, SecondOutputOnAFullDevice) {
+  // More than one write block goes to the main output before the separator.
+  const std::string before = Lines(600 * 1024);
+  const std::string input = before + "--\r\nafter\r\n";
+  WriteFile(Path("in.txt"), input);
+  const Snapshot in = Take(Path("in.txt"));
+  ASSERT_EQ(0, symlink("/dev/full", Path("OUT2.TXT").c_str()));
+  Result r = Run({"in.txt", "OUT.TXT", "/DF:--", "/S"});
+  EXPECT_EQ(1, r.status);
+  EXPECT_TRUE(Contains(r.err, "quillsed: Cannot write OUT2.TXT: No space left on device\n"))
+      << r.err;
+  EXPECT_FALSE(Contains(r.out, "Program ended")) << r.out;
+  EXPECT_EQ(before, ReadFile(Path("OUT.TXT")));
+  EXPECT_TRUE(in == Take(Path("in.txt")));
+}
+
+// A device that fills up in the middle of the run: the output holds exactly
+// the first part of what it should, and the run says so.
+TEST_F(CliFaults, DiskFillsDuringTheRun) {
+  TempDir small;
+  if (mount("tmpfs", small.path().c_str(), "tmpfs", 0, "size=1m") != 0)
+    GTEST_SKIP() << "cannot mount a small tmpfs here: " << std::strerror(errno);
+  struct Unmount {
+    std::string path;
+    ~Unmount() { umount2(path.c_str(), MNT_DETACH); }
+  } unmount{small.path().string()};
+
+  const std::string input = Lines(3 * 1024 * 1024);
+  WriteFile(Path("in.txt"), input);
+  const Snapshot in = Take(Path("in.txt"));
+  const std::string out = small.Path("out.txt");
+  Result r = Run({"in.txt", out, "/S"});
+  EXPECT_EQ(1, r.status);
+  EXPECT_TRUE(Contains(r.err, "quillsed: Cannot write " + out + ": No space left on device\n"))
+      << r.err;
+  EXPECT_FALSE(Contains(r.out, "Program ended")) << r.out;
+  const std::string written = ReadFile(out);
+  EXPECT_GT(written.size(), 0u);
+  EXPECT_LT(written.size(), input.size());
+  EXPECT_EQ(input.substr(0, written.size()), written);
+  EXPECT_TRUE(in == Take(Path("in.txt")));
+}
+
+TEST_F(CliFaults, OutputDirectoryWithoutWritePermission) {
+  std::string skip;
+  const std::vector<std::string> asNobody = Unprivileged(&skip);
+  if (!skip.empty()) GTEST_SKIP() << skip;
+  WriteFile(Path("in.txt"), "a\r\n");
+  WriteFile(Path("old.txt"), "kept\r\n");
+  ASSERT_EQ(0, chmod(Path("in.txt").c_str(), 0644));
+  ASSERT_EQ(0, chmod(Path("old.txt").c_str(), 0644));
+  // Readable and searchable by everyone, writable only by its owner.
+  ASSERT_EQ(0, chmod(dir.path().c_str(), 0755));
+  const Snapshot in = Take(Path("in.txt"));
+  for (std::string name : {"out.txt", "old.txt"}) {
+    Result r = Run({"in.txt", name}, asNobody);
+    EXPECT_EQ(1, r.status) << name;
+    EXPECT_TRUE(Contains(r.err, "quillsed: Cannot create " + name + "\n")) << r.err;
+    EXPECT_EQ("", r.out) << name;
+  }
+  EXPECT_FALSE(std::filesystem::exists(Path("out.txt")));
+  EXPECT_EQ("kept\r\n", ReadFile(Path("old.txt")));
+  EXPECT_TRUE(in == Take(Path("in.txt")));
+}
+
+TEST_F(CliFaults, UnreadableInput) {
+  std::string skip;
+  const std::vector<std::string> asNobody = Unprivileged(&skip);
+  if (!skip.empty()) GTEST_SKIP() << skip;
+  WriteFile(Path("in.txt"), "secret\r\n");
+  ASSERT_EQ(0, chmod(Path("in.txt").c_str(), 0200));
+  ASSERT_EQ(0, chmod(dir.path().c_str(), 0777));
+  Result r = Run({"in.txt", "out.txt"}, asNobody);
+  EXPECT_EQ(1, r.status);
+  EXPECT_TRUE(Contains(r.err, "quillsed: Cannot open in.txt\n")) << r.err;
+  EXPECT_EQ("", r.out);
+  EXPECT_FALSE(std::filesystem::exists(Path("out.txt")));
+  EXPECT_EQ("secret\r\n", ReadFile(Path("in.txt")));
+}
+
+// The second output's name is made from the output's; it must not reach the
+// input however the names are spelled.
+TEST_F(CliFaults, SecondOutputNameLandsOnTheInput) {
+  enum Link { kNone, kSymbolic, kHard };
+  const struct {
+    const char* input;
+    const char* output;
+    const char* second;  // as the program names it
+    bool absolute;       // both names with the folder in front
+    Link link;           // OUT2.TXT -> input
+  } kCases[] = {
+      {"OUT2.TXT", "OUT.TXT", "OUT2.TXT", false, kNone},
+      {"OUT2.TXT", "./OUT.TXT", "./OUT2.TXT", false, kNone},
+      {"OUT2.TXT", "OUT.TXT", "OUT2.TXT", true, kNone},
+      {"in.txt", "OUT.TXT", "OUT2.TXT", false, kSymbolic},
+      {"in.txt", "OUT.TXT", "OUT2.TXT", false, kHard},
+  };
+  for (const auto& c : kCases) {
+    TempDir d;
+    const std::string output = c.absolute ? d.Path(c.output) : c.output;
+    const std::string second = c.absolute ? d.Path(c.second) : c.second;
+    WriteFile(d.Path(c.input), "precious\r\n--\r\nlines\r\n");
+    if (c.link == kSymbolic) {
+      ASSERT_EQ(0, symlink(c.input, d.Path("OUT2.TXT").c_str()));
+    } else if (c.link == kHard) {
+      ASSERT_EQ(0, link(d.Path(c.input).c_str(), d.Path("OUT2.TXT").c_str()));
+    }
+    const Snapshot in = Take(d.Path(c.input));
+    Result r = RunProgram({c.input, output, "/DF:--"}, d.path().string());
+    EXPECT_EQ(1, r.status) << output;
+    EXPECT_TRUE(Contains(r.err, "quillsed: Cannot create " + second + "\n")) << r.err;
+    EXPECT_EQ("", r.out) << output;
+    EXPECT_TRUE(in == Take(d.Path(c.input))) << output;
+  }
+}
+
+TEST_F(CliFaults, OutputPathThatIsADirectory) {
+  const struct {
+    std::vector<std::string> args;
+    const char* directory;
+  } kCases[] = {
+      {{"in.txt", "out.txt"}, "out.txt"},
+      {{"in.txt", "out.txt", "/DF:x"}, "out2.txt"},
+  };
+  WriteFile(Path("in.txt"), "a\r\nx\r\n");
+  const Snapshot in = Take(Path("in.txt"));
+  for (const auto& c : kCases) {
+    ASSERT_EQ(0, mkdir(Path(c.directory).c_str(), 0755));
+    WriteFile(Path(std::string(c.directory) + "/inside.txt"), "kept");
+    Result r = Run(c.args);
+    EXPECT_EQ(1, r.status) << c.directory;
+    EXPECT_TRUE(Contains(r.err, std::string("quillsed: Cannot create ") + c.directory + "\n"))
+        << r.err;
+    EXPECT_EQ("", r.out) << c.directory;
+    EXPECT_EQ("kept", ReadFile(Path(std::string(c.directory) + "/inside.txt")));
+    EXPECT_TRUE(in == Take(Path("in.txt")));
+    std::filesystem::remove_all(Path(c.directory));
+  }
+}
+
+TEST_F(CliFaults, BinaryInput) {
+  const std::string ff(5000, '\xff');
+  const std::string a0(5000, '\xa0');
+  const struct {
+    const char* what;
+    std::string input;
+    std::vector<std::string> options;
+    std::string output;
+    int status;
+    std::string report;  // a line of the counter report
+  } kCases[] = {
+      {"zero bytes cut their line",
+       std::string("ab\0cd\r\n\0\r\nxy", 12),
+       {},
+       "ab\r\n\r\nxy\r\n",
+       0,
+       "Input lines: 3\n"},
+      {"zero bytes longer than a line",
+       std::string(20000, '\0') + "\r\nz",
+       {},
+       "\r\nz\r\n",
+       1,
+       "Lines cut: 1\n"},
+      {"runs of 0xFF pass unchanged",
+       ff + "\r\n" + ff + "\r\n\xff",
+       {},
+       ff + "\r\n" + ff + "\r\n\xff\r\n",
+       0,
+       "Output lines: 3\n"},
+      {"runs of 0xFF through the edits",
+       ff + "\r\n" + ff + "\r\n",
+       {"/CA", "/RC", "/RA", "/N", "/L", "/I", "/CT", "/CE", "/CI", "/RF1", "/DI"},
+       a0 + "\r\n",
+       0,
+       "/D: 1\n"},
+      {"binary bytes in a Unix file",
+       std::string("\xff\0\xfe\n\x01\x02\n", 7),
+       {},
+       "\xff\n\x01\x02\n",
+       0,
+       "Input lines: 2\n"},
+      {"Ctrl-Z ends the input", "a\r\nb\x1a c\r\nd\r\n", {}, "a\r\nb\r\n", 0, "Input lines: 2\n"},
+  };
+  for (const auto& c : kCases) {
+    WriteFile(Path("in.txt"), c.input);
+    const Snapshot in = Take(Path("in.txt"));
+    std::vector<std::string> args = {"in.txt", "out.txt"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    Result r = Run(args);
+    EXPECT_EQ(c.status, r.status) << c.what << "\n" << r.err;
+    EXPECT_EQ(c.output, ReadFile(Path("out.txt"))) << c.what;
+    EXPECT_TRUE(Contains(r.out, c.report)) << c.what << "\n" << r.out;
+    if (c.status == 1) {
+      EXPECT_TRUE(Contains(r.err, "quillsed: Lines cut to 10240 characters: 1\n")) << r.err;
+    }
+    EXPECT_TRUE(in == Take(Path("in.txt"))) << c.what;
+  }
+}
+
+TEST_F(CliFaults, FiftyMegabytesWithoutALineEnd) {
+  std::string input(50 * 1024 * 1024, 'x');
+  for (size_t i = 0; i < input.size(); i += 4099) input[i] = '\xff';
+  WriteFile(Path("in.txt"), input);
+  const Snapshot in = Take(Path("in.txt"));
+  Result r = Run({"in.txt", "out.txt"});
+  EXPECT_EQ(1, r.status);
+  EXPECT_TRUE(Contains(r.err, "quillsed: Lines cut to 10240 characters: 1\n")) << r.err;
+  EXPECT_EQ("Input lines: 1\nOutput lines: 1\nLines cut: 1\n", r.out);
+  EXPECT_EQ(input.substr(0, 10240) + "\r\n", ReadFile(Path("out.txt")));
+  EXPECT_TRUE(in == Take(Path("in.txt")));
+}
+
+}  // namespace
+}  // namespace quill
