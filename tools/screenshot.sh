@@ -22,34 +22,34 @@ bin=${QUILLSED:-$root/build/quillsed}
 delay=${SCREENSHOT_DELAY:-1}
 [ -x "$bin" ] || { echo "$0: no program at $bin (set QUILLSED)" >&2; exit 1; }
 
-# A display number nobody uses.
-n=99
-while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-
-Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a free display itself and writes its number once it is ready.
+fifo=$(mktemp -u)
+mkfifo "$fifo"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
 xvfb=$!
 app=
 cleanup() {
   [ -n "$app" ] && kill "$app" 2>/dev/null || true
   kill "$xvfb" 2>/dev/null || true
+  rm -f "$fifo"
 }
 trap cleanup EXIT INT TERM
+read -r n <"$fifo" || { echo "$0: Xvfb did not start" >&2; exit 1; }
 
 export DISPLAY=":$n" QUILLSED_UI=window
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-i=0
-until xdpyinfo >/dev/null 2>&1 || xdotool getdisplaygeometry >/dev/null 2>&1; do
-  i=$((i + 1)); [ $i -lt 100 ] || { echo "$0: Xvfb did not start" >&2; exit 1; }
-  sleep 0.1
-done
 
 "$bin" "$@" &
 app=$!
 i=0
 until win=$(xdotool search --onlyvisible --name QUILLSED 2>/dev/null | head -n 1) && [ -n "$win" ]; do
   i=$((i + 1))
-  if [ $i -ge 100 ] || ! kill -0 "$app" 2>/dev/null; then
-    echo "$0: the window did not appear" >&2
+  if ! kill -0 "$app" 2>/dev/null; then
+    echo "$0: the program ended before its window appeared" >&2
+    exit 1
+  fi
+  if [ $i -ge 300 ]; then
+    echo "$0: the window did not appear within 30 s" >&2
     exit 1
   fi
   sleep 0.1
