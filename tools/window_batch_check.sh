@@ -1,0 +1,32 @@
+#!/bin/sh
+# The real binary in window mode under xvfb-run: a batch run with "/Q" on a
+# shipped example must end by itself with status 0 and write the same output
+# as the console mode.
+#   tools/window_batch_check.sh QUILLSED_BINARY
+set -eu
+bin=${1:?usage: $0 QUILLSED_BINARY}
+root=$(cd "$(dirname "$0")/.." && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+example=$root/examples/wordlist.txt
+
+status=0
+QUILLSED_UI=window timeout 60 xvfb-run -a "$bin" "$example" "$work/window.txt" /D /E /RS /RC '/A:;' /Q \
+  >"$work/stdout" 2>"$work/stderr" || status=$?
+if [ "$status" != 0 ]; then
+  echo "window run ended with status $status" >&2
+  cat "$work/stderr" >&2
+  exit 1
+fi
+# The console mode prints its counter report; the window shows it instead.
+if grep -q "Input lines" "$work/stdout"; then
+  echo "the run did not use the window" >&2
+  exit 1
+fi
+QUILLSED_UI=console "$bin" "$example" "$work/console.txt" /D /E /RS /RC '/A:;' /Q >/dev/null
+[ -s "$work/window.txt" ] || { echo "no output written" >&2; exit 1; }
+if ! cmp "$work/console.txt" "$work/window.txt"; then
+  echo "window and console outputs differ" >&2
+  exit 1
+fi
+echo "window batch run: status 0, output as in console mode"
