@@ -9,6 +9,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 example=$root/examples/wordlist.txt
+# For sanitized builds: what Qt's display libraries leave behind is not ours.
+export LSAN_OPTIONS="suppressions=$root/tools/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 status=0
 QUILLSED_UI=window timeout 60 xvfb-run -a "$bin" "$example" "$work/window.txt" /D /E /RS /RC '/A:;' /Q \
