@@ -107,7 +107,8 @@ void RepeatTest(ProgramState& s) {
 
 }  // namespace
 
-bool ReadInputLine(ProgramState& s) {
+// Inlined into the run's loop; ReadInputLine is the same for other callers.
+[[gnu::always_inline]] inline bool ReadNextLine(ProgramState& s) {
   size_t n = 0;
   bool longer = false;
   bool mayHoldZero = false;
@@ -121,6 +122,8 @@ bool ReadInputLine(ProgramState& s) {
   s.line.cut = longer;
   return ok;
 }
+
+bool ReadInputLine(ProgramState& s) { return ReadNextLine(s); }
 
 namespace {
 
@@ -243,10 +246,10 @@ void DoWork(ProgramState& s) {
         EndRun(s);
         return;
       }
+      // The window may have closed or swapped files while it handled events.
+      if (!s.InputFile.IsOpen || !s.OutputFile.IsOpen) break;
     }
-    // The window may have closed or swapped files while it handled events.
-    if (!s.InputFile.IsOpen || !s.OutputFile.IsOpen) break;
-    if (!ReadInputLine(s)) break;
+    if (!ReadNextLine(s)) break;
     s.KeepLine = true;
     ++s.counters.InputLineCount;
     RunPlan(s, plan);

@@ -24,10 +24,10 @@ void TextFile::ResetState() {
   endOfData_ = false;
   error_ = 0;
   style_ = LineEnd::kWindows;
-  pos_ = end_ = zeroAt_ = 0;
+  pos_ = end_ = 0;
   consumed_ = 0;
   size_ = 0;
-  if (buffer_ == nullptr) buffer_ = static_cast<char*>(std::malloc(kBlockSize));
+  if (buffer_ == nullptr) buffer_ = static_cast<char*>(std::calloc(kBlockSize + kPadding, 1));
 }
 
 int TextFile::OpenRead(const std::string& path) {
@@ -108,18 +108,7 @@ bool TextFile::Refill() {
     end_ = static_cast<size_t>(static_cast<const char*>(z) - buffer_);
     endOfData_ = true;
   }
-  FindZero();
   return end_ > 0;
-}
-
-void TextFile::FindZero() {
-  const void* z = std::memchr(buffer_ + pos_, 0, end_ - pos_);
-  zeroAt_ = z ? static_cast<size_t>(static_cast<const char*>(z) - buffer_) : end_;
-}
-
-bool TextFile::AtEnd() {
-  if (pos_ < end_) return false;
-  return !Refill();
 }
 
 bool TextFile::ReadLineSlow(char* buf, size_t cap, size_t* length, bool* longer) {
@@ -155,7 +144,6 @@ bool TextFile::ReadLineSlow(char* buf, size_t cap, size_t* length, bool* longer)
     }
     break;
   }
-  if (zeroAt_ < pos_) FindZero();
   *length = stored;
   *longer = more;
   return error_ == 0;

@@ -11,6 +11,10 @@
 
 #include <cstddef>
 #include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <string>
 
 namespace quill {
@@ -25,6 +29,7 @@ class TextFile {
 #else
   static constexpr size_t kBlockSize = 256 * 1024;
 #endif
+  static constexpr size_t kPadding = 64;
 
   TextFile() = default;
   ~TextFile();
@@ -44,44 +49,67 @@ class TextFile {
 
   // Reading. True when no line is left: the data is exhausted, a Ctrl-Z was
   // reached, or a read failed (see error()).
-  bool AtEnd();
+  bool AtEnd() { return pos_ >= end_ && !Refill(); }
   // Reads the next line: at most `cap` bytes before its line end go to `buf`;
   // the rest of the line and its line end are skipped. `*length` gets the
   // number of bytes stored, `*longer` whether the line had more than `cap`.
   // `*mayHoldZero` is false when the stored bytes surely hold no zero byte.
   // Returns false when a read failed (error() tells why).
   bool ReadLine(char* buf, size_t cap, size_t* length, bool* longer, bool* mayHoldZero) {
+#ifdef __SSE2__
+    // Fast path, 16 bytes at a time: find the line end, copy the line and
+    // look for zero bytes in one pass. It needs the whole line and the byte
+    // after its end in the block; anything else goes the slow way.
     if (pos_ < end_) {
-      // Fast path: the whole line and the byte after its end are in the block.
       const char* start = buffer_ + pos_;
       const size_t avail = end_ - pos_;
-      if (style_ == LineEnd::kWindows) {
-        const char* cr = static_cast<const char*>(std::memchr(start, '\r', avail - 1));
-        if (cr != nullptr && static_cast<size_t>(cr - start) <= cap) {
-          const size_t n = static_cast<size_t>(cr - start);
-          std::memcpy(buf, start, n);
-          *mayHoldZero = pos_ + n > zeroAt_;
-          pos_ += n + (cr[1] == '\n' ? 2 : 1);
-          if (zeroAt_ < pos_) FindZero();
+      const __m128i cr = _mm_set1_epi8('\r');
+      const __m128i lf = _mm_set1_epi8(style_ == LineEnd::kUnix ? '\n' : '\r');
+      const __m128i zero = _mm_setzero_si128();
+      unsigned zeros = 0;
+      for (size_t done = 0; done + 16 <= cap && done < avail; done += 16) {
+        // The block has padding, so a load past end_ stays in bounds; the
+        // bytes there are masked off.
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(start + done));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(buf + done), v);
+        unsigned ends = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf))));
+        unsigned zs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero)));
+        if (avail - done < 16) {
+          const unsigned valid = (1u << (avail - done)) - 1;
+          ends &= valid;
+          zs &= valid;
+        }
+        if (ends != 0) {
+          const unsigned k = static_cast<unsigned>(__builtin_ctz(ends));
+          const size_t n = done + k;
+          if (start[n] == '\r' && n + 1 == avail) break;  // is a LF next? the slow way
+          zeros |= zs & ((1u << k) - 1);
+          pos_ += n + 1 + (start[n] == '\r' && start[n + 1] == '\n' ? 1 : 0);
           *length = n;
           *longer = false;
+          *mayHoldZero = zeros != 0;
           return true;
         }
-      } else {
-        const char* lf = static_cast<const char*>(std::memchr(start, '\n', avail));
-        if (lf != nullptr && static_cast<size_t>(lf - start) <= cap &&
-            std::memchr(start, '\r', static_cast<size_t>(lf - start)) == nullptr) {
-          const size_t n = static_cast<size_t>(lf - start);
-          std::memcpy(buf, start, n);
-          *mayHoldZero = pos_ + n > zeroAt_;
-          pos_ += n + 1;
-          if (zeroAt_ < pos_) FindZero();
-          *length = n;
-          *longer = false;
-          return true;
-        }
+        zeros |= zs;
       }
     }
+#else
+    if (pos_ < end_ && style_ == LineEnd::kWindows) {
+      const char* start = buffer_ + pos_;
+      const size_t avail = end_ - pos_;
+      const char* cr = static_cast<const char*>(std::memchr(start, '\r', avail - 1));
+      if (cr != nullptr && static_cast<size_t>(cr - start) <= cap) {
+        const size_t n = static_cast<size_t>(cr - start);
+        std::memcpy(buf, start, n);
+        pos_ += n + (cr[1] == '\n' ? 2 : 1);
+        *length = n;
+        *longer = false;
+        *mayHoldZero = true;
+        return true;
+      }
+    }
+#endif
     *mayHoldZero = true;
     return ReadLineSlow(buf, cap, length, longer);
   }
@@ -114,8 +142,6 @@ class TextFile {
   bool ReadLineSlow(char* buf, size_t cap, size_t* length, bool* longer);
   void WriteLineSlow(const char* text, size_t length);
   bool Refill();
-  // zeroAt_ := the first zero byte at or after pos_ in the block, else end_.
-  void FindZero();
   void DecideStyle();
   void ResetState();
   void WriteAll(const char* data, size_t length);
@@ -125,10 +151,9 @@ class TextFile {
   bool endOfData_ = false;  // no more bytes after end_: EOF, Ctrl-Z or error
   int error_ = 0;
   LineEnd style_ = LineEnd::kWindows;
-  char* buffer_ = nullptr;
+  char* buffer_ = nullptr;  // kBlockSize bytes and kPadding more
   size_t pos_ = 0;
   size_t end_ = 0;
-  size_t zeroAt_ = 0;
   unsigned long long consumed_ = 0;  // bytes before buffer_[0]
   unsigned long long size_ = 0;
 };
