@@ -56,6 +56,9 @@ constexpr int kProgressTop = 556, kProgressHeight = 16;
 }  // namespace
 
 QFont WindowFont() {
+  // Metric-compatible stand-ins, should the Liberation fonts be missing.
+  QFont::insertSubstitutions("Liberation Sans Narrow",
+                             {"Arial Narrow", "Nimbus Sans Narrow", "DejaVu Sans Condensed"});
   QFont font("Liberation Sans Narrow");
   font.setPixelSize(11);  // 8 points at 96 dots per inch
   return font;

@@ -6,11 +6,13 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <cstdlib>
@@ -124,6 +126,29 @@ TEST_F(WindowTest, StartStateWithoutParameters) {
   const Rect r = form.button(2).rect;
   EXPECT_EQ(QRect(r.left, r.top, r.width, r.height), window.button(2)->geometry());
   EXPECT_EQ(QRect(528, 304, form.checkBox(26).rect.width, 17), window.checkBox(26)->geometry());
+}
+
+TEST_F(WindowTest, NoCaptionIsCut) {
+  Start({in, out});
+  EXPECT_EQ("Liberation Sans Narrow", QFontInfo(window.font()).family());
+  for (int n = 1; n <= Form::kCheckBoxes; ++n) {
+    QCheckBox* box = window.checkBox(n);
+    EXPECT_LE(box->sizeHint().width(), box->width()) << box->text().toStdString();
+    // The hint's height adds a focus margin; the tick and the text must fit.
+    EXPECT_LE(box->style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, box), box->height());
+    EXPECT_LE(box->fontMetrics().height(), box->height());
+  }
+  for (int n = 1; n <= 5; ++n) {
+    QPushButton* button = window.button(n);
+    EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()) + 4, button->width())
+        << button->text().toStdString();
+  }
+  for (int n = 1; n <= Form::kLabels; ++n) {
+    QLabel* label = window.label(n);
+    EXPECT_LE(label->sizeHint().width(), label->width()) << "Label" << n;
+  }
+  for (int n = 1; n <= Form::kEdits; ++n)
+    EXPECT_LE(window.edit(n)->fontMetrics().height() + 4, window.edit(n)->height()) << "Edit" << n;
 }
 
 TEST_F(WindowTest, CommandLineSwitchesShowTicked) {
