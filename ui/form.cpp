@@ -13,9 +13,10 @@ namespace quill {
 
 namespace {
 
-// Check boxes whose handler only copies their state into their flag, in the
-// order start-up brings them in line with the flags. CheckBox9, 10 and 13
-// have handlers of their own but follow the same order.
+// The option check boxes and their flags, in the order start-up brings them
+// in line with the flags. A click copies the box's state into its flag;
+// CheckBox9, 10 and 13 do more. CheckBox17 ("/RLn") sets its flag too: a box
+// that could be ticked without effect would show a state the run ignores.
 struct FlagBox {
   int box;
   bool OptionSet::*flag;
