@@ -25,11 +25,11 @@ bytes=$(stat -c %s in.txt)
 cat in.txt >/dev/null  # every run reads from the page cache alike
 export QUILLSED_UI=console
 
-# measure KEY LABEL COMMAND...: elapsed seconds and peak RSS (KiB) from
-# time -v, kept in KEY.result; the command must succeed.
+# measure KEY LABEL BYTES COMMAND...: elapsed seconds, BYTES per second and
+# peak RSS (KiB) from time -v, kept in KEY.result; the command must succeed.
 measure() {
-  local key=$1 label=$2
-  shift 2
+  local key=$1 label=$2 size=$3
+  shift 3
   if ! /usr/bin/time -v -o "$key.time" "$@" >"$key.stdout" 2>"$key.stderr"; then
     echo "scale: $label failed:" >&2
     cat "$key.stderr" >&2
@@ -39,19 +39,23 @@ measure() {
   secs=$(awk -F': ' '/Elapsed \(wall clock\)/ { n = split($2, t, ":"); s = 0;
            for (i = 1; i <= n; i++) s = s * 60 + t[i]; print s }' "$key.time")
   rss=$(awk -F': ' '/Maximum resident set size/ { print $2 }' "$key.time")
-  awk -v l="$label" -v s="$secs" -v b="$bytes" -v r="$rss" \
+  awk -v l="$label" -v s="$secs" -v b="$size" -v r="$rss" \
     'BEGIN { printf "%-34s %7.2f s %6.0f MB/s   peak RSS %7.2f MiB\n", l, s, b / s / 1e6, r / 1024 }'
   echo "$secs $rss" >"$key.result"
 }
 
 echo "input: $bytes bytes, $(wc -l <in.txt) lines; binary: $bin"
-measure dd "dd bs=1M" dd if=in.txt of=out.txt bs=1M status=none
+measure dd "dd bs=1M" "$bytes" dd if=in.txt of=out.txt bs=1M status=none
 rm -f out.txt
-measure copy "quillsed (plain copy)" "$bin" in.txt out.txt
+measure copy "quillsed (plain copy)" "$bytes" "$bin" in.txt out.txt
 cmp -s in.txt out.txt || { echo "scale: the copy differs from its input" >&2; exit 1; }
 rm -f out.txt
-measure ops "quillsed /D /E /RS /RC /CA /A:;" "$bin" in.txt out.txt /D /E /RS /RC /CA '/A:;'
+measure ops "quillsed /D /E /RS /RC /CA /A:;" "$bytes" "$bin" in.txt out.txt /D /E /RS /RC /CA '/A:;'
 rm -f out.txt
+# The same program on a one-line file: what is resident whatever the size.
+printf 'one line\r\n' >tiny.txt
+measure tiny "quillsed (one-line file)" 10 "$bin" tiny.txt out.txt
+rm -f out.txt tiny.txt
 
 read -r dd_s _ <dd.result
 read -r copy_s copy_rss <copy.result
