@@ -195,12 +195,14 @@ void Lines(const std::string& bytes, bool unix, int64_t* count, size_t* longest)
   }
 }
 
+// One scratch folder for the whole fuzzing session, in memory when it can be;
+// removed when the fuzzer exits.
 const quill::testing::TempDir& Dir() {
-  static quill::testing::TempDir* dir = [] {
+  static const quill::testing::TempDir dir = [] {
     if (std::filesystem::is_directory("/dev/shm")) setenv("TMPDIR", "/dev/shm", 0);
-    return new quill::testing::TempDir;
+    return quill::testing::TempDir();
   }();
-  return *dir;
+  return dir;
 }
 
 }  // namespace
