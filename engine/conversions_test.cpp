@@ -3,15 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "tests/line_fixture.h"
+
 namespace quill {
 namespace {
 
-using Apply = void (*)(ProgramState&);
+using testing::Apply;
+using testing::LineCase;
 
 // Code page 437 bytes 0x80-0xFF, one row per high hex digit.
 const char* const kDosGrid[8] = {
@@ -46,9 +48,7 @@ class ConversionsTest : public ::testing::Test {
 
   void SetLine(const std::string& text) {
     ASSERT_LE(text.size(), size_t(kMaxLine));
-    std::memcpy(s->line.text, text.data(), text.size());
-    s->line.text[text.size()] = '\0';
-    s->line.length = int32_t(text.size());
+    testing::LoadLine(s->line, text);
     s->line.cut = false;
   }
 
@@ -61,8 +61,7 @@ class ConversionsTest : public ::testing::Test {
   }
 
   // Runs `op` on `before`; returns the line after and how much `counter` rose.
-  std::pair<std::string, int64_t> Run(Apply op, int64_t RunCounters::*counter,
-                                      const std::string& before) {
+  testing::Edited Run(Apply op, int64_t RunCounters::*counter, const std::string& before) {
     SetLine(before);
     const int64_t start = s->counters.*counter;
     op(*s);
@@ -75,12 +74,6 @@ class ConversionsTest : public ::testing::Test {
   }
 
   std::unique_ptr<ProgramState> s = std::make_unique<ProgramState>();
-};
-
-struct Case {
-  const char* before;
-  const char* after;
-  int64_t count;
 };
 
 TEST_F(ConversionsTest, DosTableMatchesGrid) {
@@ -104,7 +97,7 @@ TEST_F(ConversionsTest, DosToAnsiConvertsEveryByteValue) {
 }
 
 TEST_F(ConversionsTest, DosToAnsi) {
-  const Case cases[] = {
+  const LineCase cases[] = {
       {"plain ASCII, unchanged", "plain ASCII, unchanged", 1},
       {"caf\x82", "caf\xE9", 1},
       {"\xDA\xC4\xC4\xBF", "+\x97\x97+", 1},
@@ -114,7 +107,7 @@ TEST_F(ConversionsTest, DosToAnsi) {
       {"\x9E\x9F\xA6\xA7\xA9", "Pfa\xB0\xAD", 1},
       {"\xB0\xDB\xDF", "___", 1},
   };
-  for (const Case& c : cases) {
+  for (const LineCase& c : cases) {
     auto [after, count] = Run(ApplyDosToAnsi, &RunCounters::DosToAnsiCount, c.before);
     EXPECT_EQ(c.after, after) << c.before;
     EXPECT_EQ(c.count, count) << c.before;
@@ -122,11 +115,11 @@ TEST_F(ConversionsTest, DosToAnsi) {
 }
 
 TEST_F(ConversionsTest, EqualsToTab) {
-  const Case cases[] = {
+  const LineCase cases[] = {
       {"a=b=c", "a\tb=c", 1}, {"no equals", "no equals", 0}, {"=", "\t", 1}, {"a\t=b", "a\t\tb", 1},
       {"==", "\t=", 1},
   };
-  for (const Case& c : cases) {
+  for (const LineCase& c : cases) {
     auto [after, count] = Run(ApplyEqualsToTab, &RunCounters::EqualsToTabCount, c.before);
     EXPECT_EQ(c.after, after) << c.before;
     EXPECT_EQ(c.count, count) << c.before;
@@ -134,7 +127,7 @@ TEST_F(ConversionsTest, EqualsToTab) {
 }
 
 TEST_F(ConversionsTest, TermFirst) {
-  const Case cases[] = {
+  const LineCase cases[] = {
       {"definition\tTERM", "TERM\tdefinition", 1},
       {"AbC\tXY", "XY\tAbC", 1},
       {"a\tB", "B\ta", 1},
@@ -149,7 +142,7 @@ TEST_F(ConversionsTest, TermFirst) {
       {"def\t\xC4RGER", "def\t\xC4RGER", 0},
       {"no tab", "no tab", 0},
   };
-  for (const Case& c : cases) {
+  for (const LineCase& c : cases) {
     auto [after, count] = Run(ApplyTermFirst, &RunCounters::TermFirstCount, c.before);
     EXPECT_EQ(c.after, after) << c.before;
     EXPECT_EQ(c.count, count) << c.before;

@@ -2,45 +2,24 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <functional>
-#include <memory>
-#include <ostream>
 #include <string>
 #include <utility>
+
+#include "tests/line_fixture.h"
 
 namespace quill {
 namespace {
 
-std::unique_ptr<ProgramState> StateWithLine(std::string_view line) {
-  auto s = std::make_unique<ProgramState>();
-  std::memcpy(s->line.text, line.data(), line.size());
-  s->line.text[line.size()] = '\0';
-  s->line.length = static_cast<int32_t>(line.size());
-  s->KeepLine = true;
-  return s;
-}
+using testing::Edited;
+using testing::LineCase;
+using testing::StateWithLine;
 
-struct Edited {
-  std::string line;
-  int64_t count;
-  bool operator==(const Edited&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Edited& e) {
-  return os << "{\"" << e.line << "\", " << e.count << "}";
-}
-
-// Runs `edit` on `line` with PartialText set to `partial`; returns the line
-// and the edit's count, after checking the terminator sits at the length.
-Edited Edit(void (*edit)(ProgramState&), int64_t RunCounters::*counter, std::string_view line,
+// The shared edit with PartialText set to `partial`.
+Edited Edit(testing::Apply edit, int64_t RunCounters::*counter, std::string_view line,
             const char* partial = "") {
-  auto s = StateWithLine(line);
-  s->options.SetParameterValue(Param::kPartialText, partial);
-  edit(*s);
-  EXPECT_EQ(std::strlen(s->line.text), static_cast<size_t>(s->line.length));
-  EXPECT_TRUE(s->KeepLine);
-  return {std::string(s->line.text, s->line.length), s->counters.*counter};
+  return testing::Edit(edit, counter, line,
+                       [&](OptionSet& o) { o.SetParameterValue(Param::kPartialText, partial); });
 }
 
 TEST(FindPartialAtFieldStartTest, Positions) {
@@ -94,11 +73,7 @@ TEST(RemovePartialTest, Lines) {
 }
 
 TEST(TrimColumnsTest, Lines) {
-  const struct {
-    const char* before;
-    const char* after;
-    int64_t count;
-  } kCases[] = {
+  const LineCase kCases[] = {
       {"ab  \tcd", "ab\tcd", 2},
       {"a \tb \tc", "a\tb\tc", 2},
       {"a  \tbcd   \te", "a\tbcd\te", 5},
@@ -125,11 +100,7 @@ TEST(TrimColumnsTest, Lines) {
 }
 
 TEST(RemoveQuotesTest, Lines) {
-  const struct {
-    const char* before;
-    const char* after;
-    int64_t count;
-  } kCases[] = {
+  const LineCase kCases[] = {
       {"\"text 1\"\t\"text 2\"\ttext3", "text 1\ttext 2\ttext3", 2},
       {"\"abc\"", "abc", 1},
       {"a\t\"b\"", "a\tb", 1},

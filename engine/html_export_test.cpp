@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -12,14 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "tests/line_fixture.h"
+
 namespace quill {
 namespace {
 
 void SetLine(LineBuffer& line, const std::string& text) {
   ASSERT_LE(text.size(), size_t(kMaxLine));
-  std::memcpy(line.text, text.data(), text.size());
-  line.text[text.size()] = '\0';
-  line.length = int32_t(text.size());
+  testing::LoadLine(line, text);
 }
 
 std::string Join(const std::vector<std::string>& lines) {

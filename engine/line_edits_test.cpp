@@ -3,51 +3,25 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <functional>
 #include <memory>
-#include <ostream>
 #include <string>
+
+#include "tests/line_fixture.h"
 
 namespace quill {
 namespace {
 
-std::unique_ptr<ProgramState> StateWithLine(std::string_view line) {
-  auto s = std::make_unique<ProgramState>();
-  std::memcpy(s->line.text, line.data(), line.size());
-  s->line.text[line.size()] = '\0';
-  s->line.length = static_cast<int32_t>(line.size());
-  s->KeepLine = true;
-  return s;
-}
+using testing::Edited;
+using testing::LineCase;
+using testing::StateWithLine;
 
-struct Edited {
-  std::string line;
-  int64_t count;
-  bool operator==(const Edited&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Edited& e) {
-  return os << "{\"" << e.line << "\", " << e.count << "}";
-}
-
-// Loads `line`, lets `setup` set the parameter, runs `edit` and returns the
-// line and the edit's count. Checks what every edit must leave behind.
-Edited Edit(void (*edit)(ProgramState&), int64_t RunCounters::*counter, std::string_view line,
-            const std::function<void(OptionSet&)>& setup = {}) {
-  auto s = StateWithLine(line);
-  if (setup) setup(s->options);
-  edit(*s);
-  EXPECT_EQ(std::strlen(s->line.text), static_cast<size_t>(s->line.length));
-  EXPECT_TRUE(s->KeepLine);
+// The shared edit, and a cut check: none of these cases reaches the limit.
+Edited Edit(testing::Apply edit, int64_t RunCounters::*counter, std::string_view line,
+            const testing::OptionSetup& setup = {}) {
+  auto s = testing::RunEdit(edit, line, setup);
   EXPECT_FALSE(s->line.cut);
-  return {std::string(s->line.text, s->line.length), s->counters.*counter};
+  return testing::EditedOf(*s, counter);
 }
-
-struct Case {
-  const char* before;
-  const char* after;
-  int64_t count;
-};
 
 struct TextCase {
   const char* param;
@@ -123,7 +97,7 @@ TEST(RemoveCharsTest, Lines) {
 }
 
 TEST(NumbersTabTest, Lines) {
-  const Case kCases[] = {
+  const LineCase kCases[] = {
       {"1.2 text", "1.2\ttext", 1},
       {"1.2   text", "1.2\ttext", 1},
       {"1:3  text", "1:3\ttext", 1},
@@ -149,7 +123,7 @@ TEST(NumbersTabTest, Lines) {
 }
 
 TEST(LetterModeTest, Lines) {
-  const Case kCases[] = {
+  const LineCase kCases[] = {
       {"A\t12 34 text", "A 12 34", 1},
       {"A\t12   34", "A 12   34", 1},
       {"Z\t0 0\tx", "Z 0 0", 1},
@@ -173,7 +147,7 @@ TEST(LetterModeTest, Lines) {
 }
 
 TEST(InsertTabTest, Lines) {
-  const Case kCases[] = {
+  const LineCase kCases[] = {
       {"  12text", " \t12text", 1},
       {"12 34 text", "12 34\ttext", 1},
       {"12 text", "12\ttext", 1},

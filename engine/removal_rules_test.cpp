@@ -4,23 +4,21 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "tests/line_fixture.h"
+
 namespace quill {
 namespace {
 
+// The rules that look for words need the letter table.
 std::unique_ptr<ProgramState> StateWithLine(std::string_view line) {
-  auto s = std::make_unique<ProgramState>();
+  auto s = testing::StateWithLine(line);
   BuildLetterFoldTable(s->LetterFoldTable);
-  std::memcpy(s->line.text, line.data(), line.size());
-  s->line.text[line.size()] = '\0';
-  s->line.length = static_cast<int32_t>(line.size());
-  s->KeepLine = true;
   return s;
 }
 
@@ -224,9 +222,7 @@ class DivideFileTest : public ::testing::Test {
 
   // Feeds one line to the rule; true when it stays in the main output.
   bool Feed(std::string_view line) {
-    std::memcpy(s_->line.text, line.data(), line.size());
-    s_->line.text[line.size()] = '\0';
-    s_->line.length = static_cast<int32_t>(line.size());
+    testing::LoadLine(s_->line, line);
     s_->KeepLine = true;
     ApplyDivideFile(*s_);
     EXPECT_EQ(std::string(line), std::string(s_->line.text, s_->line.length));

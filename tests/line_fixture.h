@@ -1,0 +1,78 @@
+// One line loaded into a state as the run hands it to the per-line
+// operations, and a helper that runs one edit on it and returns the line and
+// the edit's count.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "options/option_set.h"
+
+namespace quill::testing {
+
+// Copies `text` into `line` with its terminator; `text` must fit (kMaxLine).
+inline void LoadLine(LineBuffer& line, std::string_view text) {
+  std::memcpy(line.text, text.data(), text.size());
+  line.text[text.size()] = '\0';
+  line.length = static_cast<int32_t>(text.size());
+}
+
+// A fresh state holding `line`, not yet dropped.
+inline std::unique_ptr<ProgramState> StateWithLine(std::string_view line) {
+  auto s = std::make_unique<ProgramState>();
+  LoadLine(s->line, line);
+  s->KeepLine = true;
+  return s;
+}
+
+// One row of an edit's table: the line before and after, and the count.
+struct LineCase {
+  const char* before;
+  const char* after;
+  int64_t count;
+};
+
+// The line after an edit and the edit's count.
+struct Edited {
+  std::string line;
+  int64_t count;
+  bool operator==(const Edited&) const = default;
+};
+
+inline std::ostream& operator<<(std::ostream& os, const Edited& e) {
+  return os << "{\"" << e.line << "\", " << e.count << "}";
+}
+
+using Apply = void (*)(ProgramState&);
+using OptionSetup = std::function<void(OptionSet&)>;
+
+// Loads `line`, lets `setup` set the parameters and runs `edit`; checks that
+// the terminator sits at the length and the line was not dropped.
+inline std::unique_ptr<ProgramState> RunEdit(Apply edit, std::string_view line,
+                                             const OptionSetup& setup = {}) {
+  auto s = StateWithLine(line);
+  if (setup) setup(s->options);
+  edit(*s);
+  EXPECT_EQ(std::strlen(s->line.text), static_cast<size_t>(s->line.length));
+  EXPECT_TRUE(s->KeepLine);
+  return s;
+}
+
+inline Edited EditedOf(const ProgramState& s, int64_t RunCounters::*counter) {
+  return {std::string(s.line.text, s.line.length), s.counters.*counter};
+}
+
+// RunEdit, then the line and the value of `counter`.
+inline Edited Edit(Apply edit, int64_t RunCounters::*counter, std::string_view line,
+                   const OptionSetup& setup = {}) {
+  return EditedOf(*RunEdit(edit, line, setup), counter);
+}
+
+}  // namespace quill::testing
