@@ -22,6 +22,7 @@
 namespace quill {
 namespace {
 
+using testing::FileArgs;
 using testing::ReadFile;
 using testing::Result;
 using testing::RunProgram;
@@ -59,13 +60,8 @@ std::string Lines(size_t bytes) {
   return text;
 }
 
-class CliFaults : public ::testing::Test {
+class CliFaults : public testing::ProgramFixture {
  protected:
-  Result Run(const std::vector<std::string>& args, const std::vector<std::string>& prefix = {}) {
-    return RunProgram(args, dir.path().string(), {}, prefix);
-  }
-  std::string Path(const std::string& name) const { return dir.Path(name); }
-
   // A command that runs the program as the user "nobody" (nothing when the
   // tests already run unprivileged), or nothing with `skip` set.
   std::vector<std::string> Unprivileged(std::string* skip) {
@@ -85,8 +81,6 @@ class CliFaults : public ::testing::Test {
       *skip = "the program cannot be run as 'nobody' (its folder is not reachable)";
     return prefix;
   }
-
-  TempDir dir;
 };
 
 TEST_F(CliFaults, SecondOutputOnAFullDevice) {
@@ -275,9 +269,7 @@ TEST_F(CliFaults, BinaryInput) {
   for (const auto& c : kCases) {
     WriteFile(Path("in.txt"), c.input);
     const Snapshot in = Take(Path("in.txt"));
-    std::vector<std::string> args = {"in.txt", "out.txt"};
-    args.insert(args.end(), c.options.begin(), c.options.end());
-    Result r = Run(args);
+    Result r = Run(FileArgs("in.txt", "out.txt", c.options));
     EXPECT_EQ(c.status, r.status) << c.what << "\n" << r.err;
     EXPECT_EQ(c.output, ReadFile(Path("out.txt"))) << c.what;
     EXPECT_TRUE(Contains(r.out, c.report)) << c.what << "\n" << r.out;

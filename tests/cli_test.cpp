@@ -16,19 +16,16 @@ namespace {
 
 using testing::ReadFile;
 using testing::Result;
-using testing::RunProgram;
 using testing::TempDir;
 using testing::WriteFile;
 
-class Cli : public ::testing::Test {
+class Cli : public testing::ProgramFixture {
  protected:
-  Result Run(std::vector<std::string> args) { return RunProgram(args, dir.path().string()); }
   std::string In(const std::string& bytes) {
     WriteFile(dir.Path("in.txt"), bytes);
     return "in.txt";
   }
   std::string Out() { return ReadFile(dir.Path("out.txt")); }
-  TempDir dir;
 };
 
 TEST_F(Cli, PlainCopy) {

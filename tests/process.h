@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "gtest/gtest.h"
 #include "tests/temp_dir.h"
 
 extern char** environ;
@@ -49,8 +50,10 @@ inline pid_t Start(const std::vector<std::string>& args, const std::string& cwd,
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
+  posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
   posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
   pid_t pid = -1;
   posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
@@ -77,5 +80,32 @@ inline Result RunProgram(const std::vector<std::string>& args, const std::string
   r.err = ReadFile(logs.Path("err"));
   return r;
 }
+
+// The two file names followed by `options`, as a user types them.
+inline std::vector<std::string> FileArgs(const std::string& input, const std::string& output,
+                                         const std::vector<std::string>& options) {
+  std::vector<std::string> args = {input, output};
+  args.insert(args.end(), options.begin(), options.end());
+  return args;
+}
+
+// Writes `input` to IN.TXT in `dir` and runs the program there on IN.TXT and
+// OUT.TXT with `options`.
+inline Result RunOnInput(const TempDir& dir, const std::string& input,
+                         const std::vector<std::string>& options) {
+  WriteFile(dir.Path("IN.TXT"), input);
+  return RunProgram(FileArgs("IN.TXT", "OUT.TXT", options), dir.path().string());
+}
+
+// A scratch directory per test, and the program run in it.
+class ProgramFixture : public ::testing::Test {
+ protected:
+  Result Run(const std::vector<std::string>& args, const std::vector<std::string>& prefix = {}) {
+    return RunProgram(args, dir.path().string(), {}, prefix);
+  }
+  std::string Path(const std::string& name) const { return dir.Path(name); }
+
+  TempDir dir;
+};
 
 }  // namespace quill::testing

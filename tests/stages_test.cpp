@@ -13,6 +13,7 @@ namespace {
 
 using testing::ReadFile;
 using testing::Result;
+using testing::RunOnInput;
 using testing::RunProgram;
 using testing::TempDir;
 using testing::WriteFile;
@@ -112,10 +113,7 @@ TEST(Stages, OrderAndInteractions) {
   };
   for (const Case& c : cases) {
     TempDir dir;
-    WriteFile(dir.Path("IN.TXT"), c.input);
-    std::vector<std::string> args = {"IN.TXT", "OUT.TXT"};
-    args.insert(args.end(), c.options.begin(), c.options.end());
-    Result r = RunProgram(args, dir.path().string());
+    Result r = RunOnInput(dir, c.input, c.options);
     SCOPED_TRACE(c.what);
     EXPECT_EQ(0, r.status) << r.err;
     EXPECT_EQ(c.output, ReadFile(dir.Path("OUT.TXT")));
@@ -129,8 +127,7 @@ TEST(Stages, OrderAndInteractions) {
 
 TEST(Stages, HtmlPage) {
   TempDir dir;
-  WriteFile(dir.Path("IN.TXT"), "0\t0\t128\tNavy\r\nName\tValue\r\n");
-  Result r = RunProgram({"IN.TXT", "OUT.TXT", "/T"}, dir.path().string());
+  Result r = RunOnInput(dir, "0\t0\t128\tNavy\r\nName\tValue\r\n", {"/T"});
   EXPECT_EQ(0, r.status) << r.err;
   const std::string navy =
       "<td width=\"20\" bgcolor=\"#000080\"><font color=\"#FFFFFF\">";
@@ -152,8 +149,7 @@ TEST(Stages, HtmlPage) {
 
 TEST(Stages, DivisionAndHtmlTogether) {
   TempDir dir;
-  WriteFile(dir.Path("IN.TXT"), "a\r\n--\r\nb\tc\r\n\r\n");
-  Result r = RunProgram({"IN.TXT", "OUT.TXT", "/T", "/DF:--", "/CA"}, dir.path().string());
+  Result r = RunOnInput(dir, "a\r\n--\r\nb\tc\r\n\r\n", {"/T", "/DF:--", "/CA"});
   EXPECT_EQ(0, r.status) << r.err;
   // Every line that reaches the row stage becomes a row, divided or not; the
   // empty line is written as it is; /CA still counts the rows' lines.
@@ -186,10 +182,7 @@ TEST(Stages, LongLineLimits) {
   };
   for (const LongCase& c : cases) {
     TempDir dir;
-    WriteFile(dir.Path("IN.TXT"), c.input);
-    std::vector<std::string> args = {"IN.TXT", "OUT.TXT"};
-    args.insert(args.end(), c.options.begin(), c.options.end());
-    Result r = RunProgram(args, dir.path().string());
+    Result r = RunOnInput(dir, c.input, c.options);
     SCOPED_TRACE(c.what);
     EXPECT_EQ(c.output, ReadFile(dir.Path("OUT.TXT")));
     if (c.cut > 0) {
