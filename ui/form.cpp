@@ -49,13 +49,16 @@ constexpr Param kEditParams[Form::kEdits + 1] = {
 constexpr int kRowHeight = 17;
 constexpr int kCounterWidth = 56;  // ten digits
 
-struct CheckBoxDesign {
+// A check box, label or parameter box: its number, where it stands, and its
+// caption or first text.
+struct ControlDesign {
   int n, left, top, width;
-  const char* caption;
+  const char* text;
 };
+
 // Widths fit the caption in Liberation Sans Narrow 8 pt with room to spare,
 // so the counter label can stand right after "Changed:".
-constexpr CheckBoxDesign kCheckBoxDesign[] = {
+constexpr ControlDesign kCheckBoxDesign[] = {
     {1, 16, 80, 497,
      "/N separate Numbers by tab: 1.2<spaces>text or 1:3<spaces>text => 1.2<tab>text; "
      "beginning of a line only. Changed:"},
@@ -96,12 +99,8 @@ constexpr CheckBoxDesign kCheckBoxDesign[] = {
     {27, 688, 456, 139, "show command line options"},
 };
 
-struct LabelDesign {
-  int n, left, top, width;
-  const char* text;
-};
 // A counter label stands right after its caption's "Changed:".
-constexpr LabelDesign kLabelDesign[] = {
+constexpr ControlDesign kLabelDesign[] = {
     {1, 104, 8, 744, "Label1"},
     {2, 104, 24, 744, "Label2"},
     {7, 16, 48, 84, "Input lines:"},
@@ -136,11 +135,7 @@ constexpr LabelDesign kLabelDesign[] = {
     {4, 88, 480, 760, "Label4"},
 };
 
-struct EditDesign {
-  int n, left, top, width;
-  const char* text;
-};
-constexpr EditDesign kEditDesign[] = {
+constexpr ControlDesign kEditDesign[] = {
     {1, 319, 159, 120, ";"},   {2, 337, 191, 120, ";"},     {7, 353, 215, 120, ";"},
     {5, 414, 239, 108, ";"},   {6, 263, 263, 40, "2"},      {3, 276, 351, 40, "1"},
     {4, 339, 399, 120, "-"},   {8, 401, 423, 120, "Edit8"}, {9, 698, 303, 38, "206"},
@@ -195,7 +190,7 @@ void Form::Build() {
   for (const auto& d : kCheckBoxDesign) {
     CheckBox& c = checkBox(d.n);
     c.rect = {d.left, d.top, d.width, kRowHeight};
-    c.caption = d.caption;
+    c.caption = d.text;
   }
   for (const auto& d : kLabelDesign) {
     Label& l = label(d.n);
