@@ -108,6 +108,8 @@ bool TextFile::Refill() {
     end_ = static_cast<size_t>(static_cast<const char*>(z) - buffer_);
     endOfData_ = true;
   }
+  // Stops the fast line scan at the end of the data.
+  buffer_[end_] = '\r';
   return end_ > 0;
 }
 

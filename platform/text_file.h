@@ -55,43 +55,16 @@ class TextFile {
   // number of bytes stored, `*longer` whether the line had more than `cap`.
   // `*mayHoldZero` is false when the stored bytes surely hold no zero byte.
   // Returns false when a read failed (error() tells why).
-  bool ReadLine(char* buf, size_t cap, size_t* length, bool* longer, bool* mayHoldZero) {
+  [[gnu::always_inline]] bool ReadLine(char* buf, size_t cap, size_t* length, bool* longer,
+                                       bool* mayHoldZero) {
 #ifdef __SSE2__
-    // Fast path, 16 bytes at a time: find the line end, copy the line and
-    // look for zero bytes in one pass. It needs the whole line and the byte
-    // after its end in the block; anything else goes the slow way.
     if (pos_ < end_) {
-      const char* start = buffer_ + pos_;
-      const size_t avail = end_ - pos_;
-      const __m128i cr = _mm_set1_epi8('\r');
-      const __m128i lf = _mm_set1_epi8(style_ == LineEnd::kUnix ? '\n' : '\r');
-      const __m128i zero = _mm_setzero_si128();
-      unsigned zeros = 0;
-      for (size_t done = 0; done + 16 <= cap && done < avail; done += 16) {
-        // The block has padding, so a load past end_ stays in bounds; the
-        // bytes there are masked off.
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(start + done));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(buf + done), v);
-        unsigned ends = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf))));
-        unsigned zs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero)));
-        if (avail - done < 16) {
-          const unsigned valid = (1u << (avail - done)) - 1;
-          ends &= valid;
-          zs &= valid;
-        }
-        if (ends != 0) {
-          const unsigned k = static_cast<unsigned>(__builtin_ctz(ends));
-          const size_t n = done + k;
-          if (start[n] == '\r' && n + 1 == avail) break;  // is a LF next? the slow way
-          zeros |= zs & ((1u << k) - 1);
-          pos_ += n + 1 + (start[n] == '\r' && start[n + 1] == '\n' ? 1 : 0);
-          *length = n;
-          *longer = false;
-          *mayHoldZero = zeros != 0;
-          return true;
-        }
-        zeros |= zs;
+      const bool found = style_ == LineEnd::kUnix ? ScanLine<true>(buf, cap, length)
+                                                  : ScanLine<false>(buf, cap, length);
+      if (found) {
+        *longer = false;
+        *mayHoldZero = false;
+        return true;
       }
     }
 #else
@@ -139,6 +112,38 @@ class TextFile {
   int error() const { return error_; }
 
  private:
+#ifdef __SSE2__
+  // The fast path of ReadLine, 16 bytes at a time: finds the line end and
+  // copies the line in one pass. Refill puts a CR after the data, so the scan
+  // stops at the end of the block at the latest. False, with nothing
+  // consumed, for the rare lines: one holding a zero byte, one longer than
+  // `cap`, one that reaches the end of the block (a LF may follow in the next).
+  template <bool kUnix>
+  [[gnu::always_inline]] bool ScanLine(char* buf, size_t cap, size_t* length) {
+    const char* start = buffer_ + pos_;
+    const size_t avail = end_ - pos_;
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i zero = _mm_setzero_si128();
+    for (size_t done = 0; done + 16 <= cap; done += 16) {
+      // The block has padding, so a load past end_ stays in bounds.
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(start + done));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(buf + done), v);
+      __m128i stops = _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, zero));
+      if (kUnix) stops = _mm_or_si128(stops, _mm_cmpeq_epi8(v, lf));
+      const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(stops));
+      if (mask != 0) {
+        const size_t n = done + static_cast<unsigned>(__builtin_ctz(mask));
+        const char c = start[n];
+        if (c == 0 || n + 1 >= avail) return false;
+        pos_ += n + 1 + (c == '\r' && start[n + 1] == '\n' ? 1 : 0);
+        *length = n;
+        return true;
+      }
+    }
+    return false;
+  }
+#endif
   bool ReadLineSlow(char* buf, size_t cap, size_t* length, bool* longer);
   void WriteLineSlow(const char* text, size_t length);
   bool Refill();

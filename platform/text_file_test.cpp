@@ -117,6 +117,25 @@ TEST(TextFileRead, LinesAcrossBlockBoundaries) {
   EXPECT_EQ((Lines{longFirst, "z"}), r.lines);
 }
 
+TEST(TextFileRead, EachLineEndMeetsTheBlockEnd) {
+  // Short lines (one with a zero byte) after a first line whose length moves
+  // the block end over every byte of them, in each line-end style.
+  const Lines shortLines = {"", "a", "bc", std::string("d\0e", 3), "", "fghijklmnopqrstuvwxyz"};
+  for (const char* end : {"\r\n", "\r", "\n"}) {
+    for (size_t shift = 0; shift < 40; ++shift) {
+      const std::string first(TextFile::kBlockSize - 40 + shift, 'x');
+      std::string bytes = first + end;
+      for (const std::string& line : shortLines) bytes += line + end;
+      Read r = ReadAll(bytes, TextFile::kBlockSize);
+      EXPECT_EQ(end == std::string("\n") ? U : W, r.style);
+      const std::string where = ::testing::PrintToString(end) + " shift " + std::to_string(shift);
+      ASSERT_EQ(shortLines.size() + 1, r.lines.size()) << where;
+      EXPECT_TRUE(r.lines[0] == first) << where;
+      EXPECT_EQ(shortLines, Lines(r.lines.begin() + 1, r.lines.end())) << where;
+    }
+  }
+}
+
 TEST(TextFileWrite, LineEndFollowsStyle) {
   TempDir dir;
   for (auto [style, expected] :
