@@ -254,7 +254,7 @@ void DoWork(ProgramState& s) {
     ++s.counters.InputLineCount;
     RunPlan(s, plan);
     if (s.KeepLine) {
-      output.WriteLine(s.line.text, static_cast<size_t>(s.line.length));
+      output.WriteLineFrom(s.line.text, static_cast<size_t>(s.line.length));
       ++s.counters.OutputLineCount;
     }
     if (s.line.cut) ++s.counters.LinesCutCount;

@@ -23,7 +23,7 @@ void TextFile::ResetState() {
   writing_ = false;
   endOfData_ = false;
   error_ = 0;
-  style_ = LineEnd::kWindows;
+  SetLineEnd(LineEnd::kWindows);
   pos_ = end_ = 0;
   consumed_ = 0;
   size_ = 0;
@@ -192,9 +192,7 @@ void TextFile::WriteLineSlow(const char* text, size_t length) {
     }
   }
   std::memcpy(buffer_ + end_, text, length);
-  end_ += length;
-  if (style_ == LineEnd::kWindows) buffer_[end_++] = '\r';
-  buffer_[end_++] = '\n';
+  EndLine(length);
 }
 
 int TextFile::Flush() {

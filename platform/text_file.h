@@ -92,18 +92,34 @@ class TextFile {
   unsigned long long size() const { return size_; }
 
   // Writing. The line end written after each line.
-  void SetLineEnd(LineEnd style) { style_ = style; }
+  void SetLineEnd(LineEnd style) {
+    style_ = style;
+    lineEndLength_ = style == LineEnd::kWindows ? 2 : 1;
+    lineEnd_[0] = style == LineEnd::kWindows ? '\r' : '\n';
+  }
   // Appends one line and its line end. A failure is kept in error(); later
   // writes are dropped.
   void WriteLine(const char* text, size_t length) {
-    if (writing_ && error_ == 0 && end_ + length + 2 <= kBlockSize) {
+    if (HasRoomFor(length)) {
       std::memcpy(buffer_ + end_, text, length);
-      end_ += length;
-      if (style_ == LineEnd::kWindows) buffer_[end_++] = '\r';
-      buffer_[end_++] = '\n';
+      EndLine(length);
       return;
     }
     WriteLineSlow(text, length);
+  }
+  // WriteLine for a line that stands in a buffer of at least 32 bytes (the
+  // line buffer): a short line is copied with two fixed 16-byte moves, which
+  // may read past its end within the buffer, instead of a memcpy call.
+  template <size_t N>
+  void WriteLineFrom(const char (&buffer)[N], size_t length) {
+    static_assert(N >= 32);
+    if (length <= 32 && HasRoomFor(length)) {
+      // The block's padding takes the bytes past the line's end.
+      std::memcpy(buffer_ + end_, buffer, 32);
+      EndLine(length);
+      return;
+    }
+    WriteLine(buffer, length);
   }
   // Writes out what is buffered; 0 or the first error code.
   int Flush();
@@ -144,6 +160,16 @@ class TextFile {
     return false;
   }
 #endif
+  bool HasRoomFor(size_t length) const {
+    return writing_ && error_ == 0 && end_ + length + 2 <= kBlockSize;
+  }
+  // Puts the line end after the `length` bytes just stored. Both bytes of
+  // lineEnd_ are stored whatever its length: one move, and the next line
+  // overwrites the spare one.
+  void EndLine(size_t length) {
+    std::memcpy(buffer_ + end_ + length, lineEnd_, 2);
+    end_ += length + lineEndLength_;
+  }
   bool ReadLineSlow(char* buf, size_t cap, size_t* length, bool* longer);
   void WriteLineSlow(const char* text, size_t length);
   bool Refill();
@@ -156,6 +182,8 @@ class TextFile {
   bool endOfData_ = false;  // no more bytes after end_: EOF, Ctrl-Z or error
   int error_ = 0;
   LineEnd style_ = LineEnd::kWindows;
+  char lineEnd_[2] = {'\r', '\n'};  // written after each line
+  size_t lineEndLength_ = 2;
   char* buffer_ = nullptr;  // kBlockSize bytes and kPadding more
   size_t pos_ = 0;
   size_t end_ = 0;
