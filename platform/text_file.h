@@ -136,8 +136,9 @@ class TextFile {
   // `cap`, one that reaches the end of the block (a LF may follow in the next).
   template <bool kUnix>
   [[gnu::always_inline]] bool ScanLine(char* buf, size_t cap, size_t* length) {
-    const char* start = buffer_ + pos_;
-    const size_t avail = end_ - pos_;
+    const size_t pos = pos_;
+    const char* start = buffer_ + pos;
+    const size_t avail = end_ - pos;
     const __m128i cr = _mm_set1_epi8('\r');
     const __m128i lf = _mm_set1_epi8('\n');
     const __m128i zero = _mm_setzero_si128();
@@ -152,7 +153,9 @@ class TextFile {
         const size_t n = done + static_cast<unsigned>(__builtin_ctz(mask));
         const char c = start[n];
         if (c == 0 || n + 1 >= avail) return false;
-        pos_ += n + 1 + (c == '\r' && start[n + 1] == '\n' ? 1 : 0);
+        // Without kUnix only a CR (or a zero byte) stops the scan.
+        const bool pair = (!kUnix || c == '\r') && start[n + 1] == '\n';
+        pos_ = pos + n + 1 + (pair ? 1 : 0);
         *length = n;
         return true;
       }
