@@ -21,6 +21,7 @@ TextFile::~TextFile() {
 
 void TextFile::ResetState() {
   writing_ = false;
+  writeLimit_ = 0;
   endOfData_ = false;
   error_ = 0;
   SetLineEnd(LineEnd::kWindows);
@@ -161,6 +162,7 @@ int TextFile::Create(const std::string& path) {
   if (fd < 0) return errno;
   fd_ = fd;
   writing_ = true;
+  writeLimit_ = kBlockSize;
   return 0;
 }
 
@@ -170,6 +172,7 @@ void TextFile::WriteAll(const char* data, size_t length) {
     if (n < 0) {
       if (errno == EINTR) continue;
       error_ = errno;
+      writeLimit_ = 0;
       return;
     }
     data += n;
@@ -214,6 +217,7 @@ int TextFile::Close() {
   if (::close(fd_) != 0 && code == 0) code = errno;
   fd_ = -1;
   writing_ = false;
+  writeLimit_ = 0;
   return code;
 }
 

@@ -163,9 +163,7 @@ class TextFile {
     return false;
   }
 #endif
-  bool HasRoomFor(size_t length) const {
-    return writing_ && error_ == 0 && end_ + length + 2 <= kBlockSize;
-  }
+  bool HasRoomFor(size_t length) const { return end_ + length + 2 <= writeLimit_; }
   // Puts the line end after the `length` bytes just stored. Both bytes of
   // lineEnd_ are stored whatever its length: one move, and the next line
   // overwrites the spare one.
@@ -184,6 +182,9 @@ class TextFile {
   bool writing_ = false;
   bool endOfData_ = false;  // no more bytes after end_: EOF, Ctrl-Z or error
   int error_ = 0;
+  // kBlockSize while the file is open for writing and no write failed, else
+  // 0: the one test of the fast write path.
+  size_t writeLimit_ = 0;
   LineEnd style_ = LineEnd::kWindows;
   char lineEnd_[2] = {'\r', '\n'};  // written after each line
   size_t lineEndLength_ = 2;
