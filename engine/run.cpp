@@ -109,9 +109,9 @@ void RepeatTest(ProgramState& s) {
 
 // Inlined into the run's loop; ReadInputLine is the same for other callers.
 [[gnu::always_inline]] inline bool ReadNextLine(ProgramState& s) {
-  size_t n = 0;
-  bool longer = false;
-  bool mayHoldZero = false;
+  size_t n;  // ReadLine sets all three
+  bool longer;
+  bool mayHoldZero;
   const bool ok = s.InputFile.file.ReadLine(s.line.text, kMaxLine, &n, &longer, &mayHoldZero);
   if (mayHoldZero) {
     if (const void* zero = std::memchr(s.line.text, 0, n))
@@ -138,6 +138,7 @@ struct StagePlan {
   Stage edits[15];  // stages 7 to 21: all of them, for a line not empty
   int editCount = 0;
   bool removeEmpty = false;  // stage 22
+  bool none = true;          // no stage at all: every line goes out as read
 };
 
 void BuildPlan(const OptionSet& o, StagePlan& plan) {
@@ -171,6 +172,7 @@ void BuildPlan(const OptionSet& o, StagePlan& plan) {
   edit(o.TermFirst, ApplyTermFirst);
   edit(o.ConvertCode, ApplyConvertCode);
   plan.removeEmpty = o.RemoveEmpty;
+  plan.none = plan.removalCount == 0 && plan.editCount == 0 && !plan.removeEmpty;
 }
 
 // Fuzz builds check the line and the counters here; elsewhere it is nothing.
@@ -181,6 +183,7 @@ inline void AfterStage([[maybe_unused]] ProgramState& s, [[maybe_unused]] Stage 
 }
 
 inline void RunPlan(ProgramState& s, const StagePlan& plan) {
+  if (plan.none) return;
   for (int i = 0; i < plan.removalCount && s.KeepLine; ++i) {
     plan.removal[i](s);
     AfterStage(s, plan.removal[i]);
