@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #ifdef __SSE2__
@@ -107,15 +108,15 @@ class TextFile {
     }
     WriteLineSlow(text, length);
   }
-  // WriteLine for a line that stands in a buffer of at least 32 bytes (the
-  // line buffer): a short line is copied with two fixed 16-byte moves, which
-  // may read past its end within the buffer, instead of a memcpy call.
+  // WriteLine for a line that stands in a buffer of at least 64 bytes (the
+  // line buffer): a short line is copied as a fixed 64 bytes, which may read
+  // past its end within the buffer, instead of a memcpy call.
   template <size_t N>
   void WriteLineFrom(const char (&buffer)[N], size_t length) {
-    static_assert(N >= 32);
-    if (length <= 32 && HasRoomFor(length)) {
+    static_assert(N >= 64);
+    if (length <= 64 && HasRoomFor(length)) {
       // The block's padding takes the bytes past the line's end.
-      std::memcpy(buffer_ + end_, buffer, 32);
+      std::memcpy(buffer_ + end_, buffer, 64);
       EndLine(length);
       return;
     }
@@ -142,15 +143,22 @@ class TextFile {
     const __m128i cr = _mm_set1_epi8('\r');
     const __m128i lf = _mm_set1_epi8('\n');
     const __m128i zero = _mm_setzero_si128();
-    for (size_t done = 0; done + 16 <= cap; done += 16) {
-      // The block has padding, so a load past end_ stays in bounds.
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(start + done));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(buf + done), v);
-      __m128i stops = _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, zero));
-      if (kUnix) stops = _mm_or_si128(stops, _mm_cmpeq_epi8(v, lf));
-      const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(stops));
+    // 64 bytes a step, so that the loop's exit does not depend on the
+    // length of a common line (a mispredicted exit costs more than a step).
+    static_assert(kPadding >= 64, "a step may start at end_");
+    for (size_t done = 0; done + 64 <= cap; done += 64) {
+      uint64_t mask = 0;
+#pragma GCC unroll 4
+      for (size_t k = 0; k < 64; k += 16) {
+        // The block has padding, so a load past end_ stays in bounds.
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(start + done + k));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(buf + done + k), v);
+        __m128i stops = _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, zero));
+        if (kUnix) stops = _mm_or_si128(stops, _mm_cmpeq_epi8(v, lf));
+        mask |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(stops))) << k;
+      }
       if (mask != 0) {
-        const size_t n = done + static_cast<unsigned>(__builtin_ctz(mask));
+        const size_t n = done + static_cast<unsigned>(__builtin_ctzll(mask));
         const char c = start[n];
         if (c == 0 || n + 1 >= avail) return false;
         // Without kUnix only a CR (or a zero byte) stops the scan.
