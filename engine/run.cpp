@@ -238,8 +238,7 @@ void DoWork(ProgramState& s) {
       EndRun(s);
       return;
     }
-    s.toolkit->HandlePendingEvents();
-    if (s.toolkit->eventRound() != planRound) {
+    if (s.toolkit->PollEvents() && s.toolkit->eventRound() != planRound) {
       planRound = s.toolkit->eventRound();
       BuildPlan(s.options, plan);
       // "/DF:s" ticked during the run: the lines it takes need their file.

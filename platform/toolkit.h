@@ -7,6 +7,7 @@
 // the window logic behaves the same in a headless test as in a real window.
 #pragma once
 
+#include <csignal>
 #include <functional>
 #include <optional>
 #include <string>
@@ -136,6 +137,13 @@ class Toolkit {
   // handled, `beforeEvents` runs first (the window brings its labels up to date).
   virtual void HandlePendingEvents(bool force = false) = 0;
   std::function<void()> beforeEvents;
+  // The run's call once per line: HandlePendingEvents, or no call at all
+  // while the backend's wake flag says nothing can be due. False then.
+  bool PollEvents() {
+    if (wakeFlag_ != nullptr && *wakeFlag_ == 0) return false;
+    HandlePendingEvents();
+    return true;
+  }
 
   // Modal message boxes; they return when the user has closed them.
   virtual void ShowMessage(MessageKind kind, const std::string& text) = 0;
@@ -160,6 +168,10 @@ class Toolkit {
   bool syntaxShown() const { return syntaxShown_; }
 
  protected:
+  // Set by a backend whose only events are raised by a signal handler (the
+  // console's Ctrl-C) to the handler's flag, which is 0 while none is due.
+  const volatile std::sig_atomic_t* wakeFlag_ = nullptr;
+
   void NoteEventsHandled() { ++eventRound_; }
   void NoteMessage(MessageKind kind) {
     if (kind == MessageKind::kError) errorShown_ = true;

@@ -9,6 +9,10 @@ volatile std::sig_atomic_t interrupted = 0;
 extern "C" void OnInterrupt(int) { interrupted = 1; }
 }  // namespace
 
+ConsoleToolkit::ConsoleToolkit(std::FILE* out, std::FILE* err) : out_(out), err_(err) {
+  wakeFlag_ = &interrupted;
+}
+
 void ConsoleToolkit::CatchInterrupt() {
   struct sigaction action = {};
   action.sa_handler = OnInterrupt;

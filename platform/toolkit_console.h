@@ -14,7 +14,7 @@ namespace quill {
 
 class ConsoleToolkit : public Toolkit {
  public:
-  ConsoleToolkit(std::FILE* out, std::FILE* err) : out_(out), err_(err) {}
+  ConsoleToolkit(std::FILE* out, std::FILE* err);
 
   // Routes SIGINT to onInterrupt, which runs at the next HandlePendingEvents.
   static void CatchInterrupt();
