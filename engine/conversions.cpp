@@ -3,6 +3,7 @@
 #include "engine/conversions.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace quill {
@@ -45,8 +46,18 @@ void BuildDosToAnsiTable(unsigned char table[256]) {
 void ApplyDosToAnsi(ProgramState& s) {
   const unsigned char* table = s.DosToAnsiTable;
   char* text = s.line.text;
-  for (int32_t i = 0; i < s.line.length; ++i) {
-    text[i] = static_cast<char>(table[static_cast<unsigned char>(text[i])]);
+  const int32_t n = s.line.length;
+  // The table keeps bytes below 128, so eight of them at a time are passed
+  // over when none has its top bit set. Whole words stay inside the buffer,
+  // since kMaxLine is a multiple of 8.
+  static_assert(kMaxLine % 8 == 0);
+  for (int32_t i = 0; i < n; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, text + i, 8);
+    if ((word & 0x8080808080808080u) == 0) continue;
+    for (int32_t j = i; j < i + 8 && j < n; ++j) {
+      text[j] = static_cast<char>(table[static_cast<unsigned char>(text[j])]);
+    }
   }
   ++s.counters.DosToAnsiCount;
 }

@@ -106,6 +106,9 @@ TEST_F(ConversionsTest, DosToAnsi) {
       {"\xE1\xE6\xFD\xFF", "\xDF\xB5\xB2\xA0", 1},
       {"\x9E\x9F\xA6\xA7\xA9", "Pfa\xB0\xAD", 1},
       {"\xB0\xDB\xDF", "___", 1},
+      // Past the first eight bytes, and in a last part shorter than eight.
+      {"12345678\x82", "12345678\xE9", 1},
+      {"1234567\x82\xB3 ASCII then \xC4", "1234567\xE9| ASCII then \x97", 1},
   };
   for (const LineCase& c : cases) {
     auto [after, count] = Run(ApplyDosToAnsi, &RunCounters::DosToAnsiCount, c.before);
