@@ -27,6 +27,20 @@ int32_t FindAtFieldStartFrom(const LineBuffer& line, const std::string& text, in
   return -1;
 }
 
+// True when the line has no space right before a tab and none at its end, so
+// that trimming would leave it as it is: most lines, found with memchr.
+bool NothingToTrim(const LineBuffer& line) {
+  const char* b = line.text;
+  const size_t n = static_cast<size_t>(line.length);
+  if (n > 0 && b[n - 1] == ' ') return false;
+  for (size_t from = 0; const void* hit = std::memchr(b + from, '\t', n - from);) {
+    const size_t tab = static_cast<size_t>(static_cast<const char*>(hit) - b);
+    if (tab > 0 && b[tab - 1] == ' ') return false;
+    from = tab + 1;
+  }
+  return true;
+}
+
 }  // namespace
 
 int32_t FindPartialAtFieldStart(const ProgramState& s) {
@@ -55,6 +69,7 @@ void ApplyRemovePartial(ProgramState& s) {
 
 void ApplyTrimColumns(ProgramState& s) {
   LineBuffer& line = s.line;
+  if (NothingToTrim(line)) return;
   char* b = line.text;
   const int32_t length = line.length;
   int32_t w = 0;

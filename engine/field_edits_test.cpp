@@ -91,6 +91,7 @@ TEST(TrimColumnsTest, Lines) {
       {" ", "", 1},
       {"a", "a", 0},
       {"a \t\t ", "a\t\t", 2},
+      {"a\tb\tc \td", "a\tb\tc\td", 1},
   };
   for (const auto& c : kCases) {
     EXPECT_EQ((Edited{c.after, c.count}),
