@@ -65,9 +65,12 @@ void ApplyRemoveWord(ProgramState& s) {
   const std::string& word = s.options.RemoveWords();
   if (word.empty()) return;
   const std::string_view line(s.line.text, static_cast<size_t>(s.line.length));
-  // Only an all-letter text needs a word end after it.
+  size_t p = line.find(word);
+  if (p == std::string_view::npos) return;
+  // Only an all-letter text needs a word end after it. Most lines hold no
+  // match, so this is asked only once one is found.
   const bool needsWordEnd = IsAllLetters(s.LetterFoldTable, word);
-  for (size_t p = line.find(word); p != std::string_view::npos; p = line.find(word, p + 1)) {
+  for (; p != std::string_view::npos; p = line.find(word, p + 1)) {
     const size_t end = p + word.size();
     if (!needsWordEnd || end == line.size() ||
         !IsFoldedLetter(s.LetterFoldTable, static_cast<unsigned char>(line[end]))) {
