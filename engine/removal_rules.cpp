@@ -6,6 +6,10 @@
 #include <cstring>
 #include <string_view>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace quill {
 
 namespace {
@@ -21,6 +25,38 @@ inline bool LineStartsWith(const LineBuffer& line, const std::string& text) {
   const size_t n = text.size();
   return n > 0 && n <= static_cast<size_t>(line.length) &&
          std::memcmp(line.text, text.data(), n) == 0;
+}
+
+// First position at or after `from` where `word` (not empty) stands in the
+// line, or npos.
+[[gnu::always_inline]] inline size_t FindText(const LineBuffer& line, const std::string& word,
+                                              size_t from) {
+  const size_t n = static_cast<size_t>(line.length);
+  const size_t m = word.size();
+#ifdef __SSE2__
+  // Sixteen start positions a step; only those whose first and last bytes
+  // both match are compared in full. The loads reach 15 bytes past the line,
+  // which stay in the buffer unless the line is nearly full.
+  if (n + 15 <= kMaxLine) {
+    const char* text = line.text;
+    const __m128i first = _mm_set1_epi8(word.front());
+    const __m128i last = _mm_set1_epi8(word.back());
+    for (size_t i = from; i + m <= n; i += 16) {
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i + m - 1));
+      unsigned starts = static_cast<unsigned>(
+          _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, last))));
+      const size_t left = n - m - i + 1;  // starts from i on that leave room for the word
+      if (left < 16) starts &= (1u << left) - 1;
+      for (; starts != 0; starts &= starts - 1) {
+        const size_t p = i + static_cast<unsigned>(__builtin_ctz(starts));
+        if (std::memcmp(text + p, word.data(), m) == 0) return p;
+      }
+    }
+    return std::string_view::npos;
+  }
+#endif
+  return std::string_view(line.text, n).find(word, from);
 }
 
 }  // namespace
@@ -64,16 +100,15 @@ void ApplyRemoveBlank(ProgramState& s) {
 void ApplyRemoveWord(ProgramState& s) {
   const std::string& word = s.options.RemoveWords();
   if (word.empty()) return;
-  const std::string_view line(s.line.text, static_cast<size_t>(s.line.length));
-  size_t p = line.find(word);
+  size_t p = FindText(s.line, word, 0);
   if (p == std::string_view::npos) return;
   // Only an all-letter text needs a word end after it. Most lines hold no
   // match, so this is asked only once one is found.
   const bool needsWordEnd = IsAllLetters(s.LetterFoldTable, word);
-  for (; p != std::string_view::npos; p = line.find(word, p + 1)) {
+  for (; p != std::string_view::npos; p = FindText(s.line, word, p + 1)) {
     const size_t end = p + word.size();
-    if (!needsWordEnd || end == line.size() ||
-        !IsFoldedLetter(s.LetterFoldTable, static_cast<unsigned char>(line[end]))) {
+    if (!needsWordEnd || end == static_cast<size_t>(s.line.length) ||
+        !IsFoldedLetter(s.LetterFoldTable, static_cast<unsigned char>(s.line.text[end]))) {
       Drop(s, &RunCounters::RemoveWordCount);
       return;
     }

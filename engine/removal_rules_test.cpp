@@ -156,6 +156,42 @@ TEST(RemoveWordTest, Lines) {
   }
 }
 
+TEST(RemoveWordTest, MatchesAnywhereInLongLines) {
+  const std::string x20(20, 'x');
+  const std::string nearlyFull(kMaxLine - 20, 'x');
+  const std::string full(kMaxLine - 3, 'x');
+  const struct {
+    std::string line;
+    Verdict verdict;
+  } kCases[] = {
+      {std::string(14, 'x') + "CAT", kDropped},  // the last start of the first step
+      {std::string(15, 'x') + "CAT!", kDropped},
+      {std::string(16, 'x') + "CAT", kDropped},
+      {"CATS " + x20 + "CAT", kDropped},  // rejected, then found further on
+      {"CAX CBT CAXT" + x20 + "xCAT", kDropped},
+      {"CAX CBT CAXT" + x20, kKept},
+      {x20 + "CA", kKept},  // no room for the word at the end
+      {nearlyFull + "CAT", kDropped},
+      {nearlyFull + "CATS", kKept},
+      {full + "CAT", kDropped},
+      {full + "CAS", kKept},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(c.verdict,
+              Judge(ApplyRemoveWord, &RunCounters::RemoveWordCount, c.line,
+                    [&](OptionSet& o) { o.SetParameterValue(Param::kRemoveWords, "CAT"); }))
+        << "'" << c.line.substr(c.line.size() > 40 ? c.line.size() - 40 : 0) << "'";
+  }
+
+  // What a longer line left in the buffer past the end is no part of this one.
+  auto s = StateWithLine(x20 + "!CAT");
+  s->line.length = 20;
+  s->line.text[20] = '\0';
+  s->options.SetParameterValue(Param::kRemoveWords, "CAT");
+  ApplyRemoveWord(*s);
+  EXPECT_TRUE(s->KeepLine);
+}
+
 TEST(RemoveTextStartTest, Lines) {
   const struct {
     const char* start;
