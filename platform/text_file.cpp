@@ -194,8 +194,7 @@ void TextFile::WriteLineSlow(const char* text, size_t length) {
       length = 0;
     }
   }
-  std::memcpy(buffer_ + end_, text, length);
-  EndLine(length);
+  PutLine(text, length, length);
 }
 
 int TextFile::Flush() {

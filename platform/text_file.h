@@ -102,8 +102,7 @@ class TextFile {
   // writes are dropped.
   void WriteLine(const char* text, size_t length) {
     if (HasRoomFor(length)) {
-      std::memcpy(buffer_ + end_, text, length);
-      EndLine(length);
+      PutLine(text, length, length);
       return;
     }
     WriteLineSlow(text, length);
@@ -115,9 +114,7 @@ class TextFile {
   void WriteLineFrom(const char (&buffer)[N], size_t length) {
     static_assert(N >= 64);
     if (length <= 64 && HasRoomFor(length)) {
-      // The block's padding takes the bytes past the line's end.
-      std::memcpy(buffer_ + end_, buffer, 64);
-      EndLine(length);
+      PutLine(buffer, 64, length);  // the block's padding takes the spare bytes
       return;
     }
     WriteLine(buffer, length);
@@ -172,12 +169,18 @@ class TextFile {
   }
 #endif
   bool HasRoomFor(size_t length) const { return end_ + length + 2 <= writeLimit_; }
-  // Puts the line end after the `length` bytes just stored. Both bytes of
-  // lineEnd_ are stored whatever its length: one move, and the next line
-  // overwrites the spare one.
-  void EndLine(size_t length) {
-    std::memcpy(buffer_ + end_ + length, lineEnd_, 2);
-    end_ += length + lineEndLength_;
+  // Stores a line and its line end at end_: `copy` bytes from `text`, the
+  // line's `length` and perhaps spare ones, which the line end and the next
+  // line overwrite; both bytes of lineEnd_ whatever its length, for the same
+  // reason. Members are read before the first store, which could change any
+  // of them as far as the compiler knows.
+  void PutLine(const char* text, size_t copy, size_t length) {
+    char* out = buffer_ + end_;
+    const size_t next = end_ + length + lineEndLength_;
+    const char lineEnd[2] = {lineEnd_[0], lineEnd_[1]};
+    std::memcpy(out, text, copy);
+    std::memcpy(out + length, lineEnd, 2);
+    end_ = next;
   }
   bool ReadLineSlow(char* buf, size_t cap, size_t* length, bool* longer);
   void WriteLineSlow(const char* text, size_t length);
