@@ -48,7 +48,7 @@ class HtmlLine {
     while (count > 0) buf_[length_++] = digits[--count];
   }
   void WriteTo(ProgramState& s) const {
-    s.OutputFile.file.WriteLine(buf_, length_);
+    s.OutputFile.file.WriteLineFrom(buf_, length_);
     ++s.counters.OutputLineCount;
   }
 
