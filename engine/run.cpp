@@ -95,7 +95,13 @@ void RepeatTest(ProgramState& s) {
     if (s.options.IgnoreSpaces && SameIgnoringSpaces(s, line.text, s.PreviousLine) == 0) {
       repeat = true;
     } else {
-      std::memcpy(s.PreviousLine, line.text, static_cast<size_t>(line.length) + 1);
+      // A short line goes as a fixed 64 bytes, which both buffers hold,
+      // instead of a memcpy call; it brings its terminator along.
+      if (line.length < 64) {
+        std::memcpy(s.PreviousLine, line.text, 64);
+      } else {
+        std::memcpy(s.PreviousLine, line.text, static_cast<size_t>(line.length) + 1);
+      }
       s.PreviousLength = line.length;
     }
   }
