@@ -90,6 +90,7 @@ TEST(Run, LongLinesAreCutAndReported) {
 }
 
 TEST(Run, RepeatTest) {
+  const std::string x63(63, 'x'), x64(64, 'x'), x70(70, 'x');
   struct Case {
     bool ignoreSpaces;
     bool removeEmpty;
@@ -114,6 +115,10 @@ TEST(Run, RepeatTest) {
       {true, false, "a\r\n a\r\n", "a\r\n a\r\n", 0, 0},
       // The line kept as PreviousLine is the one as read.
       {true, false, "a  b\r\na b\r\na   b\r\n", "a  b\r\n", 2, 0},
+      // Short and long lines, each stored whole and ended as PreviousLine.
+      {false, false, x63 + "\r\n" + x63 + "\r\n" + x64 + "\r\n" + x64 + "\r\n",
+       x63 + "\r\n" + x64 + "\r\n", 2, 0},
+      {true, false, x70 + "\r\nab\r\nab   \r\n", x70 + "\r\nab\r\n", 1, 0},
   };
   for (const Case& c : cases) {
     RunFixture f;
