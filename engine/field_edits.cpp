@@ -2,7 +2,12 @@
 // makes the line longer; each keeps text[length] == 0 with no zero byte before.
 #include "engine/field_edits.h"
 
+#include <cstdint>
 #include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace quill {
 
@@ -28,11 +33,31 @@ int32_t FindAtFieldStartFrom(const LineBuffer& line, const std::string& text, in
 }
 
 // True when the line has no space right before a tab and none at its end, so
-// that trimming would leave it as it is: most lines, found with memchr.
+// that trimming would leave it as it is: most lines.
 bool NothingToTrim(const LineBuffer& line) {
   const char* b = line.text;
   const size_t n = static_cast<size_t>(line.length);
   if (n > 0 && b[n - 1] == ' ') return false;
+#ifdef __SSE2__
+  // A line shorter than 64 bytes in one go, without a branch per tab (a
+  // mispredicted one costs more than this whole test): a bit for each space
+  // and each tab of the buffer's first 64 bytes, those past the line masked.
+  if (n < 64) {
+    uint64_t spaces = 0;
+    uint64_t tabs = 0;
+#pragma GCC unroll 4
+    for (int k = 0; k < 4; ++k) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 16 * k));
+      const auto bits = [&v](char c) {
+        return static_cast<uint64_t>(
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(c)))));
+      };
+      spaces |= bits(' ') << (16 * k);
+      tabs |= bits('\t') << (16 * k);
+    }
+    return (tabs & (spaces << 1) & ((uint64_t{1} << n) - 1)) == 0;
+  }
+#endif
   for (size_t from = 0; const void* hit = std::memchr(b + from, '\t', n - from);) {
     const size_t tab = static_cast<size_t>(static_cast<const char*>(hit) - b);
     if (tab > 0 && b[tab - 1] == ' ') return false;

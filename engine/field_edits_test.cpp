@@ -199,6 +199,22 @@ TEST(FieldEditsModelTest, RemoveQuotesMatchesRestartFromLineStart) {
   });
 }
 
+TEST(TrimColumnsTest, SpaceBeforeTheLastByteAtEveryLength) {
+  // Around 64 bytes the test for a line with nothing to trim changes its way.
+  for (size_t n = 2; n <= 70; ++n) {
+    const std::string a(n - 2, 'a');
+    EXPECT_EQ((Edited{a + "\t", 1}),
+              Edit(ApplyTrimColumns, &RunCounters::TrimColumnsCount, a + " \t"))
+        << n;
+    EXPECT_EQ((Edited{a + "b", 1}),
+              Edit(ApplyTrimColumns, &RunCounters::TrimColumnsCount, a + "b "))
+        << n;
+    EXPECT_EQ((Edited{a + "\t\t", 0}),
+              Edit(ApplyTrimColumns, &RunCounters::TrimColumnsCount, a + "\t\t"))
+        << n;
+  }
+}
+
 TEST(FieldEditsTest, FullLengthLinesStayTerminated) {
   std::string line(kMaxLine, ' ');
   line[kMaxLine / 2] = '\t';
