@@ -117,6 +117,16 @@ TEST_F(ConversionsTest, DosToAnsi) {
   }
 }
 
+TEST_F(ConversionsTest, DosToAnsiAtTheLastByteOfEveryLength) {
+  // Around 64 bytes the search for bytes above 127 changes its way.
+  for (size_t n = 1; n <= 70; ++n) {
+    const std::string a(n - 1, 'a');
+    auto [after, count] = Run(ApplyDosToAnsi, &RunCounters::DosToAnsiCount, a + "\x82");
+    EXPECT_EQ(a + "\xE9", after) << n;
+    EXPECT_EQ(1, count) << n;
+  }
+}
+
 TEST_F(ConversionsTest, EqualsToTab) {
   const LineCase cases[] = {
       {"a=b=c", "a\tb=c", 1}, {"no equals", "no equals", 0}, {"=", "\t", 1}, {"a\t=b", "a\t\tb", 1},
