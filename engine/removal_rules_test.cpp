@@ -167,6 +167,9 @@ TEST(RemoveWordTest, MatchesAnywhereInLongLines) {
       {std::string(14, 'x') + "CAT", kDropped},  // the last start of the first step
       {std::string(15, 'x') + "CAT!", kDropped},
       {std::string(16, 'x') + "CAT", kDropped},
+      {std::string(61, 'x') + "CAT", kDropped},  // the last start of the first 64
+      {std::string(64, 'x') + "CAT", kDropped},
+      {std::string(kMaxLine - 70, 'x') + "CAT", kDropped},
       {"CATS " + x20 + "CAT", kDropped},  // rejected, then found further on
       {"CAX CBT CAXT" + x20 + "xCAT", kDropped},
       {"CAX CBT CAXT" + x20, kKept},
