@@ -213,12 +213,6 @@ inline void RunPlan(ProgramState& s, const StagePlan& plan) {
 
 }  // namespace
 
-void RunStages(ProgramState& s) {
-  StagePlan plan;
-  BuildPlan(s.options, plan);
-  RunPlan(s, plan);
-}
-
 void DoWork(ProgramState& s) {
   if (!OpenRunFiles(s)) return;
 

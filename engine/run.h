@@ -20,9 +20,6 @@ void DoWork(ProgramState& s);
 // False when a read failed.
 bool ReadInputLine(ProgramState& s);
 
-// Runs stages 1 to 22 on s.line with s.KeepLine set by the caller.
-void RunStages(ProgramState& s);
-
 #ifdef QUILL_STAGE_CHECK
 // Fuzz builds only: when set, called after every stage that ran, with the
 // stage (null for the empty-line test).
