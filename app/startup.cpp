@@ -1,6 +1,6 @@
 #include "app/startup.h"
 
-#include "engine/conversions.h"
+#include "engine/character_conversions.h"
 #include "engine/removal_rules.h"
 #include "engine/run.h"
 #include "options/command_line.h"

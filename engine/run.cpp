@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/conversions.h"
+#include "engine/character_conversions.h"
 #include "engine/field_edits.h"
 #include "engine/html_export.h"
 #include "engine/line_edits.h"

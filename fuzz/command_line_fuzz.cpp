@@ -13,7 +13,7 @@
 
 #include "app/startup.h"
 #include "options/command_line.h"
-#include "platform/conversions.h"
+#include "platform/str_to_int.h"
 #include "tests/fakes.h"
 
 namespace {

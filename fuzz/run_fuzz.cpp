@@ -25,7 +25,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/conversions.h"
+#include "engine/character_conversions.h"
 #include "engine/field_edits.h"
 #include "engine/html_export.h"
 #include "engine/line_edits.h"

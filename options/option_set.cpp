@@ -1,6 +1,6 @@
 #include "options/option_set.h"
 
-#include "platform/conversions.h"
+#include "platform/str_to_int.h"
 
 namespace quill {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/conversions.h"
+#include "engine/character_conversions.h"
 #include "engine/removal_rules.h"
 #include "engine/run.h"
 #include "tests/fakes.h"

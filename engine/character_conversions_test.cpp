@@ -1,4 +1,4 @@
-#include "engine/conversions.h"
+#include "engine/character_conversions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Character and field conversions on the current line. All of them work in
 // place on s.line; only "/CI" can make the line longer.
-#include "engine/conversions.h"
+#include "engine/character_conversions.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "platform/conversions.h"
+#include "platform/str_to_int.h"
 
 #include <gtest/gtest.h>
 
