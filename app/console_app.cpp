@@ -6,7 +6,7 @@
 #include "app/exit_status.h"
 #include "app/startup.h"
 #include "options/command_line.h"
-#include "options/file_slots.h"
+#include "options/option_table.h"
 #include "platform/toolkit_console.h"
 #include "ui/form.h"
 
@@ -16,10 +16,11 @@ std::string CounterReport(const ProgramState& s) {
   const RunCounters& c = s.counters;
   std::string report = "Input lines: " + std::to_string(c.InputLineCount) + "\n";
   report += "Output lines: " + std::to_string(c.OutputLineCount) + "\n";
-  for (const CounterInfo& info : CounterTable()) {
-    const int64_t count = c.*info.counter;
-    if (count != 0 || info.isOn(s.options))
-      report += std::string(info.switchText) + ": " + std::to_string(count) + "\n";
+  for (const OptionRow& row : OptionTable()) {
+    if (!OwnsCounter(row)) continue;
+    const int64_t count = c.*row.counter;
+    if (count != 0 || CounterOn(row, s.options))
+      report += std::string(row.switchText) + ": " + std::to_string(count) + "\n";
   }
   if (c.LinesCutCount > 0) report += "Lines cut: " + std::to_string(c.LinesCutCount) + "\n";
   return report;
@@ -38,7 +39,7 @@ int RunConsoleApp(const std::vector<std::string>& args) {
   ConsoleToolkit::CatchInterrupt();
   s.args = args;
   s.toolkit = &toolkit;
-  Form form(s);
+  Form form(s, StartupSteps());
   s.runEnded = [&s] {
     std::fputs(CounterReport(s).c_str(), stdout);
     std::fflush(stdout);

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "options/option_set.h"
+#include "options/run_state.h"
 
 namespace quill {
 

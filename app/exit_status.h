@@ -1,7 +1,7 @@
 // What the process tells its caller.
 #pragma once
 
-#include "options/option_set.h"
+#include "options/run_state.h"
 #include "platform/toolkit.h"
 
 namespace quill {

@@ -10,6 +10,7 @@
 
 #include "app/console_app.h"
 #include "app/exit_status.h"
+#include "app/startup.h"
 #include "options/command_line.h"
 #ifdef QUILL_WITH_QT
 #include "ui/window_app.h"
@@ -58,7 +59,7 @@ int main(int argc, char** argv) {
     }
   }
 #ifdef QUILL_WITH_QT
-  if (WantWindow()) return quill::RunWindowApp(argc, argv, args);
+  if (WantWindow()) return quill::RunWindowApp(argc, argv, args, quill::StartupSteps());
 #endif
   return quill::RunConsoleApp(args);
 }

@@ -1,10 +1,10 @@
 #include "app/startup.h"
 
-#include "engine/character_conversions.h"
-#include "engine/removal_rules.h"
+#include "app/exit_status.h"
 #include "engine/run.h"
 #include "options/command_line.h"
 #include "options/file_slots.h"
+#include "options/state_display.h"
 #include "platform/toolkit.h"
 
 namespace quill {
@@ -41,12 +41,11 @@ void FormCreate(ProgramState& s) {
 
   s.display->ShowWindow(kWindowTitle);
   s.display->HideMemo();
-  for (int label : {4, 1, 2, 19}) s.display->SetLabelText(label, "");
+  s.display->ShowCommandLine("");
+  for (FileRole role : {FileRole::kInput, FileRole::kOutput, FileRole::kSecondOutput})
+    s.display->ShowFileName(role, "");
   s.display->ShowCounters();
   for (FileSlot* slot : {&s.InputFile, &s.OutputFile, &s.SecondOutputFile}) slot->IsOpen = false;
-
-  BuildLetterFoldTable(s.LetterFoldTable);
-  BuildDosToAnsiTable(s.DosToAnsiTable);
 
   const size_t parameters = s.args.empty() ? 0 : s.args.size() - 1;
   s.NoParameters = parameters == 0;
@@ -94,7 +93,7 @@ bool ChooseInputFile(ProgramState& s) {
     }
     s.InputFile.Name = candidate;
     s.InputFile.IsOpen = true;
-    s.display->SetLabelText(1, candidate);
+    s.display->ShowFileName(FileRole::kInput, candidate);
     return true;
   }
 }
@@ -120,9 +119,20 @@ bool ChooseOutputFile(ProgramState& s) {
     }
     s.OutputFile.Name = candidate;
     s.OutputFile.IsOpen = true;
-    s.display->SetLabelText(2, candidate);
+    s.display->ShowFileName(FileRole::kOutput, candidate);
     return true;
   }
+}
+
+const ProgramSteps& StartupSteps() {
+  static constexpr ProgramSteps kSteps = {FormCreate, ChooseInputFile, ChooseOutputFile,
+                                          QuitProgram, ExitStatus};
+  return kSteps;
+}
+
+void QuitProgram(ProgramState& s) {
+  CloseAllFiles(s);
+  s.toolkit->Terminate();
 }
 
 bool ReadIniFile(IniSettings& settings) {

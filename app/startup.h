@@ -1,9 +1,10 @@
-// The start-up sequence of the main window and the file choosers.
+// The start-up sequence of the main window, the file choosers and quitting.
 #pragma once
 
 #include <string>
 
-#include "options/option_set.h"
+#include "options/run_state.h"
+#include "ui/form.h"
 
 namespace quill {
 
@@ -15,7 +16,7 @@ struct IniSettings {
   std::string ArchiverExtraOption;
 };
 
-// Start-up steps 1 to 20: start values, command-line scan, file names, the
+// The start-up sequence: start values, command-line scan, file names, the
 // settings file and, when started with parameters, the batch run. s.args,
 // s.toolkit and s.display must be set.
 void FormCreate(ProgramState& s);
@@ -25,6 +26,12 @@ void FormCreate(ProgramState& s);
 // obtained (dialog cancelled).
 bool ChooseInputFile(ProgramState& s);
 bool ChooseOutputFile(ProgramState& s);
+
+// The steps above and the exit status, for the window to start.
+const ProgramSteps& StartupSteps();
+
+// CloseAllFiles, then tells the application to end. Returns to its caller.
+void QuitProgram(ProgramState& s);
 
 // Reads "QUILLSED.INI" from the current directory; true when it was opened
 // and closed without error. The defaults stay for missing lines.

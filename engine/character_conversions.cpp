@@ -42,13 +42,15 @@ int32_t FirstTab(const LineBuffer& line) {
 
 }  // namespace
 
-void BuildDosToAnsiTable(unsigned char table[256]) {
+extern constexpr ByteTable kDosToAnsiTable = [] {
+  ByteTable table{};
   for (int i = 0; i < 256; ++i) table[i] = static_cast<unsigned char>(i);
   for (int i = 0; i < 128; ++i) table[0x80 + i] = kDosHighHalf[i];
-}
+  return table;
+}();
 
-void ApplyDosToAnsi(ProgramState& s) {
-  const unsigned char* table = s.DosToAnsiTable;
+void ApplyDosToAnsi(LineState& s) {
+  const unsigned char* table = kDosToAnsiTable.data();
   char* text = s.line.text;
   const int32_t n = s.line.length;
   // The table keeps bytes below 128: only those above need it.
@@ -84,18 +86,18 @@ void ApplyDosToAnsi(ProgramState& s) {
   ++s.counters.DosToAnsiCount;
 }
 
-void ApplyEqualsToTab(ProgramState& s) {
+void ApplyEqualsToTab(LineState& s) {
   void* equals = std::memchr(s.line.text, '=', s.line.length);
   if (equals == nullptr) return;
   *static_cast<char*>(equals) = kTab;
   ++s.counters.EqualsToTabCount;
 }
 
-void ApplyInsertLastItem(ProgramState& s) {
+void ApplyInsertLastItem(LineState& s) {
   LineBuffer& line = s.line;
   const int32_t tab = FirstTab(line);
   if (tab < 0) return;
-  std::string& item = s.options.LastItem;
+  std::string& item = s.LastItem;
   if (tab > 0) {
     item.assign(line.text, tab);  // reuses the string's capacity
     return;
@@ -114,7 +116,7 @@ void ApplyInsertLastItem(ProgramState& s) {
   ++s.counters.InsertLastItemCount;
 }
 
-void ApplyTermFirst(ProgramState& s) {
+void ApplyTermFirst(LineState& s) {
   LineBuffer& line = s.line;
   const int32_t tab = FirstTab(line);
   if (tab <= 0) return;
@@ -130,7 +132,7 @@ void ApplyTermFirst(ProgramState& s) {
   ++s.counters.TermFirstCount;
 }
 
-void ApplyConvertCode(ProgramState& s) {
+void ApplyConvertCode(LineState& s) {
   const int32_t from = s.options.Code1();
   if (from < 0 || from > 255) return;
   const char to = static_cast<char>(s.options.Code2() & 0xFF);

@@ -3,19 +3,23 @@
 // an upper-case term to the front ("/CT"), one byte value to another ("/CC").
 #pragma once
 
-#include "options/option_set.h"
+#include <array>
+
+#include "options/run_state.h"
 
 namespace quill {
 
-// Fills `table` with the code page 437 to Windows-1252 mapping.
-void BuildDosToAnsiTable(unsigned char table[256]);
+using ByteTable = std::array<unsigned char, 256>;
 
-void ApplyDosToAnsi(ProgramState& s);
-void ApplyEqualsToTab(ProgramState& s);
-// Reads and writes s.options.LastItem. A result longer than kMaxLine keeps
+// Code page 437 to Windows-1252, byte for byte.
+extern const ByteTable kDosToAnsiTable;
+
+void ApplyDosToAnsi(LineState& s);
+void ApplyEqualsToTab(LineState& s);
+// Reads and writes s.LastItem. A result longer than kMaxLine keeps
 // what fits and sets s.line.cut.
-void ApplyInsertLastItem(ProgramState& s);
-void ApplyTermFirst(ProgramState& s);
-void ApplyConvertCode(ProgramState& s);
+void ApplyInsertLastItem(LineState& s);
+void ApplyTermFirst(LineState& s);
+void ApplyConvertCode(LineState& s);
 
 }  // namespace quill

@@ -44,8 +44,6 @@ std::vector<unsigned char> ExpectedDosTable() {
 
 class ConversionsTest : public ::testing::Test {
  protected:
-  void SetUp() override { BuildDosToAnsiTable(s->DosToAnsiTable); }
-
   void SetLine(const std::string& text) {
     ASSERT_LE(text.size(), size_t(kMaxLine));
     testing::LoadLine(s->line, text);
@@ -73,13 +71,13 @@ class ConversionsTest : public ::testing::Test {
     s->options.params[int(Param::kCode2)].number = code2;
   }
 
-  std::unique_ptr<ProgramState> s = std::make_unique<ProgramState>();
+  std::unique_ptr<LineState> s = std::make_unique<LineState>();
 };
 
 TEST_F(ConversionsTest, DosTableMatchesGrid) {
   const std::vector<unsigned char> expected = ExpectedDosTable();
   for (int b = 0; b < 256; ++b) {
-    EXPECT_EQ(expected[b], s->DosToAnsiTable[b]) << "byte 0x" << std::hex << b;
+    EXPECT_EQ(expected[b], kDosToAnsiTable[b]) << "byte 0x" << std::hex << b;
   }
 }
 
@@ -242,7 +240,7 @@ TEST_F(ConversionsTest, InsertLastItemSequences) {
       {{ApplyInsertLastItem, ApplyTermFirst}, {"def\tTERM"}, {"TERM\tdef"}, 0, "def"},
   };
   for (const SequenceCase& c : cases) {
-    s = std::make_unique<ProgramState>();
+    s = std::make_unique<LineState>();
     ASSERT_EQ(c.before.size(), c.after.size());
     for (size_t i = 0; i < c.before.size(); ++i) {
       SetLine(c.before[i]);
@@ -250,7 +248,7 @@ TEST_F(ConversionsTest, InsertLastItemSequences) {
       EXPECT_EQ(c.after[i], Line()) << "line " << i << " of " << c.before[0];
     }
     EXPECT_EQ(c.insertCount, s->counters.InsertLastItemCount) << c.before[0];
-    EXPECT_EQ(c.lastItem, s->options.LastItem) << c.before[0];
+    EXPECT_EQ(c.lastItem, s->LastItem) << c.before[0];
   }
 }
 
@@ -269,12 +267,12 @@ TEST_F(ConversionsTest, InsertLastItemKeepsWhatFits) {
     std::string item(c.itemLength, 'i');
     std::string line = "\t" + std::string(c.lineLength - 1, 'x');
     std::string expected = (item + line).substr(0, c.resultLength);
-    s->options.LastItem = item;
+    s->LastItem = item;
     auto [after, count] = Run(ApplyInsertLastItem, &RunCounters::InsertLastItemCount, line);
     EXPECT_EQ(expected, after) << c.itemLength << "+" << c.lineLength;
     EXPECT_EQ(1, count) << c.itemLength << "+" << c.lineLength;
     EXPECT_EQ(c.cut, s->line.cut) << c.itemLength << "+" << c.lineLength;
-    EXPECT_EQ(item, s->options.LastItem);
+    EXPECT_EQ(item, s->LastItem);
   }
 }
 

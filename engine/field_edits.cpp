@@ -68,13 +68,13 @@ bool NothingToTrim(const LineBuffer& line) {
 
 }  // namespace
 
-int32_t FindPartialAtFieldStart(const ProgramState& s) {
+int32_t FindPartialAtFieldStart(const LineState& s) {
   const std::string& text = s.options.PartialText();
   if (text.empty()) return -1;
   return FindAtFieldStartFrom(s.line, text, 0);
 }
 
-void ApplyRemovePartial(ProgramState& s) {
+void ApplyRemovePartial(LineState& s) {
   const std::string& text = s.options.PartialText();
   if (text.empty()) return;
   LineBuffer& line = s.line;
@@ -92,7 +92,7 @@ void ApplyRemovePartial(ProgramState& s) {
   }
 }
 
-void ApplyTrimColumns(ProgramState& s) {
+void ApplyTrimColumns(LineState& s) {
   LineBuffer& line = s.line;
   if (NothingToTrim(line)) return;
   char* b = line.text;
@@ -120,7 +120,7 @@ void ApplyTrimColumns(ProgramState& s) {
   s.counters.TrimColumnsCount += removed;
 }
 
-void ApplyRemoveQuotes(ProgramState& s) {
+void ApplyRemoveQuotes(LineState& s) {
   LineBuffer& line = s.line;
   char* b = line.text;
   int32_t open = -1;

@@ -5,16 +5,16 @@
 
 #include <cstdint>
 
-#include "options/option_set.h"
+#include "options/run_state.h"
 
 namespace quill {
 
 // Position of the first occurrence of PartialText at a field start, or -1.
 // PartialText must not be empty.
-int32_t FindPartialAtFieldStart(const ProgramState& s);
+int32_t FindPartialAtFieldStart(const LineState& s);
 
-void ApplyRemovePartial(ProgramState& s);
-void ApplyTrimColumns(ProgramState& s);
-void ApplyRemoveQuotes(ProgramState& s);
+void ApplyRemovePartial(LineState& s);
+void ApplyTrimColumns(LineState& s);
+void ApplyRemoveQuotes(LineState& s);
 
 }  // namespace quill

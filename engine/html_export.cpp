@@ -47,8 +47,8 @@ class HtmlLine {
     while (count < minDigits) digits[count++] = '0';
     while (count > 0) buf_[length_++] = digits[--count];
   }
-  void WriteTo(ProgramState& s) const {
-    s.OutputFile.file.WriteLineFrom(buf_, length_);
+  void WriteTo(LineState& s) const {
+    s.output->WriteLineFrom(buf_, length_);
     ++s.counters.OutputLineCount;
   }
 
@@ -57,12 +57,12 @@ class HtmlLine {
   size_t length_ = 0;
 };
 
-void WriteFixedLine(ProgramState& s, std::string_view text) {
-  s.OutputFile.file.WriteLine(text.data(), text.size());
+void WriteFixedLine(LineState& s, std::string_view text) {
+  s.output->WriteLine(text.data(), text.size());
   ++s.counters.OutputLineCount;
 }
 
-void WriteColourCell(ProgramState& s, HtmlLine& out, int k, const int32_t (&rgb)[3], bool white,
+void WriteColourCell(LineState& s, HtmlLine& out, int k, const int32_t (&rgb)[3], bool white,
                      int32_t value) {
   out.Clear();
   out.Append(kCellStart);
@@ -77,7 +77,7 @@ void WriteColourCell(ProgramState& s, HtmlLine& out, int k, const int32_t (&rgb)
   out.WriteTo(s);
 }
 
-void WriteTextCell(ProgramState& s, HtmlLine& out, int k, std::string_view text) {
+void WriteTextCell(LineState& s, HtmlLine& out, int k, std::string_view text) {
   out.Clear();
   out.Append(kCellStart);
   out.AppendNumber(ColumnWidth(k), 10);
@@ -119,8 +119,7 @@ std::string_view ReadTextToTab(const LineBuffer& line, int32_t& p) {
   return std::string_view(line.text + start, p - start);
 }
 
-void WriteHtmlPageStart(ProgramState& s) {
-  const std::string& name = s.OutputFile.Name;
+void WriteHtmlPageStart(LineState& s, const std::string& name) {
   WriteFixedLine(s, "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\"");
   WriteFixedLine(s, "       \"http://www.w3.org/TR/html4/loose.dtd\">");
   WriteFixedLine(s, "<html>");
@@ -132,7 +131,7 @@ void WriteHtmlPageStart(ProgramState& s) {
   WriteFixedLine(s, "<table>");
 }
 
-void ApplyTableToHtml(ProgramState& s) {
+void ApplyTableToHtml(LineState& s) {
   s.KeepLine = false;
   const LineBuffer& line = s.line;
   HtmlLine out;
@@ -161,7 +160,7 @@ void ApplyTableToHtml(ProgramState& s) {
   WriteFixedLine(s, kRowEnd);
 }
 
-void WriteHtmlPageEnd(ProgramState& s) {
+void WriteHtmlPageEnd(LineState& s) {
   WriteFixedLine(s, "</table>");
   WriteFixedLine(s, "</body>");
   WriteFixedLine(s, "</html>");

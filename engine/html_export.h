@@ -3,9 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
-#include "options/option_set.h"
+#include "options/run_state.h"
 
 namespace quill {
 
@@ -17,10 +18,10 @@ int ColumnWidth(int k);
 bool ReadNumber(const LineBuffer& line, int32_t& p, int32_t& number);
 std::string_view ReadTextToTab(const LineBuffer& line, int32_t& p);
 
-// Each writes its lines to s.OutputFile and adds one to OutputLineCount per
-// line. ApplyTableToHtml clears s.KeepLine.
-void WriteHtmlPageStart(ProgramState& s);
-void ApplyTableToHtml(ProgramState& s);
-void WriteHtmlPageEnd(ProgramState& s);
+// Each writes its lines to s.output and adds one to OutputLineCount per line.
+// The page is titled `name`. ApplyTableToHtml clears s.KeepLine.
+void WriteHtmlPageStart(LineState& s, const std::string& name);
+void ApplyTableToHtml(LineState& s);
+void WriteHtmlPageEnd(LineState& s);
 
 }  // namespace quill

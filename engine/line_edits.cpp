@@ -35,7 +35,7 @@ bool AcceptTab(const LineBuffer& line, int32_t& p) {
   return true;
 }
 
-void ApplyAddChars(ProgramState& s) {
+void ApplyAddChars(LineState& s) {
   const std::string& add = s.options.AddText();
   if (add.empty()) return;
   LineBuffer& line = s.line;
@@ -51,7 +51,7 @@ void ApplyAddChars(ProgramState& s) {
   ++s.counters.AddCharsCount;
 }
 
-void ApplyRemoveChars(ProgramState& s) {
+void ApplyRemoveChars(LineState& s) {
   const std::string& remove = s.options.RemoveText();
   LineBuffer& line = s.line;
   const size_t n = remove.size();
@@ -63,7 +63,7 @@ void ApplyRemoveChars(ProgramState& s) {
   ++s.counters.RemoveCharsCount;
 }
 
-void ApplyNumbersTab(ProgramState& s) {
+void ApplyNumbersTab(LineState& s) {
   LineBuffer& line = s.line;
   char* b = line.text;
   if (b[0] < '1' || b[0] > '9') return;
@@ -81,7 +81,7 @@ void ApplyNumbersTab(ProgramState& s) {
   }
 }
 
-void ApplyLetterMode(ProgramState& s) {
+void ApplyLetterMode(LineState& s) {
   LineBuffer& line = s.line;
   if (line.text[0] < 'A' || line.text[0] > 'Z') return;
   int32_t p = 1;
@@ -95,7 +95,7 @@ void ApplyLetterMode(ProgramState& s) {
   ++s.counters.LetterModeCount;
 }
 
-void ApplyInsertTab(ProgramState& s) {
+void ApplyInsertTab(LineState& s) {
   LineBuffer& line = s.line;
   char* b = line.text;
   int32_t lastSpace = 0;
@@ -108,7 +108,7 @@ void ApplyInsertTab(ProgramState& s) {
   ++s.counters.InsertTabCount;
 }
 
-void ApplyFirstSpaceToTab(ProgramState& s) {
+void ApplyFirstSpaceToTab(LineState& s) {
   LineBuffer& line = s.line;
   char* b = line.text;
   const int32_t wanted = s.options.TabNumber();

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "options/option_set.h"
+#include "options/run_state.h"
 
 namespace quill {
 
@@ -17,11 +17,11 @@ bool AcceptTab(const LineBuffer& line, int32_t& p);
 
 // Each rewrites s.line in place and adds one to its counter when it changed
 // the line. A result longer than kMaxLine keeps what fits and sets s.line.cut.
-void ApplyAddChars(ProgramState& s);
-void ApplyRemoveChars(ProgramState& s);
-void ApplyNumbersTab(ProgramState& s);
-void ApplyLetterMode(ProgramState& s);
-void ApplyInsertTab(ProgramState& s);
-void ApplyFirstSpaceToTab(ProgramState& s);
+void ApplyAddChars(LineState& s);
+void ApplyRemoveChars(LineState& s);
+void ApplyNumbersTab(LineState& s);
+void ApplyLetterMode(LineState& s);
+void ApplyInsertTab(LineState& s);
+void ApplyFirstSpaceToTab(LineState& s);
 
 }  // namespace quill

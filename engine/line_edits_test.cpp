@@ -240,7 +240,7 @@ class LongLineTest : public ::testing::Test {
     EXPECT_EQ(std::strlen(s_->line.text), static_cast<size_t>(s_->line.length));
     EXPECT_LE(s_->line.length, kMaxLine);
   }
-  std::unique_ptr<ProgramState> s_;
+  std::unique_ptr<LineState> s_;
 };
 
 TEST_F(LongLineTest, AddCharsThatJustFitIsNotCut) {

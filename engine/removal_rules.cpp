@@ -16,7 +16,7 @@ namespace quill {
 namespace {
 
 // Clears KeepLine and counts: what every rule does when it fires.
-inline void Drop(ProgramState& s, int64_t RunCounters::*counter) {
+inline void Drop(LineState& s, int64_t RunCounters::*counter) {
   s.KeepLine = false;
   ++(s.counters.*counter);
 }
@@ -69,12 +69,13 @@ inline bool LineStartsWith(const LineBuffer& line, const std::string& text) {
 
 }  // namespace
 
-void BuildLetterFoldTable(unsigned char table[256]) {
+extern constexpr LetterTable kLetterFoldTable = [] {
+  LetterTable table{};
   for (int c = 0; c < 256; ++c) table[c] = c < 128 ? static_cast<unsigned char>(c) : '_';
   for (int c = 'a'; c <= 'z'; ++c) table[c] = static_cast<unsigned char>(c - 'a' + 'A');
   // Upper-case Windows-1252 letters folded to their base letter; every other
   // byte above 127 stays "_" and is no letter.
-  static const struct {
+  constexpr struct {
     unsigned char first, last, base;
   } kAccented[] = {
       {0xC0, 0xC4, 'A'}, {0xC7, 0xC7, 'C'}, {0xC8, 0xCB, 'E'}, {0xD1, 0xD1, 'N'},
@@ -83,21 +84,74 @@ void BuildLetterFoldTable(unsigned char table[256]) {
   for (const auto& range : kAccented) {
     for (int c = range.first; c <= range.last; ++c) table[c] = range.base;
   }
+  return table;
+}();
+
+bool IsFoldedLetter(unsigned char c) {
+  return kLetterFoldTable[c] >= 'A' && kLetterFoldTable[c] <= 'Z';
 }
 
-bool IsFoldedLetter(const unsigned char table[256], unsigned char c) {
-  return table[c] >= 'A' && table[c] <= 'Z';
-}
-
-bool IsAllLetters(const unsigned char table[256], std::string_view s) {
+bool IsAllLetters(std::string_view s) {
   if (s.empty()) return false;
   for (char c : s) {
-    if (!IsFoldedLetter(table, static_cast<unsigned char>(c))) return false;
+    if (!IsFoldedLetter(static_cast<unsigned char>(c))) return false;
   }
   return true;
 }
 
-void ApplyRemoveBlank(ProgramState& s) {
+bool RepeatTest::Repeats(const LineBuffer& line, bool ignoreSpaces) {
+  if (line.length == previousLength_ &&
+      std::memcmp(line.text, previous_, static_cast<size_t>(line.length)) == 0)
+    return true;
+  if (ignoreSpaces) {
+    NormaliseForCompare(line.text, compareA_);
+    NormaliseForCompare(previous_, compareB_);
+    if (std::strcmp(compareA_, compareB_) == 0) return true;
+  }
+  // A short line goes as a fixed 64 bytes, which both buffers hold, instead
+  // of a memcpy call; it brings its terminator along.
+  if (line.length < 64) {
+    std::memcpy(previous_, line.text, 64);
+  } else {
+    std::memcpy(previous_, line.text, static_cast<size_t>(line.length) + 1);
+  }
+  previousLength_ = line.length;
+  return false;
+}
+
+void NormaliseForCompare(const char* src, char* dst) {
+  while (*src != 0) {
+    if (*src != ' ') {
+      *dst++ = *src++;
+      continue;
+    }
+    const char* end = src;
+    while (*end == ' ') ++end;
+    // A run before a tab or at the end goes; any other run becomes one space.
+    if (*end != '\t' && *end != 0) *dst++ = ' ';
+    src = end;
+  }
+  *dst = 0;
+}
+
+void MakeSecondOutputName(std::string& name, std::string_view insert) {
+  const size_t dot = name.rfind('.');
+  if (dot == std::string::npos) {
+    name.append(insert);
+  } else {
+    name.insert(dot, insert);
+  }
+}
+
+void ApplyRemoveDouble(LineState& s) {
+  if (s.repeat->Repeats(s.line, s.options.IgnoreSpaces)) Drop(s, &RunCounters::RemoveDoubleCount);
+}
+
+void ApplyRemoveEmpty(LineState& s) {
+  if (s.line.length == 0) Drop(s, &RunCounters::RemoveEmptyCount);
+}
+
+void ApplyRemoveBlank(LineState& s) {
   const char* text = s.line.text;
   for (int32_t i = 0; i < s.line.length; ++i) {
     if (text[i] != ' ' && text[i] != '\t') return;
@@ -105,29 +159,29 @@ void ApplyRemoveBlank(ProgramState& s) {
   Drop(s, &RunCounters::RemoveBlankCount);
 }
 
-void ApplyRemoveWord(ProgramState& s) {
+void ApplyRemoveWord(LineState& s) {
   const std::string& word = s.options.RemoveWords();
   if (word.empty()) return;
   size_t p = FindText(s.line, word, 0);
   if (p == std::string_view::npos) return;
   // Only an all-letter text needs a word end after it. Most lines hold no
   // match, so this is asked only once one is found.
-  const bool needsWordEnd = IsAllLetters(s.LetterFoldTable, word);
+  const bool needsWordEnd = IsAllLetters(word);
   for (; p != std::string_view::npos; p = FindText(s.line, word, p + 1)) {
     const size_t end = p + word.size();
     if (!needsWordEnd || end == static_cast<size_t>(s.line.length) ||
-        !IsFoldedLetter(s.LetterFoldTable, static_cast<unsigned char>(s.line.text[end]))) {
+        !IsFoldedLetter(static_cast<unsigned char>(s.line.text[end]))) {
       Drop(s, &RunCounters::RemoveWordCount);
       return;
     }
   }
 }
 
-void ApplyRemoveTextStart(ProgramState& s) {
+void ApplyRemoveTextStart(LineState& s) {
   if (LineStartsWith(s.line, s.options.StartText())) Drop(s, &RunCounters::RemoveTextStartCount);
 }
 
-void ApplyRemoveShortFirst(ProgramState& s) {
+void ApplyRemoveShortFirst(LineState& s) {
   const int64_t limit = s.options.FirstWordLimit();
   if (limit < 0) return;
   // Looking one byte past the limit is enough to know the field is too long.
@@ -137,13 +191,13 @@ void ApplyRemoveShortFirst(ProgramState& s) {
   if (first <= limit) Drop(s, &RunCounters::RemoveShortFirstCount);
 }
 
-void ApplyDivideFile(ProgramState& s) {
+void ApplyDivideFile(LineState& s) {
   // The count doubles as the division state: once begun, every line goes.
   if (s.counters.DivideFileCount == 0 && !LineStartsWith(s.line, s.options.SeparatorText())) {
     return;
   }
   Drop(s, &RunCounters::DivideFileCount);
-  s.SecondOutputFile.file.WriteLine(s.line.text, static_cast<size_t>(s.line.length));
+  s.secondOutput->WriteLine(s.line.text, static_cast<size_t>(s.line.length));
 }
 
 }  // namespace quill

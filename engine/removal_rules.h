@@ -1,26 +1,58 @@
-// Rules that take a line out of the main output: blank lines ("/RS"), a word
-// in the line ("/RW:c"), a text at the line start ("/RT:c"), a short first
-// field ("/RLn"), and the division of the file at a separator line ("/DF:s").
+// Rules that take a line out of the main output: a repeated line ("/D",
+// "/DI"), an empty line ("/E"), blank lines ("/RS"), a word in the line
+// ("/RW:c"), a text at the line start ("/RT:c"), a short first field
+// ("/RLn"), and the division of the file at a separator line ("/DF:s").
 #pragma once
 
+#include <array>
+#include <string>
 #include <string_view>
 
-#include "options/option_set.h"
+#include "options/run_state.h"
 
 namespace quill {
 
-// Fills `table` with the letter folding used for the word end of "/RW:c".
-void BuildLetterFoldTable(unsigned char table[256]);
-bool IsFoldedLetter(const unsigned char table[256], unsigned char c);
-bool IsAllLetters(const unsigned char table[256], std::string_view s);
+using LetterTable = std::array<unsigned char, 256>;
+
+// The letter folding used for the word end of "/RW:c": letters to their
+// upper-case base letter, other bytes above 127 to "_".
+extern const LetterTable kLetterFoldTable;
+bool IsFoldedLetter(unsigned char c);
+bool IsAllLetters(std::string_view s);
+
+// What "/D" compares a line with: the last line that was not a repeat, as
+// read, and the scratch of the "/DI" comparison. The run makes one per run.
+class RepeatTest {
+ public:
+  // True when `line` repeats the previous line (with "/DI", once both are
+  // normalised); otherwise `line` becomes the previous line.
+  bool Repeats(const LineBuffer& line, bool ignoreSpaces);
+
+ private:
+  char previous_[kMaxLine + 1] = {};
+  int32_t previousLength_ = 0;
+  char compareA_[kMaxLine + 1] = {};
+  char compareB_[kMaxLine + 1] = {};
+};
+
+// Writes the normalised form of `src` (a zero-terminated text of at most
+// kMaxLine bytes) into `dst`, which holds kMaxLine + 1 bytes: a run of spaces
+// before a tab or at the end goes, any other run becomes one space.
+void NormaliseForCompare(const char* src, char* dst);
+
+// Inserts `insert` before the last "." of `name`, or appends it when there is
+// no ".": "OUT.TXT" becomes "OUT2.TXT". Names the second output of "/DF:s".
+void MakeSecondOutputName(std::string& name, std::string_view insert);
 
 // Each reads s.line and its parameter; when it fires it clears s.KeepLine and
-// adds one to its counter. ApplyDivideFile also writes the line to
-// s.SecondOutputFile.
-void ApplyRemoveBlank(ProgramState& s);
-void ApplyRemoveWord(ProgramState& s);
-void ApplyRemoveTextStart(ProgramState& s);
-void ApplyRemoveShortFirst(ProgramState& s);
-void ApplyDivideFile(ProgramState& s);
+// adds one to its counter. ApplyRemoveDouble asks s.repeat; ApplyDivideFile
+// also writes the line to s.secondOutput.
+void ApplyRemoveDouble(LineState& s);
+void ApplyRemoveEmpty(LineState& s);
+void ApplyRemoveBlank(LineState& s);
+void ApplyRemoveWord(LineState& s);
+void ApplyRemoveTextStart(LineState& s);
+void ApplyRemoveShortFirst(LineState& s);
+void ApplyDivideFile(LineState& s);
 
 }  // namespace quill

@@ -15,12 +15,7 @@
 namespace quill {
 namespace {
 
-// The rules that look for words need the letter table.
-std::unique_ptr<ProgramState> StateWithLine(std::string_view line) {
-  auto s = testing::StateWithLine(line);
-  BuildLetterFoldTable(s->LetterFoldTable);
-  return s;
-}
+using testing::StateWithLine;
 
 struct Verdict {
   bool dropped;
@@ -31,7 +26,7 @@ struct Verdict {
 // Runs one dropping rule on `line` with its parameter set, checks that the line
 // itself is untouched and reports whether it was dropped and how often counted.
 template <typename Setup>
-Verdict Judge(void (*rule)(ProgramState&), int64_t RunCounters::*counter, std::string_view line,
+Verdict Judge(LineOp rule, int64_t RunCounters::*counter, std::string_view line,
               Setup setup) {
   auto s = StateWithLine(line);
   setup(s->options);
@@ -44,9 +39,51 @@ Verdict Judge(void (*rule)(ProgramState&), int64_t RunCounters::*counter, std::s
 const Verdict kDropped{true, 1};
 const Verdict kKept{false, 0};
 
+TEST(NormaliseForCompare, SpaceRuns) {
+  struct Case {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"", ""},
+      {"abc", "abc"},
+      {"a  b", "a b"},
+      {"a b", "a b"},
+      {"  a", " a"},
+      {"a   \tb", "a\tb"},
+      {"a \t \tb", "a\t\tb"},
+      {"a   ", "a"},
+      {"    ", ""},
+      {"\t  x", "\t x"},
+      {"A  B ", "A B"},
+  };
+  char out[kMaxLine + 1];
+  for (const Case& c : cases) {
+    NormaliseForCompare(c.in, out);
+    EXPECT_STREQ(c.out, out) << '"' << c.in << '"';
+  }
+}
+
+TEST(MakeSecondOutputName, InsertsBeforeLastDot) {
+  struct Case {
+    const char* name;
+    const char* expected;
+  } cases[] = {
+      {"C:\\WORK\\OUT.TXT", "C:\\WORK\\OUT2.TXT"},
+      {"OUT.A.TXT", "OUT.A2.TXT"},
+      {"OUT", "OUT2"},
+      {"dir.d/out", "dir2.d/out"},
+      {".txt", "2.txt"},
+      {"", "2"},
+  };
+  for (const Case& c : cases) {
+    std::string name = c.name;
+    MakeSecondOutputName(name, "2");
+    EXPECT_EQ(c.expected, name);
+  }
+}
+
 TEST(LetterFoldTableTest, MapsBytes) {
-  unsigned char table[256];
-  BuildLetterFoldTable(table);
+  const LetterTable& table = kLetterFoldTable;
   const struct {
     unsigned char in, out;
   } kCases[] = {
@@ -62,12 +99,10 @@ TEST(LetterFoldTableTest, MapsBytes) {
 }
 
 TEST(LetterFoldTableTest, LettersAreAsciiPlusTwentyOneAccented) {
-  unsigned char table[256];
-  BuildLetterFoldTable(table);
   std::vector<int> high;
   int ascii = 0;
   for (int c = 0; c < 256; ++c) {
-    if (!IsFoldedLetter(table, static_cast<unsigned char>(c))) continue;
+    if (!IsFoldedLetter(static_cast<unsigned char>(c))) continue;
     if (c < 128) {
       ++ascii;
     } else {
@@ -82,8 +117,6 @@ TEST(LetterFoldTableTest, LettersAreAsciiPlusTwentyOneAccented) {
 }
 
 TEST(LetterFoldTableTest, IsAllLetters) {
-  unsigned char table[256];
-  BuildLetterFoldTable(table);
   const struct {
     const char* text;
     bool all;
@@ -93,7 +126,7 @@ TEST(LetterFoldTableTest, IsAllLetters) {
       {"A\tB", false}, {"_", false},
   };
   for (const auto& c : kCases) {
-    EXPECT_EQ(c.all, IsAllLetters(table, c.text)) << c.text;
+    EXPECT_EQ(c.all, IsAllLetters(c.text)) << c.text;
   }
 }
 
@@ -250,12 +283,12 @@ class DivideFileTest : public ::testing::Test {
   void SetUp() override {
     path_ = ::testing::TempDir() + "quill_divide_" + std::to_string(getpid()) + "_" +
             ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt";
-    s_ = std::make_unique<ProgramState>();
-    BuildLetterFoldTable(s_->LetterFoldTable);
-    ASSERT_EQ(0, s_->SecondOutputFile.file.Create(path_));
+    s_ = std::make_unique<LineState>();
+    ASSERT_EQ(0, second_.Create(path_));
+    s_->secondOutput = &second_;
   }
   void TearDown() override {
-    s_->SecondOutputFile.file.Close();
+    second_.Close();
     std::remove(path_.c_str());
   }
 
@@ -269,13 +302,14 @@ class DivideFileTest : public ::testing::Test {
   }
 
   std::string SecondFileBytes() {
-    EXPECT_EQ(0, s_->SecondOutputFile.file.Close());
+    EXPECT_EQ(0, second_.Close());
     std::ifstream in(path_, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
 
   std::string path_;
-  std::unique_ptr<ProgramState> s_;
+  TextFile second_;
+  std::unique_ptr<LineState> s_;
 };
 
 TEST_F(DivideFileTest, SeparatorLineAndEverythingAfterGoToSecondFile) {

@@ -2,12 +2,14 @@
 
 #include <cstring>
 
-#include "engine/character_conversions.h"
-#include "engine/field_edits.h"
+#include <memory>
+#include <vector>
+
 #include "engine/html_export.h"
-#include "engine/line_edits.h"
 #include "engine/removal_rules.h"
 #include "options/file_slots.h"
+#include "options/option_table.h"
+#include "options/state_display.h"
 #include "platform/toolkit.h"
 
 namespace quill {
@@ -24,7 +26,7 @@ bool OpenSecondOutput(ProgramState& s) {
   std::string name = s.OutputFile.Name;
   MakeSecondOutputName(name, "2");
   s.SecondOutputFile.Name = name;
-  s.display->SetLabelText(19, name);
+  s.display->ShowFileName(FileRole::kSecondOutput, name);
   if (s.SecondOutputFile.IsOpen) return true;
   if (SameExistingFile(name, s.InputFile.Name) || SameExistingFile(name, s.OutputFile.Name) ||
       s.SecondOutputFile.file.Create(name) != 0) {
@@ -74,6 +76,7 @@ std::string WriteError(ProgramState& s) {
 
 void EndRun(ProgramState& s) {
   s.Running = false;
+  s.repeat = nullptr;
   s.display->ShowCounters();
   s.display->RunStateChanged(false);
   if (s.runEnded) s.runEnded();
@@ -85,30 +88,6 @@ void StopOnError(ProgramState& s, const std::string& message) {
   CloseAllFiles(s);
   ShowError(s, message);
   EndRun(s);
-}
-
-void RepeatTest(ProgramState& s) {
-  LineBuffer& line = s.line;
-  bool repeat = line.length == s.PreviousLength &&
-                std::memcmp(line.text, s.PreviousLine, static_cast<size_t>(line.length)) == 0;
-  if (!repeat) {
-    if (s.options.IgnoreSpaces && SameIgnoringSpaces(s, line.text, s.PreviousLine) == 0) {
-      repeat = true;
-    } else {
-      // A short line goes as a fixed 64 bytes, which both buffers hold,
-      // instead of a memcpy call; it brings its terminator along.
-      if (line.length < 64) {
-        std::memcpy(s.PreviousLine, line.text, 64);
-      } else {
-        std::memcpy(s.PreviousLine, line.text, static_cast<size_t>(line.length) + 1);
-      }
-      s.PreviousLength = line.length;
-    }
-  }
-  if (repeat) {
-    s.KeepLine = false;
-    ++s.counters.RemoveDoubleCount;
-  }
 }
 
 }  // namespace
@@ -133,81 +112,65 @@ bool ReadInputLine(ProgramState& s) { return ReadNextLine(s); }
 
 namespace {
 
-using Stage = void (*)(ProgramState&);
-
 // The stages that are on, in the run's order. Options change only while the
 // window handles its events, so the run rebuilds the plan only then instead
 // of testing every flag on every line.
 struct StagePlan {
-  Stage removal[6];  // stages 1 to 6: each only while the line is kept
-  int removalCount = 0;
-  Stage edits[15];  // stages 7 to 21: all of them, for a line not empty
-  int editCount = 0;
-  bool removeEmpty = false;  // stage 22
-  bool none = true;          // no stage at all: every line goes out as read
+  std::vector<LineOp> removal;  // each only while the line is kept
+  std::vector<LineOp> edits;    // all of them, for a line not empty
+  LineOp emptyLine = nullptr;   // for a kept line that is empty
+  bool none = true;             // no stage at all: every line goes out as read
+
+  StagePlan() {
+    // Reserved once, so that rebuilding during the run allocates nothing.
+    removal.reserve(PhaseSize(Phase::kRemoval));
+    edits.reserve(PhaseSize(Phase::kEdit));
+  }
 };
 
 void BuildPlan(const OptionSet& o, StagePlan& plan) {
-  plan.removalCount = 0;
-  plan.editCount = 0;
-  auto removal = [&plan](bool on, Stage stage) {
-    if (on) plan.removal[plan.removalCount++] = stage;
-  };
-  auto edit = [&plan](bool on, Stage stage) {
-    if (on) plan.edits[plan.editCount++] = stage;
-  };
-  removal(o.RemoveDouble, RepeatTest);
-  removal(o.RemoveQuotes, ApplyRemoveQuotes);
-  removal(o.RemoveBlank, ApplyRemoveBlank);
-  removal(o.RemoveWord, ApplyRemoveWord);
-  removal(o.RemoveTextStart, ApplyRemoveTextStart);
-  removal(o.RemoveShortFirst, ApplyRemoveShortFirst);
-  edit(o.LetterMode, ApplyLetterMode);
-  edit(o.NumbersTab, ApplyNumbersTab);
-  edit(o.AddChars && !o.AddText().empty(), ApplyAddChars);
-  edit(o.RemoveChars && !o.RemoveText().empty(), ApplyRemoveChars);
-  edit(o.InsertTab, ApplyInsertTab);
-  edit(o.FirstSpaceToTab, ApplyFirstSpaceToTab);
-  edit(o.RemovePartial, ApplyRemovePartial);
-  edit(o.TrimColumns, ApplyTrimColumns);
-  edit(o.DivideFile, ApplyDivideFile);
-  edit(o.TableToHtml, ApplyTableToHtml);
-  edit(o.DosToAnsi, ApplyDosToAnsi);
-  edit(o.EqualsToTab, ApplyEqualsToTab);
-  edit(o.InsertLastItem, ApplyInsertLastItem);
-  edit(o.TermFirst, ApplyTermFirst);
-  edit(o.ConvertCode, ApplyConvertCode);
-  plan.removeEmpty = o.RemoveEmpty;
-  plan.none = plan.removalCount == 0 && plan.editCount == 0 && !plan.removeEmpty;
+  plan.removal.clear();
+  plan.edits.clear();
+  plan.emptyLine = nullptr;
+  for (const OptionRow* row : RunOrder()) {
+    if (!(o.*row->flag)) continue;
+    if (row->neededText != nullptr && (o.*row->neededText)().empty()) continue;
+    switch (row->phase) {
+      case Phase::kRemoval: plan.removal.push_back(row->apply); break;
+      case Phase::kEdit: plan.edits.push_back(row->apply); break;
+      case Phase::kEmptyLine: plan.emptyLine = row->apply; break;
+      case Phase::kNone: break;
+    }
+  }
+  plan.none = plan.removal.empty() && plan.edits.empty() && plan.emptyLine == nullptr;
 }
 
 // Fuzz builds check the line and the counters here; elsewhere it is nothing.
-inline void AfterStage([[maybe_unused]] ProgramState& s, [[maybe_unused]] Stage stage) {
+inline void AfterStage([[maybe_unused]] LineState& s, [[maybe_unused]] LineOp stage) {
 #ifdef QUILL_STAGE_CHECK
   if (StageCheck) StageCheck(s, stage);
 #endif
 }
 
-inline void RunPlan(ProgramState& s, const StagePlan& plan) {
+inline void RunPlan(LineState& s, const StagePlan& plan) {
   if (plan.none) return;
-  for (int i = 0; i < plan.removalCount && s.KeepLine; ++i) {
+  for (size_t i = 0; i < plan.removal.size() && s.KeepLine; ++i) {
     plan.removal[i](s);
     AfterStage(s, plan.removal[i]);
   }
   if (!s.KeepLine) return;
   if (s.line.length == 0) {
-    if (plan.removeEmpty) {
-      s.KeepLine = false;
-      ++s.counters.RemoveEmptyCount;
-      AfterStage(s, nullptr);
+    if (plan.emptyLine != nullptr) {
+      plan.emptyLine(s);
+      AfterStage(s, plan.emptyLine);
     }
     return;
   }
   // The edit series: every stage runs even after one of them has cleared
   // KeepLine or emptied the line.
-  for (int i = 0; i < plan.editCount; ++i) {
-    plan.edits[i](s);
-    AfterStage(s, plan.edits[i]);
+  for (const LineOp edit : plan.edits) {
+    edit(s);
+    AfterStage(s, edit);
   }
 }
 
@@ -217,14 +180,16 @@ void DoWork(ProgramState& s) {
   if (!OpenRunFiles(s)) return;
 
   s.counters = RunCounters{};
-  s.options.LastItem.clear();
-  s.PreviousLine[0] = 0;
-  s.PreviousLength = 0;
+  s.LastItem.clear();
+  auto repeat = std::make_unique<RepeatTest>();
+  s.repeat = repeat.get();
+  s.output = &s.OutputFile.file;
+  s.secondOutput = &s.SecondOutputFile.file;
   s.Running = true;
   s.display->RunStateChanged(true);
   s.display->ShowCounters();
 
-  if (s.options.TableToHtml) WriteHtmlPageStart(s);
+  if (s.options.TableToHtml) WriteHtmlPageStart(s, s.OutputFile.Name);
   s.toolkit->HandlePendingEvents(true);
 
   TextFile& input = s.InputFile.file;
@@ -234,7 +199,9 @@ void DoWork(ProgramState& s) {
   unsigned long long planRound = s.toolkit->eventRound();
   while (!input.AtEnd()) {
     if (s.CancelRequested) {
-      QuitProgram(s);
+      // A cancelled run ends the program.
+      CloseAllFiles(s);
+      s.toolkit->Terminate();
       EndRun(s);
       return;
     }
@@ -291,36 +258,6 @@ void DoWork(ProgramState& s) {
   }
   CloseAllFiles(s);
   EndRun(s);
-}
-
-void NormaliseForCompare(const char* src, char* dst) {
-  while (*src != 0) {
-    if (*src != ' ') {
-      *dst++ = *src++;
-      continue;
-    }
-    const char* end = src;
-    while (*end == ' ') ++end;
-    // A run before a tab or at the end goes; any other run becomes one space.
-    if (*end != '\t' && *end != 0) *dst++ = ' ';
-    src = end;
-  }
-  *dst = 0;
-}
-
-int SameIgnoringSpaces(ProgramState& s, const char* a, const char* b) {
-  NormaliseForCompare(a, s.CompareA);
-  NormaliseForCompare(b, s.CompareB);
-  return std::strcmp(s.CompareA, s.CompareB);
-}
-
-void MakeSecondOutputName(std::string& name, std::string_view insert) {
-  const size_t dot = name.rfind('.');
-  if (dot == std::string::npos) {
-    name.append(insert);
-  } else {
-    name.insert(dot, insert);
-  }
 }
 
 }  // namespace quill

@@ -6,7 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "options/option_set.h"
+#include "options/option_table.h"
+#include "options/run_state.h"
 
 namespace quill {
 
@@ -22,18 +23,8 @@ bool ReadInputLine(ProgramState& s);
 
 #ifdef QUILL_STAGE_CHECK
 // Fuzz builds only: when set, called after every stage that ran, with the
-// stage (null for the empty-line test).
-inline void (*StageCheck)(const ProgramState& s, void (*stage)(ProgramState&)) = nullptr;
+// stage.
+inline void (*StageCheck)(const LineState& s, LineOp stage) = nullptr;
 #endif
-
-// Writes the normalised form of `src` (a zero-terminated text of at most
-// kMaxLine bytes) into `dst`, which holds kMaxLine + 1 bytes.
-void NormaliseForCompare(const char* src, char* dst);
-// 0 when both texts are equal once normalised; uses s.CompareA and s.CompareB.
-int SameIgnoringSpaces(ProgramState& s, const char* a, const char* b);
-
-// Inserts `insert` before the last "." of `name`, or appends it when there is
-// no ".": "OUT.TXT" becomes "OUT2.TXT".
-void MakeSecondOutputName(std::string& name, std::string_view insert);
 
 }  // namespace quill

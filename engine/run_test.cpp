@@ -11,49 +11,6 @@ namespace {
 using testing::RunFixture;
 using testing::WriteFile;
 
-TEST(NormaliseForCompare, SpaceRuns) {
-  struct Case {
-    const char* in;
-    const char* out;
-  } cases[] = {
-      {"", ""},
-      {"abc", "abc"},
-      {"a  b", "a b"},
-      {"a b", "a b"},
-      {"  a", " a"},
-      {"a   \tb", "a\tb"},
-      {"a \t \tb", "a\t\tb"},
-      {"a   ", "a"},
-      {"    ", ""},
-      {"\t  x", "\t x"},
-      {"A  B ", "A B"},
-  };
-  char out[kMaxLine + 1];
-  for (const Case& c : cases) {
-    NormaliseForCompare(c.in, out);
-    EXPECT_STREQ(c.out, out) << '"' << c.in << '"';
-  }
-}
-
-TEST(MakeSecondOutputName, InsertsBeforeLastDot) {
-  struct Case {
-    const char* name;
-    const char* expected;
-  } cases[] = {
-      {"C:\\WORK\\OUT.TXT", "C:\\WORK\\OUT2.TXT"},
-      {"OUT.A.TXT", "OUT.A2.TXT"},
-      {"OUT", "OUT2"},
-      {"dir.d/out", "dir2.d/out"},
-      {".txt", "2.txt"},
-      {"", "2"},
-  };
-  for (const Case& c : cases) {
-    std::string name = c.name;
-    MakeSecondOutputName(name, "2");
-    EXPECT_EQ(c.expected, name);
-  }
-}
-
 TEST(Run, CopiesAndCounts) {
   RunFixture f;
   EXPECT_EQ("a\r\n\r\nb\r\n", f.Run("a\r\n\r\nb"));
@@ -200,7 +157,7 @@ TEST(Run, SecondOutputIsNamedAndCreatedAtEachRun) {
   RunFixture f;
   f.s.options.DivideFile = true;
   f.Run("a\r\n");
-  EXPECT_EQ(f.dir.Path("OUT2.TXT"), f.display.labels[19]);
+  EXPECT_EQ(f.dir.Path("OUT2.TXT"), f.display.fileNames[FileRole::kSecondOutput]);
   EXPECT_TRUE(std::filesystem::exists(f.dir.Path("OUT2.TXT")));
 }
 
@@ -216,7 +173,7 @@ TEST(Run, DivisionTickedDuringTheRunCreatesItsFile) {
   EXPECT_EQ("a\r\nb\r\n", f.Run("a\r\nb\r\n--\r\nc\r\n"));
   EXPECT_EQ("--\r\nc\r\n", f.SecondOutput());
   EXPECT_EQ(2, f.s.counters.DivideFileCount);
-  EXPECT_EQ(f.dir.Path("OUT2.TXT"), f.display.labels[19]);
+  EXPECT_EQ(f.dir.Path("OUT2.TXT"), f.display.fileNames[FileRole::kSecondOutput]);
   EXPECT_TRUE(f.toolkit.Texts(MessageKind::kError).empty());
   EXPECT_FALSE(f.s.SecondOutputFile.IsOpen);
 }

@@ -13,6 +13,7 @@
 
 #include "app/startup.h"
 #include "options/command_line.h"
+#include "options/option_table.h"
 #include "platform/str_to_int.h"
 #include "tests/fakes.h"
 
@@ -56,14 +57,8 @@ void CheckParameters(const quill::OptionSet& o) {
 }
 
 bool AnyFlagOn(const quill::OptionSet& o) {
-  for (bool flag :
-       {o.NumbersTab,     o.LetterMode,    o.InsertTab,    o.AddChars,         o.RemoveChars,
-        o.RemoveEmpty,    o.RemoveDouble,  o.IgnoreSpaces, o.TableToHtml,      o.FirstSpaceToTab,
-        o.DivideFile,     o.RemoveBlank,   o.RemoveWord,   o.RemoveShortFirst, o.RemoveTextStart,
-        o.RemoveQuotes,   o.RemovePartial, o.TrimColumns,  o.DosToAnsi,        o.EqualsToTab,
-        o.InsertLastItem, o.TermFirst,     o.ConvertCode,  o.StopMessage,      o.QuitAtEnd}) {
-    if (flag) return true;
-  }
+  for (const quill::OptionRow& row : quill::OptionTable())
+    if (o.*row.flag) return true;
   return false;
 }
 

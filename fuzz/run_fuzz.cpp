@@ -1,6 +1,7 @@
 // The processing run on random input. The first bytes choose the options:
 //
-//   bytes 0-3   flags, bit i switching on kFlags[i]
+//   bytes 0-3   flags, bit i switching on the option of row i of the option
+//               table ("/Q" aside, which would only end the program)
 //   byte 4      toggle period: when not 0, every this many event pumps (one
 //               per line) the flags of bytes 5-8 are flipped, as a user
 //               clicking check boxes during the run would
@@ -25,12 +26,10 @@
 #include <string>
 #include <string_view>
 
-#include "engine/character_conversions.h"
-#include "engine/field_edits.h"
-#include "engine/html_export.h"
-#include "engine/line_edits.h"
-#include "engine/removal_rules.h"
+#include <vector>
+
 #include "engine/run.h"
+#include "options/option_table.h"
 #include "tests/fakes.h"
 #include "tests/temp_dir.h"
 
@@ -41,17 +40,16 @@ using quill::OptionSet;
 using quill::ProgramState;
 using quill::RunCounters;
 
-constexpr bool OptionSet::*kFlags[] = {
-    &OptionSet::NumbersTab,      &OptionSet::LetterMode,       &OptionSet::InsertTab,
-    &OptionSet::AddChars,        &OptionSet::RemoveChars,      &OptionSet::RemoveEmpty,
-    &OptionSet::RemoveDouble,    &OptionSet::IgnoreSpaces,     &OptionSet::TableToHtml,
-    &OptionSet::FirstSpaceToTab, &OptionSet::DivideFile,       &OptionSet::RemoveBlank,
-    &OptionSet::RemoveWord,      &OptionSet::RemoveShortFirst, &OptionSet::RemoveTextStart,
-    &OptionSet::RemoveQuotes,    &OptionSet::RemovePartial,    &OptionSet::TrimColumns,
-    &OptionSet::DosToAnsi,       &OptionSet::EqualsToTab,      &OptionSet::InsertLastItem,
-    &OptionSet::TermFirst,       &OptionSet::ConvertCode,      &OptionSet::StopMessage,
-};
-constexpr int kFlagCount = sizeof kFlags / sizeof kFlags[0];
+// Every option the input may switch, in table order.
+const std::vector<bool OptionSet::*>& Flags() {
+  static const std::vector<bool OptionSet::*> kFlags = [] {
+    std::vector<bool OptionSet::*> flags;
+    for (const quill::OptionRow& row : quill::OptionTable())
+      if (row.flag != &OptionSet::QuitAtEnd) flags.push_back(row.flag);
+    return flags;
+  }();
+  return kFlags;
+}
 
 // An HTML cell line is a field of the line between fixed pieces: cell start,
 // a width of up to three digits, tag end and cell end.
@@ -87,30 +85,28 @@ class Reader {
 
 // Every counter of the run, to check that none ever shrinks.
 struct CounterWatch {
-  static constexpr int kCount = 24;
-  int64_t last[kCount] = {};
+  std::vector<int64_t RunCounters::*> counters = [] {
+    std::vector<int64_t RunCounters::*> all = {&RunCounters::InputLineCount,
+                                               &RunCounters::OutputLineCount,
+                                               &RunCounters::LinesCutCount};
+    for (const quill::OptionRow& row : quill::OptionTable())
+      if (quill::OwnsCounter(row)) all.push_back(row.counter);
+    return all;
+  }();
+  std::vector<int64_t> last = std::vector<int64_t>(counters.size(), 0);
 
-  static void Read(const RunCounters& c, int64_t out[kCount]) {
-    int i = 0;
-    for (const quill::CounterInfo& info : quill::CounterTable()) out[i++] = c.*info.counter;
-    out[i++] = c.InputLineCount;
-    out[i++] = c.OutputLineCount;
-    out[i++] = c.LinesCutCount;
-  }
   void Check(const RunCounters& c, const char* where) {
-    int64_t now[kCount];
-    Read(c, now);
-    for (int i = 0; i < kCount; ++i) {
-      if (now[i] < last[i])
-        Fail(std::string("counter ") + std::to_string(i) + " shrank at " + where);
-      last[i] = now[i];
+    for (size_t i = 0; i < counters.size(); ++i) {
+      const int64_t now = c.*counters[i];
+      if (now < last[i]) Fail(std::string("counter ") + std::to_string(i) + " shrank at " + where);
+      last[i] = now;
     }
   }
 };
 
 CounterWatch* watch = nullptr;
 
-void CheckLine(const ProgramState& s, const char* where) {
+void CheckLine(const quill::LineState& s, const char* where) {
   const int32_t n = s.line.length;
   if (n < 0 || n > kMaxLine) Fail(std::string("LineLength ") + std::to_string(n) + " at " + where);
   if (s.line.text[n] != 0) Fail(std::string("no zero byte at LineLength after ") + where);
@@ -118,30 +114,13 @@ void CheckLine(const ProgramState& s, const char* where) {
     Fail(std::string("a zero byte before LineLength after ") + where);
 }
 
-const char* StageName(void (*stage)(ProgramState&)) {
-  static const struct {
-    void (*stage)(ProgramState&);
-    const char* name;
-  } kNames[] = {
-      {quill::ApplyRemoveQuotes, "/RA"},      {quill::ApplyRemoveBlank, "/RS"},
-      {quill::ApplyRemoveWord, "/RW:c"},      {quill::ApplyRemoveTextStart, "/RT:c"},
-      {quill::ApplyRemoveShortFirst, "/RLn"}, {quill::ApplyLetterMode, "/L"},
-      {quill::ApplyNumbersTab, "/N"},         {quill::ApplyAddChars, "/A:c"},
-      {quill::ApplyRemoveChars, "/R:c"},      {quill::ApplyInsertTab, "/I"},
-      {quill::ApplyFirstSpaceToTab, "/RFn"},  {quill::ApplyRemovePartial, "/RP:c"},
-      {quill::ApplyTrimColumns, "/RC"},       {quill::ApplyDivideFile, "/DF:s"},
-      {quill::ApplyTableToHtml, "/T"},        {quill::ApplyDosToAnsi, "/CA"},
-      {quill::ApplyEqualsToTab, "/CE"},       {quill::ApplyInsertLastItem, "/CI"},
-      {quill::ApplyTermFirst, "/CT"},         {quill::ApplyConvertCode, "/CCc1:c2"},
-  };
-  if (stage == nullptr) return "/E";
-  for (const auto& entry : kNames) {
-    if (entry.stage == stage) return entry.name;
-  }
-  return "/D";  // the repeat test is the run's own
+const char* StageName(quill::LineOp stage) {
+  for (const quill::OptionRow& row : quill::OptionTable())
+    if (row.apply == stage) return row.switchText;
+  Fail("a stage that is no option's operation");
 }
 
-void AfterStage(const ProgramState& s, void (*stage)(ProgramState&)) {
+void AfterStage(const quill::LineState& s, quill::LineOp stage) {
   CheckLine(s, StageName(stage));
   watch->Check(s.counters, StageName(stage));
 }
@@ -219,10 +198,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ProgramState& s = *state;
   s.toolkit = &toolkit;
   s.display = &display;
-  quill::BuildLetterFoldTable(s.LetterFoldTable);
-  quill::BuildDosToAnsiTable(s.DosToAnsiTable);
   OptionSet& o = s.options;
-  for (int i = 0; i < kFlagCount; ++i) o.*kFlags[i] = (flags >> i) & 1;
+  const auto& flagList = Flags();
+  const int flagCount = static_cast<int>(flagList.size());
+  for (int i = 0; i < flagCount; ++i) o.*flagList[i] = (flags >> i) & 1;
   for (int p = 0; p < quill::kParamCount; ++p) {
     size_t n = in.Byte();
     if (n == 255) n = size_t(in.Byte()) << 8 | in.Byte();
@@ -247,8 +226,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     counters.Check(s.counters, "event pump");
     ++pumps;
     if (period != 0 && pumps % period == 0) {
-      for (int i = 0; i < kFlagCount; ++i) {
-        if ((toggles >> i) & 1) o.*kFlags[i] = !(o.*kFlags[i]);
+      for (int i = 0; i < flagCount; ++i) {
+        if ((toggles >> i) & 1) o.*flagList[i] = !(o.*flagList[i]);
       }
       everOn |= toggles;
     }
@@ -258,8 +237,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   quill::StageCheck = nullptr;
   watch = nullptr;
   auto wasOn = [&](bool OptionSet::*flag) {
-    for (int i = 0; i < kFlagCount; ++i) {
-      if (kFlags[i] == flag) return ((everOn >> i) & 1) != 0;
+    for (int i = 0; i < flagCount; ++i) {
+      if (flagList[i] == flag) return ((everOn >> i) & 1) != 0;
     }
     return false;
   };

@@ -3,6 +3,10 @@
 // own, also one inside an argument: the scan never skips an argument.
 #include "options/command_line.h"
 
+#include <string_view>
+
+#include "options/option_table.h"
+#include "options/state_display.h"
 #include "platform/toolkit.h"
 
 namespace quill {
@@ -26,125 +30,80 @@ bool IsUpperHexDigit(char c) { return IsDigit(c) || (c >= 'A' && c <= 'F'); }
 char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // "/CCc1:c2": the ":" of code 2 may stand behind one, two or three characters.
-void FindCode2(ProgramState& s, const std::string& text, int i) {
+void FindCode2(OptionSet& o, const std::string& text, int i) {
   for (int p = i + 4; p <= i + 6; ++p) {
     if (At(text, p) == ':' && IsDigit(At(text, p + 1))) {
-      s.options.SetParameterValue(Param::kCode2, ReadDecimalAt(text, p + 1));
+      o.SetParameterValue(Param::kCode2, ReadDecimalAt(text, p + 1));
       return;
     }
   }
 }
 
-// The switch whose "/" is at position i. The rows are tested in this order
-// and the first that matches acts; a switch that matches none is a syntax
-// error.
-void ApplySwitch(ProgramState& s, const std::string& text, int i) {
-  OptionSet& o = s.options;
-  const char first = UpperAscii(At(text, i + 1));
-  const char second = UpperAscii(At(text, i + 2));
-  const char third = UpperAscii(At(text, i + 3));
+// What the command line matches of a switch: its letters and ":" up to the
+// first lower-case placeholder ("RW:" of "/RW:c", "CC" of "/CCc1:c2").
+std::string_view SwitchLetters(const OptionRow& row) {
+  std::string_view text = row.switchText + 1;
+  size_t n = 0;
+  while (n < text.size() && ((text[n] >= 'A' && text[n] <= 'Z') || text[n] == ':')) ++n;
+  return text.substr(0, n);
+}
 
-  if (first == 'A' && second == ':') {
-    o.AddChars = true;
-    o.SetParameterValue(Param::kAddText, DecodeOptionText(text, i + 3));
-  } else if (first == 'C' && second == 'A') {
-    o.DosToAnsi = true;
-  } else if (first == 'C' && second == 'C' && IsDigit(third)) {
-    o.ConvertCode = true;
-    o.SetParameterValue(Param::kCode1, ReadDecimalAt(text, i + 3));
-    FindCode2(s, text, i);
-  } else if (first == 'C' && second == 'E') {
-    o.EqualsToTab = true;
-  } else if (first == 'C' && second == 'I') {
-    o.InsertLastItem = true;
-  } else if (first == 'C' && second == 'T') {
-    o.TermFirst = true;
-  } else if (first == 'L') {
-    o.LetterMode = true;
-  } else if (first == 'D' && second == 'F' && third == ':') {
-    o.DivideFile = true;
-    o.SetParameterValue(Param::kSeparatorText, DecodeOptionText(text, i + 4));
-  } else if (first == 'D') {
-    o.RemoveDouble = true;
-    if (second == 'I') o.IgnoreSpaces = true;
-  } else if (first == 'E') {
-    o.RemoveEmpty = true;
-  } else if (first == 'I') {
-    o.InsertTab = true;
-  } else if (first == 'N') {
-    o.NumbersTab = true;
-  } else if (first == 'Q') {
-    o.QuitAtEnd = true;
-  } else if (first == 'R' && second == ':') {
-    o.RemoveChars = true;
-    o.SetParameterValue(Param::kRemoveText, DecodeOptionText(text, i + 3));
-  } else if (first == 'R' && second == 'A') {
-    o.RemoveQuotes = true;
-  } else if (first == 'R' && second == 'C') {
-    o.TrimColumns = true;
-  } else if (first == 'R' && second == 'P' && third == ':') {
-    o.RemovePartial = true;
-    o.SetParameterValue(Param::kPartialText, DecodeOptionText(text, i + 4));
-  } else if (first == 'R' && second == 'T' && third == ':') {
-    o.RemoveTextStart = true;
-    o.SetParameterValue(Param::kStartText, DecodeOptionText(text, i + 4));
-  } else if (first == 'R' && second == 'W' && third == ':') {
-    o.RemoveWord = true;
-    o.SetParameterValue(Param::kRemoveWords, DecodeOptionText(text, i + 4));
-  } else if (first == 'R' && second == 'F') {
-    o.FirstSpaceToTab = true;
-    o.SetParameterValue(Param::kTabNumber, ReadDecimalAt(text, i + 3));
-  } else if (first == 'R' && second == 'L') {
-    o.RemoveShortFirst = true;
-    o.SetParameterValue(Param::kFirstWordLimit, ReadDecimalAt(text, i + 3));
-  } else if (first == 'R' && second == 'S') {
-    o.RemoveBlank = true;
-  } else if (first == 'S') {
-    o.StopMessage = true;
-  } else if (first == 'T') {
-    o.TableToHtml = true;
-  } else {
+// Whether the switch at `i` starts with `letters`, in any case. A code
+// switch needs a digit right behind its letters.
+bool Matches(const std::string& text, int i, const OptionRow& row) {
+  const std::string_view letters = SwitchLetters(row);
+  for (size_t k = 0; k < letters.size(); ++k) {
+    if (UpperAscii(At(text, i + 1 + int(k))) != letters[k]) return false;
+  }
+  if (row.param && KindOf(*row.param) == ParamKind::kCode)
+    return IsDigit(At(text, i + 1 + int(letters.size())));
+  return true;
+}
+
+// The switch whose "/" is at position i. The option whose letters match the
+// longest start of the switch acts ("/DF:s" rather than "/D"); a switch that
+// matches none is a syntax error.
+void ApplySwitch(ProgramState& s, const std::string& text, int i) {
+  const OptionRow* best = nullptr;
+  for (const OptionRow& row : OptionTable()) {
+    if (Matches(text, i, row) &&
+        (best == nullptr || SwitchLetters(row).size() > SwitchLetters(*best).size()))
+      best = &row;
+  }
+  if (best == nullptr) {
     ShowHelpText(s, true);
+    return;
+  }
+  OptionSet& o = s.options;
+  o.*best->flag = true;
+  if (best->implies != nullptr) o.*best->implies = true;
+  if (!best->param) return;
+  const int value = i + 1 + int(SwitchLetters(*best).size());
+  switch (KindOf(*best->param)) {
+    case ParamKind::kText:
+      o.SetParameterValue(*best->param, DecodeOptionText(text, value));
+      break;
+    case ParamKind::kNumber:
+      o.SetParameterValue(*best->param, ReadDecimalAt(text, value));
+      break;
+    case ParamKind::kCode:
+      o.SetParameterValue(*best->param, ReadDecimalAt(text, value));
+      FindCode2(o, text, i);
+      break;
   }
 }
 
 }  // namespace
 
 const std::vector<std::string>& HelpLines() {
-  static const std::vector<std::string> kLines = {
-      "Work on text files (.TXT)",
-      "QUILLSED input_file output_file [/option]",
-      "   /A:c  Add chars c at the end of every line",
-      "   /CA   convert text from Ascii DOS to Ansi",
-      "   /CE   convert Eq (=) to <tab> (MERIDOC)",
-      "   /CI   convert: Insert last non empty item: L1: item<tab>definition1; L2: "
-      "<tab>definition2 (MERIDOC)",
-      "   /CT   convert: put Term always to first place: TERM<tab>definition (MERIDOC)",
-      "   /CCc1:c2 convert code1 to code2 (MERIDOC)",
-      "   /D    delete Double lines",
-      "   /DF:s Divide a File in 2 parts: s = separator text",
-      "   /DI   delete Double lines; Ignore double spaces, spaces before tab, spaces at the end of "
-      "line",
-      "   /E    delete Empty lines",
-      "   /I    skip numbers and Insert tab: <space><space><nb>text => <space><tab><nb>text",
-      "   /L    LetterMode: <letter><tab><nb><space><nb>text => <letter><space><nb><space><nb> "
-      "(text deleted)",
-      "   /N    separate Numbers by tab: 1.2<spaces>text or 1:3<spaces>text => 1.2<tab>text",
-      "   /Q    Quit program",
-      "   /R:c  Remove chars c at the end of every line",
-      "   /RA   Remove \" if one element (between tabs): \"text 1\"<tab>\"text 2\"<tab>text3 => "
-      "text 1<tab>text 2<tab>text3",
-      "   /RC   Remove in each Column spaces at the end of a column (columns are separated by "
-      "tabs)",
-      "   /RFn  replace first <space> (if any) to <tab> before <tab> n",
-      "   /RLn  Remove line when length of first word till tab is <= n",
-      "   /RP:c Remove Partial text c in line which starts from position 1 in line",
-      "   /RS   Remove lines with only spaces and/or tabs",
-      "   /RT:c remove line when text c starts from position 1 in line",
-      "   /RW:c remove line when word c is in line",
-      "   /S    Stop at the end: show message",
-      "   /T    convert Table to html",
-  };
+  static const std::vector<std::string> kLines = [] {
+    std::vector<std::string> lines = {"Work on text files (.TXT)",
+                                      "QUILLSED input_file output_file [/option]"};
+    const auto table = OptionTable();
+    lines.resize(lines.size() + table.size());
+    for (const OptionRow& row : table) lines[2 + row.helpPlace] = row.help;
+    return lines;
+  }();
   return kLines;
 }
 
@@ -156,7 +115,7 @@ void ParseCommandLine(ProgramState& s) {
     optionsText += ' ';
     optionsText += s.args[k];
   }
-  s.display->SetLabelText(4, s.args[0] + " " + s.args[1] + " " + s.args[2] + " " + optionsText);
+  s.display->ShowCommandLine(s.args[0] + " " + s.args[1] + " " + s.args[2] + " " + optionsText);
   optionsText += "  ";
 
   const int length = static_cast<int>(optionsText.size());

@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "options/option_set.h"
+#include "options/run_state.h"
 
 namespace quill {
 
-// The 27 help lines, in order.
+// The help lines: usage, then one line per option.
 const std::vector<std::string>& HelpLines();
 
 // Builds OptionsText from s.args[3...] (s.args[0] is the program path), shows
-// the command line in Label4 and sets flags and parameters for every switch.
+// the command line and sets flags and parameters for every switch.
 // An unrecognised switch shows the help text and the syntax message. Only
 // called with three or more parameters.
 void ParseCommandLine(ProgramState& s);
@@ -26,7 +26,7 @@ std::string DecodeOptionText(const std::string& optionsText, int p);
 int32_t ReadDecimalAt(const std::string& optionsText, int p);  // saturates
 int HexDigitValue(char c);
 
-// Fills Memo1 with the help lines and shows it; with `syntaxMessage`, shows
+// Fills the help panel with the help lines and shows it; with `syntaxMessage`, shows
 // the syntax message box and hides the memo again afterwards.
 void ShowHelpText(ProgramState& s, bool syntaxMessage);
 

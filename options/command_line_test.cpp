@@ -1,9 +1,11 @@
 #include "options/command_line.h"
+#include "options/state_display.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,7 +42,8 @@ class FakeDisplay : public StateDisplay {
   explicit FakeDisplay(std::vector<std::string>* log) : log_(log) {}
   void ShowCounters() override {}
   void ShowWindow(const std::string&) override {}
-  void SetLabelText(int label, const std::string& text) override { labels[label] = text; }
+  void ShowFileName(FileRole, const std::string&) override {}
+  void ShowCommandLine(const std::string& text) override { commandLine = text; }
   void ShowMemo(const std::vector<std::string>& lines) override {
     memo = lines;
     memoVisible = true;
@@ -54,7 +57,7 @@ class FakeDisplay : public StateDisplay {
   void ShowIniRead(bool) override {}
   void RunStateChanged(bool) override {}
 
-  std::map<int, std::string> labels;
+  std::optional<std::string> commandLine;
   std::vector<std::string> memo;
   bool memoVisible = false;
 
@@ -300,19 +303,19 @@ TEST_F(CommandLineTest, Switches) {
 
 TEST_F(CommandLineTest, ShowsCommandLineWithTwoSpacesBeforeOptions) {
   Parse({"/N"});
-  EXPECT_EQ("/opt/quill/quillsed in.txt out.txt  /N", display_.labels[4]);
+  EXPECT_EQ("/opt/quill/quillsed in.txt out.txt  /N", *display_.commandLine);
 }
 
 TEST_F(CommandLineTest, ShowsJoinedParametersUnchanged) {
   Parse({"/A:'a", "b'", "/e"});
-  EXPECT_EQ("/opt/quill/quillsed in.txt out.txt  /A:'a b' /e", display_.labels[4]);
+  EXPECT_EQ("/opt/quill/quillsed in.txt out.txt  /A:'a b' /e", *display_.commandLine);
   EXPECT_EQ("a b", s_->options.AddText());
 }
 
 TEST_F(CommandLineTest, TwoParametersScanNothing) {
   s_->args = {"/opt/quill/quillsed", "in/N.txt", "out.txt"};
   ParseCommandLine(*s_);
-  EXPECT_EQ(0u, display_.labels.count(4));
+  EXPECT_FALSE(display_.commandLine.has_value());
   EXPECT_EQ("", FlagsOn(s_->options));
 }
 

@@ -16,9 +16,4 @@ void CloseAllFiles(ProgramState& s) {
   if (CloseIfOpen(s.SecondOutputFile) != 0) s.toolkit->ShowMessage(MessageKind::kError, "Cannot close output file 2");
 }
 
-void QuitProgram(ProgramState& s) {
-  CloseAllFiles(s);
-  s.toolkit->Terminate();
-}
-
 }  // namespace quill

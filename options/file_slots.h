@@ -1,7 +1,7 @@
-// Closing the three file slots and ending the program.
+// Closing the three file slots.
 #pragma once
 
-#include "options/option_set.h"
+#include "options/run_state.h"
 
 namespace quill {
 
@@ -10,7 +10,5 @@ namespace quill {
 int CloseIfOpen(FileSlot& slot);
 // Closes input, output and second output, reporting each failure.
 void CloseAllFiles(ProgramState& s);
-// CloseAllFiles, then tells the application to end. Returns to its caller.
-void QuitProgram(ProgramState& s);
 
 }  // namespace quill

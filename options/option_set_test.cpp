@@ -42,7 +42,6 @@ TEST_F(OptionSetTest, StartValues) {
     EXPECT_EQ("", o_.params[int(p)].text) << int(p);
   }
   EXPECT_FALSE(o_.AddChars || o_.ConvertCode || o_.NumbersTab || o_.QuitAtEnd);
-  EXPECT_EQ("", o_.LastItem);
 }
 
 // Text typed into a box (or set as a text): the rule gives the value and may

@@ -10,7 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "options/option_set.h"
+#include "options/run_state.h"
+#include "options/state_display.h"
 #include "platform/toolkit.h"
 
 namespace quill::testing {
@@ -61,7 +62,8 @@ class FakeDisplay : public StateDisplay {
  public:
   void ShowCounters() override { ++counterShows; }
   void ShowWindow(const std::string& t) override { title = t; }
-  void SetLabelText(int label, const std::string& text) override { labels[label] = text; }
+  void ShowFileName(FileRole role, const std::string& name) override { fileNames[role] = name; }
+  void ShowCommandLine(const std::string& text) override { commandLine = text; }
   void ShowMemo(const std::vector<std::string>& lines) override {
     memo = lines;
     memoVisible = true;
@@ -74,7 +76,8 @@ class FakeDisplay : public StateDisplay {
   int counterShows = 0;
   int flagShows = 0;
   std::string title;
-  std::map<int, std::string> labels;
+  std::map<FileRole, std::string> fileNames;
+  std::string commandLine;
   std::vector<std::string> memo;
   bool memoVisible = false;
   bool iniRead = false;

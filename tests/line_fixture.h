@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "options/option_set.h"
+#include "options/option_table.h"
 
 namespace quill::testing {
 
@@ -25,8 +25,8 @@ inline void LoadLine(LineBuffer& line, std::string_view text) {
 }
 
 // A fresh state holding `line`, not yet dropped.
-inline std::unique_ptr<ProgramState> StateWithLine(std::string_view line) {
-  auto s = std::make_unique<ProgramState>();
+inline std::unique_ptr<LineState> StateWithLine(std::string_view line) {
+  auto s = std::make_unique<LineState>();
   LoadLine(s->line, line);
   s->KeepLine = true;
   return s;
@@ -50,12 +50,12 @@ inline std::ostream& operator<<(std::ostream& os, const Edited& e) {
   return os << "{\"" << e.line << "\", " << e.count << "}";
 }
 
-using Apply = void (*)(ProgramState&);
+using Apply = LineOp;
 using OptionSetup = std::function<void(OptionSet&)>;
 
 // Loads `line`, lets `setup` set the parameters and runs `edit`; checks that
 // the terminator sits at the length and the line was not dropped.
-inline std::unique_ptr<ProgramState> RunEdit(Apply edit, std::string_view line,
+inline std::unique_ptr<LineState> RunEdit(Apply edit, std::string_view line,
                                              const OptionSetup& setup = {}) {
   auto s = StateWithLine(line);
   if (setup) setup(s->options);
@@ -65,7 +65,7 @@ inline std::unique_ptr<ProgramState> RunEdit(Apply edit, std::string_view line,
   return s;
 }
 
-inline Edited EditedOf(const ProgramState& s, int64_t RunCounters::*counter) {
+inline Edited EditedOf(const LineState& s, int64_t RunCounters::*counter) {
   return {std::string(s.line.text, s.line.length), s.counters.*counter};
 }
 

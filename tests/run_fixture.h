@@ -5,8 +5,6 @@
 #include <memory>
 #include <string>
 
-#include "engine/character_conversions.h"
-#include "engine/removal_rules.h"
 #include "engine/run.h"
 #include "tests/fakes.h"
 #include "tests/temp_dir.h"
@@ -18,8 +16,6 @@ class RunFixture {
   RunFixture() : state(std::make_unique<ProgramState>()), s(*state) {
     s.toolkit = &toolkit;
     s.display = &display;
-    BuildLetterFoldTable(s.LetterFoldTable);
-    BuildDosToAnsiTable(s.DosToAnsiTable);
     s.InputFile.Name = dir.Path("IN.TXT");
     s.OutputFile.Name = dir.Path("OUT.TXT");
   }

@@ -9,9 +9,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "options/option_set.h"
+#include "options/option_table.h"
+#include "options/run_state.h"
+#include "options/state_display.h"
 #include "platform/toolkit.h"
 
 namespace quill {
@@ -20,12 +23,22 @@ namespace quill {
 inline constexpr int kFormWidth = 863;
 inline constexpr int kFormHeight = 585;
 
+// The program's own steps that the window's buttons start: the window knows
+// when, the program knows how.
+struct ProgramSteps {
+  void (*formCreate)(ProgramState&);
+  bool (*chooseInputFile)(ProgramState&);
+  bool (*chooseOutputFile)(ProgramState&);
+  void (*quitProgram)(ProgramState&);
+  int (*exitStatus)(const ProgramState&, const Toolkit&);
+};
+
 class Form : public StateDisplay {
  public:
   // Builds the controls and wires their handlers to `s`; sets s.display to
   // this form and s.options.textFormChanged to its parameter boxes. `s` must
   // outlive the form.
-  explicit Form(ProgramState& s);
+  Form(ProgramState& s, const ProgramSteps& steps);
   ~Form() override;
   Form(const Form&) = delete;
   Form& operator=(const Form&) = delete;
@@ -36,6 +49,14 @@ class Form : public StateDisplay {
   Label& label(int n) { return *labels_.at(n); }
   Button& button(int n) { return *buttons_.at(n); }
   static constexpr int kCheckBoxes = 27, kEdits = 10, kLabels = 32, kButtons = 6;
+
+  // The controls with a part of their own beyond showing an option.
+  static constexpr int kIniReadBox = 4, kDoubleBox = 9, kIgnoreSpacesBox = 10, kDivideBox = 13,
+                       kHelpBox = 27;
+  static constexpr int kInputNameLabel = 1, kOutputNameLabel = 2, kOutputCountLabel = 3,
+                       kCommandLineLabel = 4, kInputCountLabel = 5, kSecondOutputLabel = 19;
+  static constexpr int kCancelButton = 1, kDoWorkButton = 2, kQuitButton = 3, kInputButton = 4,
+                       kOutputButton = 5, kManualButton = 6;
 
   Memo Memo1{"Memo1"};
   Image Image1{"Image1"};
@@ -64,7 +85,8 @@ class Form : public StateDisplay {
   // StateDisplay.
   void ShowCounters() override;
   void ShowWindow(const std::string& title) override;
-  void SetLabelText(int label, const std::string& text) override;
+  void ShowFileName(FileRole role, const std::string& name) override;
+  void ShowCommandLine(const std::string& text) override;
   void ShowMemo(const std::vector<std::string>& lines) override;
   void HideMemo() override;
   void ShowFlags() override;
@@ -78,6 +100,10 @@ class Form : public StateDisplay {
   void Quit();
 
   ProgramState& s_;
+  ProgramSteps steps_;
+  // Each option's check box and each counter's label, in the table's order.
+  std::vector<std::pair<const OptionRow*, CheckBox*>> optionBoxes_;
+  std::vector<std::pair<int64_t RunCounters::*, Label*>> counterLabels_;
   std::array<std::unique_ptr<CheckBox>, kCheckBoxes + 1> checkBoxes_;
   std::array<std::unique_ptr<Edit>, kEdits + 1> edits_;
   std::array<std::unique_ptr<Label>, kLabels + 1> labels_;

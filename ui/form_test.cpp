@@ -49,7 +49,7 @@ constexpr int kCounterLabels[] = {3,  5,  6,  10, 11, 12, 13, 14, 15, 16, 18, 20
 
 class FormTest : public ::testing::Test {
  protected:
-  FormTest() : state_(std::make_unique<ProgramState>()), s(*state_), form(s) {
+  FormTest() : state_(std::make_unique<ProgramState>()), s(*state_), form(s, StartupSteps()) {
     s.toolkit = &toolkit;
     toolkit.beforeEvents = [this] { form.ShowCounters(); };
     in = dir.Path("IN.TXT");
@@ -97,7 +97,7 @@ TEST_F(FormTest, ConstructionHooksTheFormIntoTheState) {
   EXPECT_EQ(3, form.edit(10).maxLength);
   EXPECT_EQ(0, form.edit(1).maxLength);
   {
-    Form other(s);
+    Form other(s, StartupSteps());
     EXPECT_EQ(&other, s.display);
   }
   EXPECT_EQ(nullptr, s.display);
@@ -169,7 +169,7 @@ TEST_F(FormTest, CommandLineSwitchesTickTheirBoxes) {
     SCOPED_TRACE(c.switches.front());
     FakeToolkit t;
     auto state = std::make_unique<ProgramState>();
-    Form f(*state);
+    Form f(*state, StartupSteps());
     state->toolkit = &t;
     state->args = {"quillsed", in, out};
     state->args.insert(state->args.end(), c.switches.begin(), c.switches.end());
@@ -370,7 +370,7 @@ TEST_F(FormTest, QuitOrCloseDuringARunStopsItBeforeTheNextLine) {
     SCOPED_TRACE(viaClose ? "close box" : "Quit");
     FakeToolkit t;
     auto state = std::make_unique<ProgramState>();
-    Form f(*state);
+    Form f(*state, StartupSteps());
     state->toolkit = &t;
     t.fileAnswers = {in, out};
     state->args = {"quillsed"};

@@ -59,7 +59,7 @@ class AnsweringToolkit : public ToolkitQt {
 
 class WindowTest : public ::testing::Test {
  protected:
-  WindowTest() : state_(std::make_unique<ProgramState>()), s(*state_), form(s), window(form, s) {
+  WindowTest() : state_(std::make_unique<ProgramState>()), s(*state_), form(s, StartupSteps()), window(form, s) {
     s.toolkit = &toolkit;
     toolkit.SetParent(&window);
     toolkit.beforeEvents = [this] { form.ShowCounters(); };
@@ -281,7 +281,7 @@ TEST_F(WindowTest, QuitOrClosingDuringARunEndsIt) {
     SCOPED_TRACE(viaClose ? "close" : "Quit");
     AnsweringToolkit t;
     auto state = std::make_unique<ProgramState>();
-    Form f(*state);
+    Form f(*state, StartupSteps());
     MainWindow w(f, *state);
     state->toolkit = &t;
     t.fileAnswers = {in, out};

@@ -4,8 +4,6 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/exit_status.h"
-#include "app/startup.h"
 #include "platform/toolkit_qt.h"
 #include "ui/form.h"
 #include "ui/main_window_qt.h"
@@ -13,7 +11,7 @@
 
 namespace quill {
 
-int RunWindowApp(int argc, char** argv, std::vector<std::string> args) {
+int RunWindowApp(int argc, char** argv, std::vector<std::string> args, const ProgramSteps& steps) {
   // Qt takes out of argv the options it knows ("-style", "-geometry"...).
   // Our parameters are file names and switches, so Qt sees none of them.
   std::string program = argc > 0 ? argv[0] : "quillsed";
@@ -25,16 +23,16 @@ int RunWindowApp(int argc, char** argv, std::vector<std::string> args) {
 
   ToolkitQt toolkit;
   auto state = std::make_unique<ProgramState>();
-  Form form(*state);
+  Form form(*state, steps);
   MainWindow window(form, *state);
   toolkit.SetParent(&window);
   toolkit.beforeEvents = [&form] { form.ShowCounters(); };
   state->args = std::move(args);
   state->toolkit = &toolkit;
 
-  FormCreate(*state);
+  steps.formCreate(*state);
   if (!toolkit.terminated()) app.exec();
-  return ExitStatus(*state, toolkit);
+  return steps.exitStatus(*state, toolkit);
 }
 
 bool DisplayAvailable(std::string* why) {

@@ -1,0 +1,105 @@
+// The state of a run. LineState is what every line operation works on: the
+// options, the counters, the current line and where lines go. ProgramState
+// adds what the program around the run holds: the three file slots, the
+// run-control flags, the parameters and the window.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "options/option_set.h"
+#include "platform/text_file.h"
+
+namespace quill {
+
+class Toolkit;
+class StateDisplay;
+class RepeatTest;
+
+// Longest line the engine works on; the buffer holds one more byte for the
+// terminating zero.
+inline constexpr int kMaxLine = 10240;
+
+// 64-bit so files of more than 2^31 lines count right.
+struct RunCounters {
+  int64_t InputLineCount = 0;
+  int64_t OutputLineCount = 0;
+  int64_t NumbersTabCount = 0;
+  int64_t LetterModeCount = 0;
+  int64_t InsertTabCount = 0;
+  int64_t AddCharsCount = 0;
+  int64_t RemoveCharsCount = 0;
+  int64_t RemoveEmptyCount = 0;
+  int64_t RemoveDoubleCount = 0;
+  int64_t FirstSpaceToTabCount = 0;
+  int64_t DivideFileCount = 0;
+  int64_t RemoveBlankCount = 0;
+  int64_t RemoveWordCount = 0;
+  int64_t RemoveShortFirstCount = 0;
+  int64_t RemoveTextStartCount = 0;
+  int64_t RemoveQuotesCount = 0;
+  int64_t RemovePartialCount = 0;
+  int64_t TrimColumnsCount = 0;
+  int64_t DosToAnsiCount = 0;
+  int64_t EqualsToTabCount = 0;
+  int64_t InsertLastItemCount = 0;
+  int64_t TermFirstCount = 0;
+  int64_t ConvertCodeCount = 0;
+  // Lines cut to kMaxLine when read or by a lengthening edit; reported at the
+  // end of the run, shown in no label.
+  int64_t LinesCutCount = 0;
+};
+
+struct LineBuffer {
+  char text[kMaxLine + 1] = {};
+  int32_t length = 0;  // LineLength: position of the terminating zero
+  // Set by an edit whose result did not fit; the run counts the line once.
+  bool cut = false;
+};
+
+// What a line operation sees. The run sets the outputs and the repeat test
+// before its first line; a test of one operation needs only the line.
+struct LineState {
+  OptionSet options;
+  RunCounters counters;
+  LineBuffer line;
+  // The line still goes to the main output.
+  bool KeepLine = false;
+  // Remembered by "/CI" from one line to the next; emptied at each run start.
+  std::string LastItem;
+  // "/T" writes its rows here, "/DF:s" the lines it routes away.
+  TextFile* output = nullptr;
+  TextFile* secondOutput = nullptr;
+  // The previous line that "/D" compares with; owned by the run.
+  RepeatTest* repeat = nullptr;
+};
+
+struct FileSlot {
+  std::string Name;
+  bool IsOpen = false;
+  TextFile file;
+};
+
+struct ProgramState : LineState {
+  FileSlot InputFile;
+  FileSlot OutputFile;
+  FileSlot SecondOutputFile;
+  bool CancelRequested = false;
+  bool NoParameters = true;
+  // A run is under way (the window disables what must not nest in it).
+  bool Running = false;
+
+  // The command-line parameters as the platform split them, program path first
+  // (argv[0] is replaced by the full path of the program file).
+  std::vector<std::string> args;
+
+  Toolkit* toolkit = nullptr;
+  StateDisplay* display = nullptr;
+  // Called at the end of every run that got past opening its files (the
+  // console prints its counter report here).
+  std::function<void()> runEnded;
+};
+
+}  // namespace quill
