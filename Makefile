@@ -11,6 +11,8 @@ FUZZ_SECONDS ?= 60
 FUZZ_TEST_SECONDS ?= 20
 FUZZ_TARGETS := command_line run
 PREFIX     ?= /usr/local
+# The tests need GoogleTest; installing and packaging build without them.
+TESTING    ?= ON
 GENERATOR  := -G Ninja
 PACKAGES   := g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
               qt6-base-dev libxcb1-dev xvfb xauth xdotool imagemagick fonts-liberation \
@@ -37,7 +39,7 @@ deps:
 
 configure: deps
 	cmake -S . -B $(BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
+	  -DCMAKE_INSTALL_PREFIX=$(PREFIX) -DBUILD_TESTING=$(TESTING) >/dev/null
 
 build: configure
 	cmake --build $(BUILD)
@@ -51,11 +53,13 @@ run: build
 	@echo '--- $(RUN_DIR)/wordlist-clean.txt:'
 	@sed 's/\t/⇥/g; s/$$/$$/' $(RUN_DIR)/wordlist-clean.txt
 
+install: TESTING = OFF
 install: build
 	cmake --install $(BUILD)
 
 package: deps
-	cmake -S . -B $(PKG_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
+	cmake -S . -B $(PKG_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+	  -DBUILD_TESTING=OFF >/dev/null
 	cmake --build $(PKG_BUILD) --target quillsed manpage
 	cd $(PKG_BUILD) && cpack -G DEB
 
@@ -65,7 +69,8 @@ test-plain: build
 	cd $(BUILD) && ctest --output-on-failure
 
 test-sanitize: deps
-	cmake -S . -B $(SAN_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DQUILL_SANITIZE=ON >/dev/null
+	cmake -S . -B $(SAN_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DQUILL_SANITIZE=ON \
+	  -DBUILD_TESTING=ON >/dev/null
 	cmake --build $(SAN_BUILD)
 	cd $(SAN_BUILD) && $(SAN_ENV) ctest --output-on-failure
 
