@@ -16,6 +16,7 @@ set(QUILL_CORE_SOURCES
   options/command_line.cpp
   options/file_slots.cpp
   options/option_set.cpp
+  platform/data_dir.cpp
   platform/str_to_int.cpp
   platform/text_file.cpp
   platform/toolkit.cpp
@@ -45,6 +46,7 @@ set(QUILL_TEST_SOURCES
   engine/run_test.cpp
   options/command_line_test.cpp
   options/option_set_test.cpp
+  platform/data_dir_test.cpp
   platform/str_to_int_test.cpp
   platform/text_file_test.cpp
   tests/cli_faults_test.cpp

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 
 #include "app/startup.h"
 #include "engine/run.h"
 #include "options/command_line.h"
 #include "options/file_slots.h"
+#include "platform/data_dir.h"
 
 namespace quill {
 
@@ -152,11 +152,6 @@ constexpr ButtonDesign kButtonDesign[] = {
     {3, 760, 496, 81, 49, "Quit"},         {6, 515, 96, 25, 25, "Button6"},
 };
 
-std::string Existing(const std::string& path) {
-  std::error_code ec;
-  return std::filesystem::exists(path, ec) ? path : std::string();
-}
-
 }  // namespace
 
 Param ParamOfEdit(int n) { return kEditParams[n]; }
@@ -216,9 +211,7 @@ void Form::Build() {
   Memo1.SetVisible(false);
 
   Image1.rect = {392, 296, 79, 21};
-  std::string logo = Existing(std::string(QUILL_DATA_DIR) + "/logo.jpg");
-  if (logo.empty()) logo = std::string(QUILL_SOURCE_DIR) + "/ui/logo.jpg";
-  Image1.file = logo;
+  Image1.file = DataDir() + "/logo.jpg";
 }
 
 void Form::Wire() {
@@ -301,9 +294,7 @@ void Form::Close() { Quit(); }
 
 std::string Form::ManualAddress() {
   if (const char* url = std::getenv("QUILLSED_MANUAL_URL"); url && *url) return url;
-  std::string installed = Existing(std::string(QUILL_DATA_DIR) + "/docs/manual.html");
-  if (!installed.empty()) return installed;
-  return std::string(QUILL_SOURCE_DIR) + "/docs/manual.html";
+  return DataDir() + "/docs/manual.html";
 }
 
 void Form::ShowCounters() {
