@@ -14,7 +14,7 @@ PREFIX     ?= /usr/local
 # The tests need GoogleTest; installing and packaging build without them.
 TESTING    ?= ON
 GENERATOR  := -G Ninja
-PACKAGES   := g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
+PACKAGES   := g++ cmake ninja-build pkg-config libgtest-dev clang-format \
               qt6-base-dev libxcb1-dev xvfb xauth xdotool imagemagick fonts-liberation \
               dpkg-dev file groff-base desktop-file-utils clang libclang-rt-dev
 BIN        := $(BUILD)/quillsed
