@@ -86,6 +86,8 @@ fuzz-build: deps
 # Each target starts from fuzz/corpus/<target> (seeds and every input that
 # once failed, so they are replayed first) and keeps what it learns in
 # $(FUZZ_BUILD)/corpus/<target>. A failing input is saved in $(FUZZ_BUILD)/crashes.
+# libFuzzer writes new inputs into the first corpus directory it is given only,
+# so the build's comes first and the checkout stays as it was.
 fuzz: fuzz-build
 	@mkdir -p $(FUZZ_BUILD)/crashes
 	@for t in $(FUZZ_TARGETS); do \
