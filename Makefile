@@ -3,6 +3,7 @@
 # make fuzz [FUZZ_SECONDS=60] - run each fuzz target for that long
 # make install [PREFIX=/usr/local] [DESTDIR=...] - build and install
 # make package - build a Debian package (prefix /usr) in build-package/
+# make format-check - check the tracked C++ files against .clang-format (clang-format 14)
 BUILD      ?= build
 SAN_BUILD  ?= build-sanitize
 PKG_BUILD  ?= build-package
@@ -14,6 +15,7 @@ PREFIX     ?= /usr/local
 # The tests need GoogleTest; installing and packaging build without them.
 TESTING    ?= ON
 GENERATOR  := -G Ninja
+CLANG_FORMAT ?= clang-format
 PACKAGES   := g++ cmake ninja-build pkg-config libgtest-dev clang-format \
               qt6-base-dev libxcb1-dev xvfb xauth xdotool imagemagick fonts-liberation \
               dpkg-dev file groff-base desktop-file-utils clang libclang-rt-dev
@@ -21,7 +23,7 @@ BIN        := $(BUILD)/quillsed
 RUN_DIR    := $(BUILD)/run
 
 .PHONY: all deps configure build run install package test test-plain test-sanitize \
-        fuzz fuzz-build test-fuzz clean
+        fuzz fuzz-build test-fuzz format-check clean
 
 all: build
 
@@ -63,7 +65,7 @@ package: deps
 	cmake --build $(PKG_BUILD) --target quillsed manpage
 	cd $(PKG_BUILD) && cpack -G DEB
 
-test: test-plain test-sanitize test-fuzz
+test: test-plain test-sanitize test-fuzz format-check
 
 test-plain: build
 	cd $(BUILD) && ctest --output-on-failure
@@ -103,6 +105,13 @@ fuzz: fuzz-build
 
 test-fuzz:
 	$(MAKE) fuzz FUZZ_SECONDS=$(FUZZ_TEST_SECONDS)
+
+# Checks only; reformatting is a commit of its own. Outside a git checkout
+# every C++ file of the source folders is checked.
+format-check: deps
+	@files=$$(git ls-files '*.cpp' '*.h' 2>/dev/null) || \
+	  files=$$(find app engine fuzz options platform tests ui bench -name '*.cpp' -o -name '*.h'); \
+	$(CLANG_FORMAT) --dry-run -Werror $$files
 
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD) $(PKG_BUILD) $(FUZZ_BUILD)
