@@ -49,6 +49,7 @@ set(QUILL_TEST_SOURCES
   platform/data_dir_test.cpp
   platform/str_to_int_test.cpp
   platform/text_file_test.cpp
+  platform/toolkit_test.cpp
   tests/cli_faults_test.cpp
   tests/cli_test.cpp
   tests/stages_test.cpp
