@@ -3,6 +3,7 @@
 # make fuzz [FUZZ_SECONDS=60] - run each fuzz target for that long
 # make install [PREFIX=/usr/local] [DESTDIR=...] - build and install
 # make package - build a Debian package (prefix /usr) in build-package/
+# make format-check - check the tracked C++ files against .clang-format (clang-format 14)
 BUILD      ?= build
 SAN_BUILD  ?= build-sanitize
 PKG_BUILD  ?= build-package
@@ -11,15 +12,18 @@ FUZZ_SECONDS ?= 60
 FUZZ_TEST_SECONDS ?= 20
 FUZZ_TARGETS := command_line run
 PREFIX     ?= /usr/local
+# The tests need GoogleTest; installing and packaging build without them.
+TESTING    ?= ON
 GENERATOR  := -G Ninja
-PACKAGES   := g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
+CLANG_FORMAT ?= clang-format
+PACKAGES   := g++ cmake ninja-build pkg-config libgtest-dev clang-format \
               qt6-base-dev libxcb1-dev xvfb xauth xdotool imagemagick fonts-liberation \
               dpkg-dev file groff-base desktop-file-utils clang libclang-rt-dev
 BIN        := $(BUILD)/quillsed
 RUN_DIR    := $(BUILD)/run
 
 .PHONY: all deps configure build run install package test test-plain test-sanitize \
-        fuzz fuzz-build test-fuzz clean
+        fuzz fuzz-build test-fuzz format-check clean
 
 all: build
 
@@ -37,7 +41,7 @@ deps:
 
 configure: deps
 	cmake -S . -B $(BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
+	  -DCMAKE_INSTALL_PREFIX=$(PREFIX) -DBUILD_TESTING=$(TESTING) >/dev/null
 
 build: configure
 	cmake --build $(BUILD)
@@ -51,21 +55,24 @@ run: build
 	@echo '--- $(RUN_DIR)/wordlist-clean.txt:'
 	@sed 's/\t/⇥/g; s/$$/$$/' $(RUN_DIR)/wordlist-clean.txt
 
+install: TESTING = OFF
 install: build
 	cmake --install $(BUILD)
 
 package: deps
-	cmake -S . -B $(PKG_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
+	cmake -S . -B $(PKG_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+	  -DBUILD_TESTING=OFF >/dev/null
 	cmake --build $(PKG_BUILD) --target quillsed manpage
 	cd $(PKG_BUILD) && cpack -G DEB
 
-test: test-plain test-sanitize test-fuzz
+test: test-plain test-sanitize test-fuzz format-check
 
 test-plain: build
 	cd $(BUILD) && ctest --output-on-failure
 
 test-sanitize: deps
-	cmake -S . -B $(SAN_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DQUILL_SANITIZE=ON >/dev/null
+	cmake -S . -B $(SAN_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DQUILL_SANITIZE=ON \
+	  -DBUILD_TESTING=ON >/dev/null
 	cmake --build $(SAN_BUILD)
 	cd $(SAN_BUILD) && $(SAN_ENV) ctest --output-on-failure
 
@@ -81,6 +88,8 @@ fuzz-build: deps
 # Each target starts from fuzz/corpus/<target> (seeds and every input that
 # once failed, so they are replayed first) and keeps what it learns in
 # $(FUZZ_BUILD)/corpus/<target>. A failing input is saved in $(FUZZ_BUILD)/crashes.
+# libFuzzer writes new inputs into the first corpus directory it is given only,
+# so the build's comes first and the checkout stays as it was.
 fuzz: fuzz-build
 	@mkdir -p $(FUZZ_BUILD)/crashes
 	@for t in $(FUZZ_TARGETS); do \
@@ -96,6 +105,13 @@ fuzz: fuzz-build
 
 test-fuzz:
 	$(MAKE) fuzz FUZZ_SECONDS=$(FUZZ_TEST_SECONDS)
+
+# Checks only; reformatting is a commit of its own. Outside a git checkout
+# every C++ file of the source folders is checked.
+format-check: deps
+	@files=$$(git ls-files '*.cpp' '*.h' 2>/dev/null) || \
+	  files=$$(find app engine fuzz options platform tests ui bench -name '*.cpp' -o -name '*.h'); \
+	$(CLANG_FORMAT) --dry-run -Werror $$files
 
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD) $(PKG_BUILD) $(FUZZ_BUILD)

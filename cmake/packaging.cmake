@@ -1,6 +1,6 @@
 # Installation under CMAKE_INSTALL_PREFIX and the Debian package (make package).
-# The package installs under the same prefix the program was built for, so the
-# window finds its logo and manual in QUILL_DATA_DIR.
+# The program finds its logo and manual in share/quillsed beside its bin/
+# (platform/data_dir.h), so an installed tree works wherever it is unpacked.
 include(GNUInstallDirs)
 set(QUILL_DATA_SUBDIR ${CMAKE_INSTALL_DATADIR}/quillsed)
 
@@ -22,9 +22,25 @@ foreach(size 16 22 24 32 48 64 128 256)
 endforeach()
 install(FILES data/icons/quillsed.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
-install(FILES ui/logo.jpg DESTINATION ${QUILL_DATA_SUBDIR})
-install(FILES docs/manual.html DESTINATION ${QUILL_DATA_SUBDIR}/docs)
-install(DIRECTORY docs/images DESTINATION ${QUILL_DATA_SUBDIR}/docs)
+# What the program itself reads is also copied into the build tree's
+# share/quillsed, beside the built program, where the same lookup finds it.
+function(quill_data_files subdir)
+  set(dest ${QUILL_DATA_SUBDIR})
+  set(copy ${CMAKE_BINARY_DIR}/share/quillsed)
+  if(subdir)
+    string(APPEND dest /${subdir})
+    string(APPEND copy /${subdir})
+  endif()
+  install(FILES ${ARGN} DESTINATION ${dest})
+  foreach(f ${ARGN})
+    get_filename_component(name ${f} NAME)
+    configure_file(${f} ${copy}/${name} COPYONLY)
+  endforeach()
+endfunction()
+quill_data_files("" ui/logo.jpg)
+quill_data_files(docs docs/manual.html)
+file(GLOB QUILL_MANUAL_IMAGES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/images/*)
+quill_data_files(docs/images ${QUILL_MANUAL_IMAGES})
 file(GLOB QUILL_EXAMPLES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/examples/*.txt)
 install(FILES ${QUILL_EXAMPLES} DESTINATION ${QUILL_DATA_SUBDIR}/examples)
 

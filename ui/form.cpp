@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 
 #include "engine/run.h"
 #include "options/command_line.h"
 #include "options/option_table.h"
+#include "platform/data_dir.h"
 
 namespace quill {
 
@@ -139,11 +139,6 @@ constexpr ButtonDesign kButtonDesign[] = {
     {Form::kManualButton, 515, 96, 25, 25, "Button6"},
 };
 
-std::string Existing(const std::string& path) {
-  std::error_code ec;
-  return std::filesystem::exists(path, ec) ? path : std::string();
-}
-
 }  // namespace
 
 Param ParamOfEdit(int n) {
@@ -217,9 +212,7 @@ void Form::Build() {
   Memo1.SetVisible(false);
 
   Image1.rect = {392, 296, 79, 21};
-  std::string logo = Existing(std::string(QUILL_DATA_DIR) + "/logo.jpg");
-  if (logo.empty()) logo = std::string(QUILL_SOURCE_DIR) + "/ui/logo.jpg";
-  Image1.file = logo;
+  Image1.file = DataDir() + "/logo.jpg";
 }
 
 void Form::Wire() {
@@ -310,9 +303,7 @@ void Form::Close() { Quit(); }
 
 std::string Form::ManualAddress() {
   if (const char* url = std::getenv("QUILLSED_MANUAL_URL"); url && *url) return url;
-  std::string installed = Existing(std::string(QUILL_DATA_DIR) + "/docs/manual.html");
-  if (!installed.empty()) return installed;
-  return std::string(QUILL_SOURCE_DIR) + "/docs/manual.html";
+  return DataDir() + "/docs/manual.html";
 }
 
 void Form::ShowCounters() {

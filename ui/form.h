@@ -79,7 +79,7 @@ class Form : public StateDisplay {
   void Close();
 
   // The web address opened by the logo: QUILLSED_MANUAL_URL when set, else
-  // the installed user manual (or the one in the source tree).
+  // the user manual in the data directory (platform/data_dir.h).
   static std::string ManualAddress();
 
   // StateDisplay.

@@ -1,0 +1,63 @@
+# The program's source files, relative to the source root, one list per kind.
+# Both the main build and the fuzz build (fuzz/CMakeLists.txt) read these
+# lists, so a new file is added here once, in its group, in name order.
+
+# The core: everything but the entry point and the Qt window.
+set(QUILL_CORE_SOURCES
+  app/console_app.cpp
+  app/exit_status.cpp
+  app/startup.cpp
+  engine/character_conversions.cpp
+  engine/field_edits.cpp
+  engine/html_export.cpp
+  engine/line_edits.cpp
+  engine/removal_rules.cpp
+  engine/run.cpp
+  options/command_line.cpp
+  options/file_slots.cpp
+  options/option_set.cpp
+  options/option_table.cpp
+  platform/data_dir.cpp
+  platform/str_to_int.cpp
+  platform/text_file.cpp
+  platform/toolkit.cpp
+  platform/toolkit_console.cpp
+  ui/form.cpp
+)
+
+set(QUILL_MAIN_SOURCES
+  app/main.cpp
+)
+
+# The Qt 6 window.
+set(QUILL_QT_SOURCES
+  platform/toolkit_qt.cpp
+  ui/main_window_qt.cpp
+  ui/window_app_qt.cpp
+)
+
+# Unit tests beside their modules and end-to-end runs in tests/: one
+# GoogleTest binary.
+set(QUILL_TEST_SOURCES
+  engine/character_conversions_test.cpp
+  engine/field_edits_test.cpp
+  engine/html_export_test.cpp
+  engine/line_edits_test.cpp
+  engine/removal_rules_test.cpp
+  engine/run_test.cpp
+  options/command_line_test.cpp
+  options/option_set_test.cpp
+  platform/data_dir_test.cpp
+  platform/str_to_int_test.cpp
+  platform/text_file_test.cpp
+  platform/toolkit_test.cpp
+  tests/cli_faults_test.cpp
+  tests/cli_test.cpp
+  tests/stages_test.cpp
+  ui/form_test.cpp
+)
+
+# Window tests (QTest, offscreen).
+set(QUILL_QT_TEST_SOURCES
+  ui/main_window_qt_test.cpp
+)

@@ -1,0 +1,21 @@
+// Where the program finds its own data (the logo, the user manual): beside
+// the running executable, so that no path of the build machine is compiled
+// in and an installed, relocated or unpacked tree finds its data as well as
+// the build tree does.
+#pragma once
+
+#include <string>
+
+namespace quill {
+
+// The data directory for an executable at `exePath`: `<dir>/../share/quillsed`
+// (installed layout: bin/ and share/ side by side) when it exists, else
+// `<dir>/share/quillsed` (the build tree, where the build copies the data)
+// when it exists, else the installed-layout path. Reads only the file system.
+std::string DataDirFor(const std::string& exePath);
+
+// DataDirFor the running program (/proc/self/exe); "share/quillsed" relative
+// to the working directory when the executable's path cannot be read.
+std::string DataDir();
+
+}  // namespace quill
