@@ -11,16 +11,16 @@
 namespace quill {
 
 enum class Param {
-  kAddText,        // "/A:c", Edit1, text
-  kRemoveText,     // "/R:c", Edit2, text
-  kTabNumber,      // "/RFn", Edit3, number
-  kSeparatorText,  // "/DF:s", Edit4, text
-  kRemoveWords,    // "/RW:c", Edit5, text
-  kFirstWordLimit, // "/RLn", Edit6, number
-  kStartText,      // "/RT:c", Edit7, text
-  kPartialText,    // "/RP:c", Edit8, text
-  kCode1,          // "/CCc1:c2", Edit9, code
-  kCode2,          // "/CCc1:c2", Edit10, code
+  kAddText,        // "/A:c", text
+  kRemoveText,     // "/R:c", text
+  kTabNumber,      // "/RFn", number
+  kSeparatorText,  // "/DF:s", text
+  kRemoveWords,    // "/RW:c", text
+  kFirstWordLimit, // "/RLn", number
+  kStartText,      // "/RT:c", text
+  kPartialText,    // "/RP:c", text
+  kCode1,          // "/CCc1:c2", code
+  kCode2,          // "/CCc1:c2", code
 };
 inline constexpr int kParamCount = 10;
 
