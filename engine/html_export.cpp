@@ -48,7 +48,7 @@ class HtmlLine {
     while (count > 0) buf_[length_++] = digits[--count];
   }
   void WriteTo(LineState& s) const {
-    s.output->WriteLineFrom(buf_, length_);
+    s.OutputFile.file.WriteLineFrom(buf_, length_);
     ++s.counters.OutputLineCount;
   }
 
@@ -58,7 +58,7 @@ class HtmlLine {
 };
 
 void WriteFixedLine(LineState& s, std::string_view text) {
-  s.output->WriteLine(text.data(), text.size());
+  s.OutputFile.file.WriteLine(text.data(), text.size());
   ++s.counters.OutputLineCount;
 }
 
@@ -119,7 +119,8 @@ std::string_view ReadTextToTab(const LineBuffer& line, int32_t& p) {
   return std::string_view(line.text + start, p - start);
 }
 
-void WriteHtmlPageStart(LineState& s, const std::string& name) {
+void WriteHtmlPageStart(LineState& s) {
+  const std::string& name = s.OutputFile.Name;
   WriteFixedLine(s, "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\"");
   WriteFixedLine(s, "       \"http://www.w3.org/TR/html4/loose.dtd\">");
   WriteFixedLine(s, "<html>");

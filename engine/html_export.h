@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "options/run_state.h"
@@ -18,9 +17,9 @@ int ColumnWidth(int k);
 bool ReadNumber(const LineBuffer& line, int32_t& p, int32_t& number);
 std::string_view ReadTextToTab(const LineBuffer& line, int32_t& p);
 
-// Each writes its lines to s.output and adds one to OutputLineCount per line.
-// The page is titled `name`. ApplyTableToHtml clears s.KeepLine.
-void WriteHtmlPageStart(LineState& s, const std::string& name);
+// Each writes its lines to s.OutputFile and adds one to OutputLineCount per
+// line. ApplyTableToHtml clears s.KeepLine.
+void WriteHtmlPageStart(LineState& s);
 void ApplyTableToHtml(LineState& s);
 void WriteHtmlPageEnd(LineState& s);
 

@@ -197,7 +197,7 @@ void ApplyDivideFile(LineState& s) {
     return;
   }
   Drop(s, &RunCounters::DivideFileCount);
-  s.secondOutput->WriteLine(s.line.text, static_cast<size_t>(s.line.length));
+  s.SecondOutputFile.file.WriteLine(s.line.text, static_cast<size_t>(s.line.length));
 }
 
 }  // namespace quill

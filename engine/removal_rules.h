@@ -26,7 +26,8 @@ class RepeatTest {
  public:
   // True when `line` repeats the previous line (with "/DI", once both are
   // normalised); otherwise `line` becomes the previous line.
-  bool Repeats(const LineBuffer& line, bool ignoreSpaces);
+  // Inlined into ApplyRemoveDouble, its one caller on the hot path.
+  [[gnu::always_inline]] inline bool Repeats(const LineBuffer& line, bool ignoreSpaces);
 
  private:
   char previous_[kMaxLine + 1] = {};
@@ -46,7 +47,7 @@ void MakeSecondOutputName(std::string& name, std::string_view insert);
 
 // Each reads s.line and its parameter; when it fires it clears s.KeepLine and
 // adds one to its counter. ApplyRemoveDouble asks s.repeat; ApplyDivideFile
-// also writes the line to s.secondOutput.
+// also writes the line to s.SecondOutputFile.
 void ApplyRemoveDouble(LineState& s);
 void ApplyRemoveEmpty(LineState& s);
 void ApplyRemoveBlank(LineState& s);

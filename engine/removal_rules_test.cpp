@@ -284,11 +284,10 @@ class DivideFileTest : public ::testing::Test {
     path_ = ::testing::TempDir() + "quill_divide_" + std::to_string(getpid()) + "_" +
             ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt";
     s_ = std::make_unique<LineState>();
-    ASSERT_EQ(0, second_.Create(path_));
-    s_->secondOutput = &second_;
+    ASSERT_EQ(0, s_->SecondOutputFile.file.Create(path_));
   }
   void TearDown() override {
-    second_.Close();
+    s_->SecondOutputFile.file.Close();
     std::remove(path_.c_str());
   }
 
@@ -302,13 +301,12 @@ class DivideFileTest : public ::testing::Test {
   }
 
   std::string SecondFileBytes() {
-    EXPECT_EQ(0, second_.Close());
+    EXPECT_EQ(0, s_->SecondOutputFile.file.Close());
     std::ifstream in(path_, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
 
   std::string path_;
-  TextFile second_;
   std::unique_ptr<LineState> s_;
 };
 

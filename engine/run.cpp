@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include <memory>
-#include <vector>
 
 #include "engine/html_export.h"
 #include "engine/removal_rules.h"
@@ -116,33 +115,29 @@ namespace {
 // window handles its events, so the run rebuilds the plan only then instead
 // of testing every flag on every line.
 struct StagePlan {
-  std::vector<LineOp> removal;  // each only while the line is kept
-  std::vector<LineOp> edits;    // all of them, for a line not empty
-  LineOp emptyLine = nullptr;   // for a kept line that is empty
-  bool none = true;             // no stage at all: every line goes out as read
-
-  StagePlan() {
-    // Reserved once, so that rebuilding during the run allocates nothing.
-    removal.reserve(PhaseSize(Phase::kRemoval));
-    edits.reserve(PhaseSize(Phase::kEdit));
-  }
+  LineOp removal[kMaxPhaseStages];  // each only while the line is kept
+  int removalCount = 0;
+  LineOp edits[kMaxPhaseStages];  // all of them, for a line not empty
+  int editCount = 0;
+  LineOp emptyLine = nullptr;  // for a kept line that is empty
+  bool none = true;            // no stage at all: every line goes out as read
 };
 
 void BuildPlan(const OptionSet& o, StagePlan& plan) {
-  plan.removal.clear();
-  plan.edits.clear();
+  plan.removalCount = 0;
+  plan.editCount = 0;
   plan.emptyLine = nullptr;
   for (const OptionRow* row : RunOrder()) {
     if (!(o.*row->flag)) continue;
     if (row->neededText != nullptr && (o.*row->neededText)().empty()) continue;
     switch (row->phase) {
-      case Phase::kRemoval: plan.removal.push_back(row->apply); break;
-      case Phase::kEdit: plan.edits.push_back(row->apply); break;
+      case Phase::kRemoval: plan.removal[plan.removalCount++] = row->apply; break;
+      case Phase::kEdit: plan.edits[plan.editCount++] = row->apply; break;
       case Phase::kEmptyLine: plan.emptyLine = row->apply; break;
       case Phase::kNone: break;
     }
   }
-  plan.none = plan.removal.empty() && plan.edits.empty() && plan.emptyLine == nullptr;
+  plan.none = plan.removalCount == 0 && plan.editCount == 0 && plan.emptyLine == nullptr;
 }
 
 // Fuzz builds check the line and the counters here; elsewhere it is nothing.
@@ -154,7 +149,7 @@ inline void AfterStage([[maybe_unused]] LineState& s, [[maybe_unused]] LineOp st
 
 inline void RunPlan(LineState& s, const StagePlan& plan) {
   if (plan.none) return;
-  for (size_t i = 0; i < plan.removal.size() && s.KeepLine; ++i) {
+  for (int i = 0; i < plan.removalCount && s.KeepLine; ++i) {
     plan.removal[i](s);
     AfterStage(s, plan.removal[i]);
   }
@@ -168,9 +163,9 @@ inline void RunPlan(LineState& s, const StagePlan& plan) {
   }
   // The edit series: every stage runs even after one of them has cleared
   // KeepLine or emptied the line.
-  for (const LineOp edit : plan.edits) {
-    edit(s);
-    AfterStage(s, edit);
+  for (int i = 0; i < plan.editCount; ++i) {
+    plan.edits[i](s);
+    AfterStage(s, plan.edits[i]);
   }
 }
 
@@ -183,13 +178,11 @@ void DoWork(ProgramState& s) {
   s.LastItem.clear();
   auto repeat = std::make_unique<RepeatTest>();
   s.repeat = repeat.get();
-  s.output = &s.OutputFile.file;
-  s.secondOutput = &s.SecondOutputFile.file;
   s.Running = true;
   s.display->RunStateChanged(true);
   s.display->ShowCounters();
 
-  if (s.options.TableToHtml) WriteHtmlPageStart(s, s.OutputFile.Name);
+  if (s.options.TableToHtml) WriteHtmlPageStart(s);
   s.toolkit->HandlePendingEvents(true);
 
   TextFile& input = s.InputFile.file;

@@ -86,6 +86,8 @@ constexpr int CountPhase(Phase phase) {
   for (const OptionRow& row : kRows) n += row.phase == phase;
   return n;
 }
+static_assert(CountPhase(kRemoval) <= kMaxPhaseStages && CountPhase(kEdit) <= kMaxPhaseStages,
+              "the stage plan holds kMaxPhaseStages operations a phase");
 
 // Steps run from 1 without a gap; every option with an operation has one.
 constexpr bool StepsAreARun() {

@@ -58,8 +58,11 @@ const OptionRow* FindOption(std::string_view switchText);
 // The rows with an operation, in the order the run applies them.
 std::span<const OptionRow* const> RunOrder();
 
-// How many rows of each phase there are; the stage plan is sized from it.
+// How many rows of each phase there are.
 int PhaseSize(Phase phase);
+// At most this many operations share a phase, so that the stage plan can
+// hold them in fixed arrays (checked against the table where it is defined).
+inline constexpr int kMaxPhaseStages = 32;
 
 // Whether `row` has a counter and is the first row with it: the one that
 // reports it ("/D" for "/D" and "/DI").

@@ -59,6 +59,12 @@ struct LineBuffer {
   bool cut = false;
 };
 
+struct FileSlot {
+  std::string Name;
+  bool IsOpen = false;
+  TextFile file;
+};
+
 // What a line operation sees. The run sets the outputs and the repeat test
 // before its first line; a test of one operation needs only the line.
 struct LineState {
@@ -69,23 +75,16 @@ struct LineState {
   bool KeepLine = false;
   // Remembered by "/CI" from one line to the next; emptied at each run start.
   std::string LastItem;
-  // "/T" writes its rows here, "/DF:s" the lines it routes away.
-  TextFile* output = nullptr;
-  TextFile* secondOutput = nullptr;
+  // "/T" writes its rows to the output itself, "/DF:s" the lines it routes
+  // away to the second output.
+  FileSlot OutputFile;
+  FileSlot SecondOutputFile;
   // The previous line that "/D" compares with; owned by the run.
   RepeatTest* repeat = nullptr;
 };
 
-struct FileSlot {
-  std::string Name;
-  bool IsOpen = false;
-  TextFile file;
-};
-
 struct ProgramState : LineState {
   FileSlot InputFile;
-  FileSlot OutputFile;
-  FileSlot SecondOutputFile;
   bool CancelRequested = false;
   bool NoParameters = true;
   // A run is under way (the window disables what must not nest in it).
