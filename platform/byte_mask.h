@@ -38,7 +38,9 @@ inline constexpr size_t kScanSlack = 64;
 template <typename Step>
 [[gnu::always_inline]] inline bool ForEachStep(size_t n, Step step) {
   // The common short line on its own, where the offset is known to be 0.
-  if (n < 64) [[likely]] return step(size_t{0}, (uint64_t{1} << n) - 1);
+  if (n < 64) [[likely]] {
+    return step(size_t{0}, (uint64_t{1} << n) - 1);
+  }
   size_t i = 0;
   for (; n - i >= 64; i += 64) {
     if (!step(i, ~uint64_t{0})) return false;

@@ -56,8 +56,8 @@ class TextFile {
   // the rest of the line and its line end are skipped. A zero byte cuts the
   // line: `*length` gets the number of bytes before the first zero byte (or
   // all stored). `*longer` tells whether more than `cap` bytes stood before
-  // the line end, even when a zero byte cut it shorter. Returns false when a
-  // read failed (error() tells why).
+  // the line end, even when a zero byte cut it shorter. Nothing is written
+  // past buf[cap - 1]. Returns false when a read failed (error() tells why).
   [[gnu::always_inline]] bool ReadLine(char* buf, size_t cap, size_t* length, bool* longer) {
     if (pos_ < end_) {
       const bool found = style_ == LineEnd::kUnix ? ScanLine<true>(buf, cap, length)
