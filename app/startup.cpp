@@ -147,8 +147,7 @@ bool ReadIniFile(IniSettings& settings) {
     if (file.AtEnd()) break;
     size_t length = 0;
     bool longer = false;
-    bool mayHoldZero = false;
-    if (!file.ReadLine(buffer, sizeof buffer, &length, &longer, &mayHoldZero)) break;
+    if (!file.ReadLine(buffer, sizeof buffer, &length, &longer)) break;
     setting->assign(buffer, length);
   }
   const bool readCleanly = file.error() == 0;

@@ -147,6 +147,9 @@ bool TextFile::ReadLineSlow(char* buf, size_t cap, size_t* length, bool* longer)
     }
     break;
   }
+  if (const void* zero = std::memchr(buf, 0, stored)) {
+    stored = static_cast<size_t>(static_cast<const char*>(zero) - buf);
+  }
   *length = stored;
   *longer = more;
   return error_ == 0;

@@ -33,12 +33,8 @@ Read ReadAll(const std::string& bytes, size_t cap = 10240) {
   while (!file.AtEnd()) {
     size_t n = 0;
     bool longer = false;
-    bool mayHoldZero = false;
-    EXPECT_TRUE(file.ReadLine(buf.data(), cap, &n, &longer, &mayHoldZero));
+    EXPECT_TRUE(file.ReadLine(buf.data(), cap, &n, &longer));
     r.lines.emplace_back(buf.data(), n);
-    if (r.lines.back().find('\0') != std::string::npos) {
-      EXPECT_TRUE(mayHoldZero) << ::testing::PrintToString(bytes);
-    }
     r.longer.push_back(longer);
   }
   EXPECT_EQ(0, file.error());
@@ -75,7 +71,8 @@ TEST(TextFileRead, LineEndsByStyle) {
       // Only what stands before a Ctrl-Z decides the style.
       {"a\x1a\nb\n", {"a"}, W},
       {"no line end", {"no line end"}, W},
-      {std::string("a\0b\r\n", 5), {std::string("a\0b", 3)}, W},
+      // A zero byte cuts the line.
+      {std::string("a\0b\r\n", 5), {"a"}, W},
   };
   for (const Case& c : cases) {
     Read r = ReadAll(c.bytes);
@@ -84,21 +81,25 @@ TEST(TextFileRead, LineEndsByStyle) {
   }
 }
 
-TEST(TextFileRead, ZeroBytesAreFlaggedWhereverTheyStand) {
+TEST(TextFileRead, ZeroBytesCutTheLineWhereverTheyStand) {
   // Lines with and without zero bytes in both styles; a zero right at a
   // line's last byte and as the first byte after a line end.
   std::string bytes = std::string("ab\0\r\n\0c\r\nplain\r\n", 16) + "x\r\n" + std::string(1, '\0');
   Read r = ReadAll(bytes);
-  ASSERT_EQ(5u, r.lines.size());
-  EXPECT_EQ("plain", r.lines[2]);
+  EXPECT_EQ((Lines{"ab", "", "plain", "x", ""}), r.lines);
   r = ReadAll(std::string("a\0\nb\n\0\n", 7));
-  EXPECT_EQ((Lines{std::string("a\0", 2), "b", std::string(1, '\0')}), r.lines);
+  EXPECT_EQ((Lines{"a", "b", ""}), r.lines);
+  // Past the first 64 bytes, where the fast scan hands over to the slow one.
+  r = ReadAll(std::string(100, 'y') + std::string("\0z\r\nw\r\n", 7));
+  EXPECT_EQ((Lines{std::string(100, 'y'), "w"}), r.lines);
 }
 
 TEST(TextFileRead, LongLinesAreCutAndFlagged) {
-  Read r = ReadAll("abcd\r\nabcde\r\nabcdefgh\r\nxy", 5);
-  EXPECT_EQ((Lines{"abcd", "abcde", "abcde", "xy"}), r.lines);
-  EXPECT_EQ((std::vector<bool>{false, false, true, false}), r.longer);
+  // A line longer than the limit counts as cut even when a zero byte
+  // before the limit cuts it shorter; bytes past the limit do not cut it.
+  Read r = ReadAll(std::string("abcd\r\nabcde\r\nabcdefgh\r\nab\0defgh\r\nabcde\0g\r\nxy", 44), 5);
+  EXPECT_EQ((Lines{"abcd", "abcde", "abcde", "ab", "abcde", "xy"}), r.lines);
+  EXPECT_EQ((std::vector<bool>{false, false, true, true, true, false}), r.longer);
 }
 
 TEST(TextFileRead, LinesAcrossBlockBoundaries) {
@@ -121,6 +122,8 @@ TEST(TextFileRead, EachLineEndMeetsTheBlockEnd) {
   // Short lines (one with a zero byte) after a first line whose length moves
   // the block end over every byte of them, in each line-end style.
   const Lines shortLines = {"", "a", "bc", std::string("d\0e", 3), "", "fghijklmnopqrstuvwxyz"};
+  Lines expected = shortLines;
+  expected[3] = "d";
   for (const char* end : {"\r\n", "\r", "\n"}) {
     for (size_t shift = 0; shift < 40; ++shift) {
       const std::string first(TextFile::kBlockSize - 40 + shift, 'x');
@@ -131,7 +134,7 @@ TEST(TextFileRead, EachLineEndMeetsTheBlockEnd) {
       const std::string where = ::testing::PrintToString(end) + " shift " + std::to_string(shift);
       ASSERT_EQ(shortLines.size() + 1, r.lines.size()) << where;
       EXPECT_TRUE(r.lines[0] == first) << where;
-      EXPECT_EQ(shortLines, Lines(r.lines.begin() + 1, r.lines.end())) << where;
+      EXPECT_EQ(expected, Lines(r.lines.begin() + 1, r.lines.end())) << where;
     }
   }
 }
