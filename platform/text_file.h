@@ -12,7 +12,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <sys/types.h>
 #include <string>
+#include <string_view>
 
 #include "platform/byte_mask.h"
 
@@ -47,7 +49,13 @@ class TextFile {
   // write or of the close (an error already held in error() is not repeated).
   // Closing a file that is not open returns 0.
   int Close();
-  bool IsOpen() const { return fd_ >= 0; }
+  bool IsOpen() const { return fd_ >= 0 || memory_; }
+
+  // The same reading and writing on memory instead of a file, for a preview
+  // of a run: OpenMemory reads `data` (which must outlive the reading) by the
+  // same line rules; CreateMemory appends what is written to `*sink`.
+  void OpenMemory(std::string_view data);
+  void CreateMemory(std::string* sink);
 
   // Reading. True when no line is left: the data is exhausted, a Ctrl-Z was
   // reached, or a read failed (see error()).
@@ -161,7 +169,12 @@ class TextFile {
   void ResetState();
   void WriteAll(const char* data, size_t length);
 
+  // The blocks' source or sink: a file, or memory.
+  ssize_t ReadBlock(char* to, size_t n);
   int fd_ = -1;
+  bool memory_ = false;
+  std::string_view memoryIn_;  // what is left to read
+  std::string* memoryOut_ = nullptr;
   bool writing_ = false;
   bool endOfData_ = false;  // no more bytes after end_: EOF, Ctrl-Z or error
   int error_ = 0;

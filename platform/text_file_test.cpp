@@ -22,11 +22,15 @@ struct Read {
   LineEnd style = LineEnd::kWindows;
 };
 
-Read ReadAll(const std::string& bytes, size_t cap = 10240) {
+Read ReadAll(const std::string& bytes, size_t cap = 10240, bool fromMemory = false) {
   TempDir dir;
-  WriteFile(dir.Path("in"), bytes);
   TextFile file;
-  EXPECT_EQ(0, file.OpenRead(dir.Path("in")));
+  if (fromMemory) {
+    file.OpenMemory(bytes);
+  } else {
+    WriteFile(dir.Path("in"), bytes);
+    EXPECT_EQ(0, file.OpenRead(dir.Path("in")));
+  }
   Read r;
   r.style = file.style();
   std::string buf(cap, '\0');
@@ -207,6 +211,37 @@ TEST(SameExistingFile, ComparesIdentityNotSpelling) {
   EXPECT_TRUE(SameExistingFile(in, dir.Path("hard.txt")));
   EXPECT_FALSE(SameExistingFile(in, dir.Path("other.txt")));
   EXPECT_FALSE(SameExistingFile(in, dir.Path("missing.txt")));
+}
+
+// A preview reads and writes memory by the same rules as files.
+TEST(TextFileMemory, ReadsAndWritesAsAFile) {
+  std::string big;
+  for (int i = 0; i < 40000; ++i) big += std::string(i % 97, 'x') + (i % 3 ? "\r\n" : "\r");
+  const std::string inputs[] = {
+      "",          "a\r\nb",         "a\nb\r\nc\r",     "a\rb\nc",
+      "x\x1ay\r\n", "\x1a",          "ab\0cd\r\nef",   std::string(20000, 'q') + "\r\nz",
+      "no end",    "\n\n\n",        big,
+  };
+  for (const std::string& in : inputs) {
+    const Read file = ReadAll(in);
+    const Read memory = ReadAll(in, 10240, true);
+    EXPECT_EQ(file.lines, memory.lines) << in.substr(0, 20);
+    EXPECT_EQ(file.longer, memory.longer) << in.substr(0, 20);
+    EXPECT_EQ(file.style, memory.style) << in.substr(0, 20);
+
+    TempDir dir;
+    TextFile toFile;
+    ASSERT_EQ(0, toFile.Create(dir.Path("out")));
+    std::string sink;
+    TextFile toMemory;
+    toMemory.CreateMemory(&sink);
+    for (TextFile* out : {&toFile, &toMemory}) {
+      out->SetLineEnd(file.style);
+      for (const std::string& line : file.lines) out->WriteLine(line.data(), line.size());
+      EXPECT_EQ(0, out->Close());
+    }
+    EXPECT_EQ(ReadFile(dir.Path("out")), sink) << in.substr(0, 20);
+  }
 }
 
 }  // namespace
