@@ -134,10 +134,14 @@ std::span<const OptionRow* const> RunOrder() {
 
 int PhaseSize(Phase phase) {
   switch (phase) {
-    case Phase::kNone: return CountPhase(kNone);
-    case Phase::kRemoval: return CountPhase(kRemoval);
-    case Phase::kEdit: return CountPhase(kEdit);
-    case Phase::kEmptyLine: return CountPhase(kEmptyLine);
+    case Phase::kNone:
+      return CountPhase(kNone);
+    case Phase::kRemoval:
+      return CountPhase(kRemoval);
+    case Phase::kEdit:
+      return CountPhase(kEdit);
+    case Phase::kEmptyLine:
+      return CountPhase(kEmptyLine);
   }
   return 0;
 }

@@ -110,7 +110,8 @@ TEST_F(Cli, WriteErrorIsNotReportedAsSuccess) {
   ASSERT_EQ(0, symlink("/dev/full", dir.Path("full.txt").c_str()));
   Result r = Run({In("a\r\nb\r\n"), "full.txt", "/S"});
   EXPECT_EQ(1, r.status);
-  EXPECT_NE(std::string::npos, r.err.find("quillsed: Cannot write full.txt: No space left on device"))
+  EXPECT_NE(std::string::npos,
+            r.err.find("quillsed: Cannot write full.txt: No space left on device"))
       << r.err;
   EXPECT_EQ(std::string::npos, r.out.find("Program ended")) << r.out;
 }
@@ -183,8 +184,10 @@ TEST_F(Cli, InterruptStopsBeforeTheNextLineAndKeepsWhatWasWritten) {
   int status = -1;
   for (int i = 0; i < 1000 && status < 0; ++i) {
     int raw = 0;
-    if (waitpid(pid, &raw, WNOHANG) == pid) status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128;
-    else usleep(10000);
+    if (waitpid(pid, &raw, WNOHANG) == pid)
+      status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128;
+    else
+      usleep(10000);
   }
   close(fd);
   if (status < 0) {
