@@ -44,7 +44,17 @@ class AnsweringToolkit : public ToolkitQt {
     questions.push_back(text);
     return confirmAnswer;
   }
-  std::optional<std::string> ChooseFile(const FileDialogSetup&) override {
+  // Replacing a file: the user who picked it means it, unless the test says
+  // otherwise answer by answer.
+  bool ConfirmDefaultNo(const std::string& text) override {
+    replaceQuestions.push_back(text);
+    if (replaceAnswers.empty()) return true;
+    const bool answer = replaceAnswers.front();
+    replaceAnswers.pop_front();
+    return answer;
+  }
+  std::optional<std::string> ChooseFile(const FileDialogSetup& setup) override {
+    dialogs.push_back(setup);
     if (fileAnswers.empty()) return std::nullopt;
     std::string answer = fileAnswers.front();
     fileAnswers.pop_front();
@@ -54,7 +64,9 @@ class AnsweringToolkit : public ToolkitQt {
 
   bool confirmAnswer = false;
   std::deque<std::string> fileAnswers;
-  std::vector<std::string> messages, questions, opened;
+  std::deque<bool> replaceAnswers;
+  std::vector<FileDialogSetup> dialogs;
+  std::vector<std::string> messages, questions, replaceQuestions, opened;
 };
 
 class WindowTest : public ::testing::Test {
