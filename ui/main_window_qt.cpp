@@ -305,13 +305,17 @@ void MainWindow::KeepFocusOffDuringRun(bool running) {
       if (focus == buttons_[n]) cancel->setFocus(Qt::OtherFocusReason);
     return;
   }
-  // Where the user put the focus during the run it stays.
-  if (focus != nullptr && focus != cancel) return;
   QWidget* back = focusBeforeRun_;
+  // Where the user put the focus during the run it stays. With no focus
+  // before (a run started with the program), any focus now is the one Qt
+  // gave when the window was activated.
+  if (back != nullptr && focus != nullptr && focus != cancel) return;
   if (back == nullptr || !back->isEnabled() || back->isHidden() ||
       back->focusPolicy() == Qt::NoFocus)
     back = buttons_[Form::kDoWorkButton];
   back->setFocus(Qt::OtherFocusReason);
+  // On a small screen the page may have to scroll to show it.
+  scroll_->ensureWidgetVisible(back);
 }
 
 void MainWindow::ShowProgress() {

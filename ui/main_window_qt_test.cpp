@@ -477,10 +477,25 @@ TEST_F(WindowTest, FocusAfterARunGoesBackAndNeverToQuit) {
     EXPECT_TRUE(option.state & QStyle::State_HasFocus);
     EXPECT_TRUE(option.state & QStyle::State_KeyboardFocusChange);
   }
-  // Started with parameters, the run had no focus to go back to.
-  MainWindow other(form, s);
-  toolkit.fileAnswers.clear();
-  Start({in, out});
+}
+
+TEST_F(WindowTest, FocusAfterARunStartedWithoutFocusIsOnDoWork) {
+  // A run started with the program: under a window manager the window is
+  // activated only during the run, and Qt then gives the focus to the first
+  // control enabled at that time. That is not where the user put it.
+  Start();
+  if (QWidget* focus = window.focusWidget()) focus->clearFocus();
+  ASSERT_EQ(nullptr, window.focusWidget());
+  bool activated = false;
+  toolkit.beforeEvents = [&] {
+    form.ShowCounters();
+    if (!s.Running || activated) return;
+    activated = true;
+    window.checkBox(1)->setFocus(Qt::ActiveWindowFocusReason);
+  };
+  form.button(2).Click();
+  EXPECT_TRUE(activated);
+  EXPECT_EQ("one\r\n\r\ntwo\r\ntwo\r\n", ReadFile(out));
   EXPECT_EQ(window.button(2), window.focusWidget());
 }
 
