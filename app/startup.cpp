@@ -1,5 +1,8 @@
 #include "app/startup.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "app/exit_status.h"
 #include "engine/run.h"
 #include "options/command_line.h"
@@ -19,6 +22,12 @@ void ShowError(ProgramState& s, const std::string& text) {
 std::string WithDefaultExtension(std::string name) {
   if (name.find('.') == std::string::npos) name += ".TXT";
   return name;
+}
+
+bool ExistsAndIsNoDirectory(const std::string& name) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(name, ec);
+  return !ec && std::filesystem::exists(status) && !std::filesystem::is_directory(status);
 }
 
 }  // namespace
@@ -103,8 +112,10 @@ bool ChooseOutputFile(ProgramState& s) {
   for (;;) {
     if (s.OutputFile.Name == s.InputFile.Name) s.OutputFile.Name.clear();
     std::string candidate = s.OutputFile.Name;
-    if (candidate.empty()) {
-      candidate = s.toolkit->ChooseFile({"Output filename (.TXT)", ".TXT", "*.TXT"}).value_or("");
+    const bool picked = candidate.empty();
+    if (picked) {
+      candidate =
+          s.toolkit->ChooseFile({"Output filename (.TXT)", ".TXT", "*.TXT", true}).value_or("");
     }
     s.OutputFile.Name.clear();
     if (candidate.empty()) return false;
@@ -113,6 +124,13 @@ bool ChooseOutputFile(ProgramState& s) {
     // would empty the input.
     const bool isInput =
         candidate == s.InputFile.Name || SameExistingFile(candidate, s.InputFile.Name);
+    // Creating empties the file. A name picked in the dialog may be a slip of
+    // the mouse; a name given on the command line is the script's decision.
+    if (!isInput && picked && ExistsAndIsNoDirectory(candidate) &&
+        !s.toolkit->ConfirmDefaultNo(std::filesystem::path(candidate).filename().string() +
+                                     " already exists. Replace it?")) {
+      continue;
+    }
     if (isInput || s.OutputFile.file.Create(candidate) != 0) {
       ShowError(s, "Cannot create " + candidate);
       continue;
