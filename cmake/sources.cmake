@@ -13,7 +13,9 @@ set(QUILL_CORE_SOURCES
   engine/line_edits.cpp
   engine/removal_rules.cpp
   engine/run.cpp
+  engine/sample_run.cpp
   options/command_line.cpp
+  options/counter_report.cpp
   options/file_slots.cpp
   options/option_set.cpp
   options/option_table.cpp
