@@ -47,6 +47,7 @@ set(QUILL_TEST_SOURCES
   engine/line_edits_test.cpp
   engine/removal_rules_test.cpp
   engine/run_test.cpp
+  engine/sample_run_test.cpp
   options/command_line_test.cpp
   options/option_set_test.cpp
   options/option_table_test.cpp
