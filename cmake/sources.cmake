@@ -25,6 +25,7 @@ set(QUILL_CORE_SOURCES
   platform/toolkit.cpp
   platform/toolkit_console.cpp
   ui/form.cpp
+  ui/preview.cpp
 )
 
 set(QUILL_MAIN_SOURCES
@@ -60,6 +61,7 @@ set(QUILL_TEST_SOURCES
   tests/cli_test.cpp
   tests/stages_test.cpp
   ui/form_test.cpp
+  ui/preview_test.cpp
 )
 
 # Window tests (QTest, offscreen).
