@@ -36,6 +36,7 @@ set(QUILL_MAIN_SOURCES
 set(QUILL_QT_SOURCES
   platform/toolkit_qt.cpp
   ui/main_window_qt.cpp
+  ui/preview_qt.cpp
   ui/window_app_qt.cpp
 )
 
@@ -67,4 +68,5 @@ set(QUILL_TEST_SOURCES
 # Window tests (QTest, offscreen).
 set(QUILL_QT_TEST_SOURCES
   ui/main_window_qt_test.cpp
+  ui/preview_qt_test.cpp
 )

@@ -12,6 +12,8 @@
 #include <QScreen>
 #include <QSignalBlocker>
 
+#include "ui/preview_qt.h"
+
 namespace quill {
 
 namespace {
@@ -70,12 +72,14 @@ MainWindow::MainWindow(Form& form, ProgramState& s) : form_(form), s_(s) {
   Build();
   form_.formChanged = [this] { ShowForm(); };
   form_.countersShown = [this] { ShowProgress(); };
+  form_.showPreview = [this] { OpenPreview(); };
   ShowForm();
 }
 
 MainWindow::~MainWindow() {
   form_.formChanged = nullptr;
   form_.countersShown = nullptr;
+  form_.showPreview = nullptr;
   for (int n = 1; n <= Form::kCheckBoxes; ++n) form_.checkBox(n).viewChanged = nullptr;
   for (int n = 1; n <= Form::kEdits; ++n) form_.edit(n).viewChanged = nullptr;
   for (int n = 1; n <= Form::kLabels; ++n) form_.label(n).viewChanged = nullptr;
@@ -193,6 +197,11 @@ void MainWindow::CentreOnScreen() {
 
 void MainWindow::ShowProgress() {
   progress_->setValue(static_cast<int>(form_.InputProgress() * 1000.0 + 0.5));
+}
+
+void MainWindow::OpenPreview() {
+  if (preview_ == nullptr) preview_ = new PreviewWindow(*this, s_);
+  preview_->Open();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

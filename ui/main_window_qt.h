@@ -17,6 +17,8 @@ class QPushButton;
 
 namespace quill {
 
+class PreviewWindow;
+
 // The window's font: narrow enough that the longest caption fits its place,
 // sized in pixels because the places are in pixels.
 QFont WindowFont();
@@ -34,6 +36,9 @@ class MainWindow : public QWidget {
   QPlainTextEdit* memo() const { return memo_; }
   QLabel* image() const { return image_; }
   QProgressBar* progress() const { return progress_; }
+  // The preview window, made on its first opening; null before.
+  PreviewWindow* preview() const { return preview_; }
+  void OpenPreview();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -53,6 +58,7 @@ class MainWindow : public QWidget {
   QPlainTextEdit* memo_ = nullptr;
   QLabel* image_ = nullptr;
   QProgressBar* progress_ = nullptr;
+  PreviewWindow* preview_ = nullptr;
   bool centred_ = false;
 };
 
