@@ -27,9 +27,17 @@ namespace {
 constexpr int kWidth = 720;
 constexpr int kMinWidth = 480;
 constexpr int kGap = 8;  // between the two windows
+constexpr int kFrameAllowance = 16;
 
 QString FromUtf8(const std::string& text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Lines as fixed-width text, in the main window's size.
+QFont PreviewFont() {
+  QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  font.setPixelSize(12);
+  return font;
 }
 
 }  // namespace
@@ -88,7 +96,7 @@ class PreviewTableModel : public QAbstractTableModel {
         return {};
       case Qt::FontRole:
         if (row.kind == RowKind::kRemoved && column == kInput) {
-          QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+          QFont font = PreviewFont();
           font.setStrikeOut(true);
           return font;
         }
@@ -116,7 +124,7 @@ PreviewWindow::PreviewWindow(MainWindow& main, ProgramState& s)
 PreviewWindow::~PreviewWindow() = default;
 
 void PreviewWindow::Build() {
-  const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  const QFont fixed = PreviewFont();
   header_ = new QLabel(this);
   header_->setTextFormat(Qt::PlainText);
 
@@ -130,10 +138,14 @@ void PreviewWindow::Build() {
   // Fixed row heights: a thousand rows need not be measured.
   table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   table_->verticalHeader()->setDefaultSectionSize(QFontMetrics(fixed).height() + 4);
-  table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-  table_->horizontalHeader()->setStretchLastSection(true);
-  table_->setColumnWidth(PreviewTableModel::kInput, 250);
-  table_->setColumnWidth(PreviewTableModel::kOutput, 250);
+  // Input and output share the width; the option's name keeps its own.
+  QHeaderView* columns = table_->horizontalHeader();
+  columns->setSectionResizeMode(PreviewTableModel::kInput, QHeaderView::Stretch);
+  columns->setSectionResizeMode(PreviewTableModel::kOutput, QHeaderView::Stretch);
+  columns->setSectionResizeMode(PreviewTableModel::kNote, QHeaderView::Fixed);
+  table_->setColumnWidth(
+      PreviewTableModel::kNote,
+      QFontMetrics(fixed).horizontalAdvance(QStringLiteral("/DF:s → second output")) + 12);
   linesPage_ = table_;
 
   second_ = new QPlainTextEdit;
@@ -163,9 +175,12 @@ void PreviewWindow::Build() {
   report_->setFixedWidth(
       QFontMetrics(fixed).horizontalAdvance(QStringLiteral("Output lines: 1000")) + 24);
 
+  auto* counts = new QVBoxLayout;
+  counts->addWidget(new QLabel(QStringLiteral("Counts:")));
+  counts->addWidget(report_, 1);
   auto* body = new QHBoxLayout;
   body->addWidget(tabs_, 1);
-  body->addWidget(report_);
+  body->addLayout(counts);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(header_);
   layout->addLayout(body, 1);
@@ -199,8 +214,9 @@ void PreviewWindow::PlaceBesideMain() {
   QRect area(0, 0, 1600, 1000);
   if (QScreen* screen = main_.screen()) area = screen->availableGeometry();
   const QRect frame = main_.frameGeometry();
-  // The frame around our own window is as wide as the main window's.
-  const int border = frame.width() - main_.width();
+  // Our frame is as wide as the main window's; some window managers report
+  // it only once they have drawn it, so count at least kFrameAllowance.
+  const int border = std::max(frame.width() - main_.width(), kFrameAllowance);
   const int height = std::max(main_.height(), 400);
   const int roomRight = area.right() - frame.right() - kGap;
   const int roomLeft = frame.left() - area.left() - kGap;
