@@ -80,10 +80,12 @@ void RunSample(LineState& s, TextFile& input, SampleResult* result) {
   StagePlan plan;
   BuildPlan(s.options, plan);
   SampleWatch watch(s, *result);
+  result->linesBegin = result->output.size();
   while (!input.AtEnd()) {
     if (!StepLine(s, input, s.OutputFile.file, plan, watch)) break;
     watch.LineDone();
   }
+  result->linesEnd = result->output.size();
   if (s.options.TableToHtml) WriteHtmlPageEnd(s);
 
   s.OutputFile.file.Close();

@@ -31,6 +31,10 @@ struct SampleResult {
   // Only the first lineCount are this run's.
   std::vector<SampleLine> lines;
   size_t lineCount = 0;
+  // Where the lines' part of the output begins and ends: before it stands
+  // the HTML page's start, after it the page's end ("/T").
+  size_t linesBegin = 0;
+  size_t linesEnd = 0;
   LineEnd style = LineEnd::kWindows;  // the input's, which every output line ends with
 };
 

@@ -179,6 +179,15 @@ void Preview::Update(const OptionSet& options, const std::string& outputName) {
 
 std::string Preview::Report() const { return CounterReport(*state_); }
 
+std::string Preview::PageStart(size_t maxLines) const {
+  const std::string_view output = result_.output;
+  std::string page(output.substr(0, result_.linesBegin));
+  const size_t lines = std::min(maxLines, result_.lineCount);
+  for (size_t i = 0; i < lines; ++i) page += result_.lines[i].output;
+  page += output.substr(std::min(output.size(), result_.linesEnd));
+  return DecodeWindows1252(page);
+}
+
 std::string Preview::SecondOutputText() const {
   std::string out;
   std::string_view text = result_.second;

@@ -80,6 +80,10 @@ class Preview {
   const SampleResult& result() const { return result_; }
   // The second output's lines in visible form, one a line.
   std::string SecondOutputText() const;
+  // The main output as UTF-8 with only the rows of the first `maxLines`
+  // input lines between the page's start and end: what the rich-text view
+  // can lay out quickly ("/T").
+  std::string PageStart(size_t maxLines) const;
 
  private:
   std::unique_ptr<LineState> state_;

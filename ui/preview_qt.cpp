@@ -28,6 +28,9 @@ constexpr int kWidth = 720;
 constexpr int kMinWidth = 480;
 constexpr int kGap = 8;  // between the two windows
 constexpr int kFrameAllowance = 16;
+// Qt lays out a rich-text table of a thousand rows in about 200 ms: the
+// rendered page shows the rows of the first lines, its source all of them.
+constexpr size_t kRenderedLines = 50;
 
 QString FromUtf8(const std::string& text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -162,12 +165,20 @@ void PreviewWindow::Build() {
   htmlSource_->setFont(fixed);
   split->addWidget(htmlView_);
   split->addWidget(htmlSource_);
-  htmlPage_ = split;
+  htmlPage_ = new QWidget;
+  auto* htmlLayout = new QVBoxLayout(htmlPage_);
+  htmlLayout->setContentsMargins(0, 0, 0, 0);
+  htmlLayout->addWidget(
+      new QLabel(QStringLiteral("Left: the page as a browser shows it (the rows of "
+                                "the first %1 lines). Right: its source.")
+                     .arg(kRenderedLines)));
+  htmlLayout->addWidget(split, 1);
 
   tabs_ = new QTabWidget;
   tabs_->addTab(linesPage_, QStringLiteral("Lines"));
   tabs_->addTab(second_, QStringLiteral("Second output (/DF:s)"));
   tabs_->addTab(htmlPage_, QStringLiteral("HTML page (/T)"));
+  connect(tabs_, &QTabWidget::currentChanged, this, [this] { ShowCurrentPage(); });
 
   report_ = new QPlainTextEdit;
   report_->setReadOnly(true);
@@ -282,12 +293,22 @@ void PreviewWindow::ShowPreview() {
   report_->setPlainText(FromUtf8(preview_.Report()));
   const OptionSet& o = s_.options;
   tabs_->setTabVisible(tabs_->indexOf(second_), o.DivideFile);
-  second_->setPlainText(FromUtf8(preview_.SecondOutputText()));
   tabs_->setTabVisible(tabs_->indexOf(htmlPage_), o.TableToHtml);
-  if (o.TableToHtml) {
-    const QString page = FromUtf8(DecodeWindows1252(preview_.result().output));
-    htmlView_->setHtml(page);
-    htmlSource_->setPlainText(page);
+  pageIsTable_ = o.TableToHtml;
+  pagesStale_ = true;
+  ShowCurrentPage();
+}
+
+void PreviewWindow::ShowCurrentPage() {
+  // Laying out the rich-text page costs more than the rest of an update, so
+  // the extra tabs are filled only while one of them is on show.
+  QWidget* page = tabs_->currentWidget();
+  if (!pagesStale_ || (page != second_ && page != htmlPage_)) return;
+  pagesStale_ = false;
+  second_->setPlainText(FromUtf8(preview_.SecondOutputText()));
+  if (pageIsTable_) {
+    htmlView_->setHtml(FromUtf8(preview_.PageStart(kRenderedLines)));
+    htmlSource_->setPlainText(FromUtf8(DecodeWindows1252(preview_.result().output)));
   } else {
     htmlView_->clear();
     htmlSource_->clear();

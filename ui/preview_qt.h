@@ -55,6 +55,7 @@ class PreviewWindow : public QWidget {
   void Follow();
   void PlaceBesideMain();
   void ShowPreview();
+  void ShowCurrentPage();
 
   MainWindow& main_;
   ProgramState& s_;
@@ -62,6 +63,8 @@ class PreviewWindow : public QWidget {
   std::string loadedName_;
   bool loaded_ = false;
   bool placed_ = false;
+  bool pagesStale_ = true;    // the second output's and the HTML page's tabs
+  bool pageIsTable_ = false;  // the last update ran "/T"
   QTimer timer_;
   PreviewTableModel* model_ = nullptr;
   QLabel* header_ = nullptr;

@@ -170,13 +170,19 @@ TEST_F(PreviewWindowTest, SecondOutputAndHtmlPage) {
   Click(window.checkBox(Form::kDivideBox));
   ASSERT_TRUE(WaitFor([&] { return Cell(3, 2) == "/DF:s → second output"; }));
   EXPECT_TRUE(p.tabs()->isTabVisible(p.tabs()->indexOf(p.secondOutput())));
+  p.tabs()->setCurrentWidget(p.secondOutput());
   EXPECT_EQ("two⇥three¶", p.secondOutput()->toPlainText());
 
   Click(window.checkBox(11));  // "/T"
   ASSERT_TRUE(WaitFor([&] { return p.tabs()->isTabVisible(p.tabs()->indexOf(p.htmlPage())); }));
+  EXPECT_EQ("/T", Cell(0, 2));
+  p.tabs()->setCurrentWidget(p.htmlPage());
   EXPECT_TRUE(p.htmlSource()->toPlainText().contains("<td width=\"20\">one </td>"));
   EXPECT_TRUE(p.htmlView()->toPlainText().contains("one"));
-  EXPECT_EQ("/T", Cell(0, 2));
+  // The page on show follows the options too.
+  TypeOver(window.edit(1), "!");
+  Click(window.checkBox(6));  // "/A:c"
+  ASSERT_TRUE(WaitFor([&] { return p.htmlSource()->toPlainText().contains(">one !</td>"); }));
 }
 
 TEST_F(PreviewWindowTest, ChangesNothingOfTheMainWindow) {

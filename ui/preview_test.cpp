@@ -105,6 +105,20 @@ TEST(Preview, TableRowsAndCutLines) {
   EXPECT_EQ("/T, cut", rows[1].note);
 }
 
+TEST(Preview, PageStartKeepsTheRowsOfTheFirstLines) {
+  Preview preview;
+  preview.SetSample("a\nb\nc\n", true);
+  OptionSet o;
+  o.TableToHtml = true;
+  preview.Update(o, "OUT.TXT");
+  const std::string page = preview.PageStart(1);
+  EXPECT_EQ(0u, page.find("<!DOCTYPE"));
+  EXPECT_NE(std::string::npos, page.find(">a</td>"));
+  EXPECT_EQ(std::string::npos, page.find(">b</td>"));
+  EXPECT_NE(std::string::npos, page.find("</table>\n</body>\n</html>\n"));
+  EXPECT_EQ(DecodeWindows1252(preview.result().output), preview.PageStart(3));
+}
+
 TEST(Preview, ReportCountsTheSampleAsTheConsoleDoes) {
   Preview preview;
   preview.SetSample("a\r\na\r\n\r\nb\r\n", true);
