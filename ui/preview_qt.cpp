@@ -176,8 +176,6 @@ void PreviewWindow::Build() {
 
   tabs_ = new QTabWidget;
   tabs_->addTab(linesPage_, QStringLiteral("Lines"));
-  tabs_->addTab(second_, QStringLiteral("Second output (/DF:s)"));
-  tabs_->addTab(htmlPage_, QStringLiteral("HTML page (/T)"));
   connect(tabs_, &QTabWidget::currentChanged, this, [this] { ShowCurrentPage(); });
 
   report_ = new QPlainTextEdit;
@@ -292,11 +290,20 @@ void PreviewWindow::ShowPreview() {
   model_->Reset();
   report_->setPlainText(FromUtf8(preview_.Report()));
   const OptionSet& o = s_.options;
-  tabs_->setTabVisible(tabs_->indexOf(second_), o.DivideFile);
-  tabs_->setTabVisible(tabs_->indexOf(htmlPage_), o.TableToHtml);
+  // A hidden tab stays reachable with Ctrl+Tab in Qt 6.4: take it out instead.
+  ShowTab(second_, QStringLiteral("Second output (/DF:s)"), o.DivideFile, 1);
+  ShowTab(htmlPage_, QStringLiteral("HTML page (/T)"), o.TableToHtml, tabs_->count());
   pageIsTable_ = o.TableToHtml;
   pagesStale_ = true;
   ShowCurrentPage();
+}
+
+bool PreviewWindow::HasTab(QWidget* page) const { return tabs_->indexOf(page) >= 0; }
+
+void PreviewWindow::ShowTab(QWidget* page, const QString& title, bool on, int place) {
+  const int index = tabs_->indexOf(page);
+  if (on && index < 0) tabs_->insertTab(place, page, title);
+  if (!on && index >= 0) tabs_->removeTab(index);
 }
 
 void PreviewWindow::ShowCurrentPage() {

@@ -49,6 +49,9 @@ class PreviewWindow : public QWidget {
   // Tab pages, to find them among the tabs.
   QWidget* linesPage() const { return linesPage_; }
   QWidget* htmlPage() const { return htmlPage_; }
+  // Whether `page` has its tab: the second output's and the HTML page's have
+  // one only while their option is on.
+  bool HasTab(QWidget* page) const;
 
  private:
   void Build();
@@ -56,6 +59,7 @@ class PreviewWindow : public QWidget {
   void PlaceBesideMain();
   void ShowPreview();
   void ShowCurrentPage();
+  void ShowTab(QWidget* page, const QString& title, bool on, int place);
 
   MainWindow& main_;
   ProgramState& s_;

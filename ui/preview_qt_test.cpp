@@ -122,8 +122,9 @@ TEST_F(PreviewWindowTest, OpensBesideTheMainWindowWithTheSample) {
   EXPECT_TRUE(p.header()->text().contains("all 4 lines"));
   EXPECT_EQ("Input lines: 4\nOutput lines: 4\n", p.report()->toPlainText());
   // No "/DF:s", no "/T": only the lines' tab.
-  EXPECT_FALSE(p.tabs()->isTabVisible(p.tabs()->indexOf(p.secondOutput())));
-  EXPECT_FALSE(p.tabs()->isTabVisible(p.tabs()->indexOf(p.htmlPage())));
+  EXPECT_FALSE(p.HasTab(p.secondOutput()));
+  EXPECT_FALSE(p.HasTab(p.htmlPage()));
+  EXPECT_EQ(1, p.tabs()->count());
 
   p.close();
   EXPECT_TRUE(window.isVisible());
@@ -169,12 +170,12 @@ TEST_F(PreviewWindowTest, SecondOutputAndHtmlPage) {
   TypeOver(window.edit(4), "t");  // "/DF:s" separator
   Click(window.checkBox(Form::kDivideBox));
   ASSERT_TRUE(WaitFor([&] { return Cell(3, 2) == "/DF:s → second output"; }));
-  EXPECT_TRUE(p.tabs()->isTabVisible(p.tabs()->indexOf(p.secondOutput())));
+  EXPECT_TRUE(p.HasTab(p.secondOutput()));
   p.tabs()->setCurrentWidget(p.secondOutput());
   EXPECT_EQ("two⇥three¶", p.secondOutput()->toPlainText());
 
   Click(window.checkBox(11));  // "/T"
-  ASSERT_TRUE(WaitFor([&] { return p.tabs()->isTabVisible(p.tabs()->indexOf(p.htmlPage())); }));
+  ASSERT_TRUE(WaitFor([&] { return p.HasTab(p.htmlPage()); }));
   EXPECT_EQ("/T", Cell(0, 2));
   p.tabs()->setCurrentWidget(p.htmlPage());
   EXPECT_TRUE(p.htmlSource()->toPlainText().contains("<td width=\"20\">one </td>"));
