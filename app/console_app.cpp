@@ -6,25 +6,12 @@
 #include "app/exit_status.h"
 #include "app/startup.h"
 #include "options/command_line.h"
+#include "options/counter_report.h"
 #include "options/option_table.h"
 #include "platform/toolkit_console.h"
 #include "ui/form.h"
 
 namespace quill {
-
-std::string CounterReport(const ProgramState& s) {
-  const RunCounters& c = s.counters;
-  std::string report = "Input lines: " + std::to_string(c.InputLineCount) + "\n";
-  report += "Output lines: " + std::to_string(c.OutputLineCount) + "\n";
-  for (const OptionRow& row : OptionTable()) {
-    if (!OwnsCounter(row)) continue;
-    const int64_t count = c.*row.counter;
-    if (count != 0 || CounterOn(row, s.options))
-      report += std::string(row.switchText) + ": " + std::to_string(count) + "\n";
-  }
-  if (c.LinesCutCount > 0) report += "Lines cut: " + std::to_string(c.LinesCutCount) + "\n";
-  return report;
-}
 
 int RunConsoleApp(const std::vector<std::string>& args) {
   if (args.size() <= 1) {

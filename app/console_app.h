@@ -12,7 +12,4 @@ namespace quill {
 // exit status.
 int RunConsoleApp(const std::vector<std::string>& args);
 
-// The counter report printed after every run.
-std::string CounterReport(const ProgramState& s);
-
 }  // namespace quill

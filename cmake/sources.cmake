@@ -13,7 +13,9 @@ set(QUILL_CORE_SOURCES
   engine/line_edits.cpp
   engine/removal_rules.cpp
   engine/run.cpp
+  engine/sample_run.cpp
   options/command_line.cpp
+  options/counter_report.cpp
   options/file_slots.cpp
   options/option_set.cpp
   options/option_table.cpp
@@ -23,6 +25,7 @@ set(QUILL_CORE_SOURCES
   platform/toolkit.cpp
   platform/toolkit_console.cpp
   ui/form.cpp
+  ui/preview.cpp
 )
 
 set(QUILL_MAIN_SOURCES
@@ -33,6 +36,7 @@ set(QUILL_MAIN_SOURCES
 set(QUILL_QT_SOURCES
   platform/toolkit_qt.cpp
   ui/main_window_qt.cpp
+  ui/preview_qt.cpp
   ui/window_app_qt.cpp
 )
 
@@ -45,6 +49,7 @@ set(QUILL_TEST_SOURCES
   engine/line_edits_test.cpp
   engine/removal_rules_test.cpp
   engine/run_test.cpp
+  engine/sample_run_test.cpp
   options/command_line_test.cpp
   options/option_set_test.cpp
   options/option_table_test.cpp
@@ -57,9 +62,11 @@ set(QUILL_TEST_SOURCES
   tests/cli_test.cpp
   tests/stages_test.cpp
   ui/form_test.cpp
+  ui/preview_test.cpp
 )
 
 # Window tests (QTest, offscreen).
 set(QUILL_QT_TEST_SOURCES
   ui/main_window_qt_test.cpp
+  ui/preview_qt_test.cpp
 )

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/html_export.h"
+#include "engine/line_loop.h"
 #include "engine/removal_rules.h"
 #include "options/file_slots.h"
 #include "options/option_table.h"
@@ -89,29 +90,7 @@ void StopOnError(ProgramState& s, const std::string& message) {
   EndRun(s);
 }
 
-// Inlined into the run's loop.
-[[gnu::always_inline]] inline bool ReadNextLine(ProgramState& s) {
-  size_t n;  // ReadLine sets both
-  bool longer;
-  const bool ok = s.InputFile.file.ReadLine(s.line.text, kMaxLine, &n, &longer);
-  s.line.text[n] = 0;
-  s.line.length = static_cast<int32_t>(n);
-  s.line.cut = longer;
-  return ok;
-}
-
-
-// The stages that are on, in the run's order. Options change only while the
-// window handles its events, so the run rebuilds the plan only then instead
-// of testing every flag on every line.
-struct StagePlan {
-  LineOp removal[kMaxPhaseStages];  // each only while the line is kept
-  int removalCount = 0;
-  LineOp edits[kMaxPhaseStages];  // all of them, for a line not empty
-  int editCount = 0;
-  LineOp emptyLine = nullptr;  // for a kept line that is empty
-  bool none = true;            // no stage at all: every line goes out as read
-};
+}  // namespace
 
 void BuildPlan(const OptionSet& o, StagePlan& plan) {
   plan.removalCount = 0;
@@ -129,37 +108,6 @@ void BuildPlan(const OptionSet& o, StagePlan& plan) {
   }
   plan.none = plan.removalCount == 0 && plan.editCount == 0 && plan.emptyLine == nullptr;
 }
-
-// Fuzz builds check the line and the counters here; elsewhere it is nothing.
-inline void AfterStage([[maybe_unused]] LineState& s, [[maybe_unused]] LineOp stage) {
-#ifdef QUILL_STAGE_CHECK
-  if (StageCheck) StageCheck(s, stage);
-#endif
-}
-
-inline void RunPlan(LineState& s, const StagePlan& plan) {
-  if (plan.none) return;
-  for (int i = 0; i < plan.removalCount && s.KeepLine; ++i) {
-    plan.removal[i](s);
-    AfterStage(s, plan.removal[i]);
-  }
-  if (!s.KeepLine) return;
-  if (s.line.length == 0) {
-    if (plan.emptyLine != nullptr) {
-      plan.emptyLine(s);
-      AfterStage(s, plan.emptyLine);
-    }
-    return;
-  }
-  // The edit series: every stage runs even after one of them has cleared
-  // KeepLine or emptied the line.
-  for (int i = 0; i < plan.editCount; ++i) {
-    plan.edits[i](s);
-    AfterStage(s, plan.edits[i]);
-  }
-}
-
-}  // namespace
 
 void DoWork(ProgramState& s) {
   if (!OpenRunFiles(s)) return;
@@ -179,6 +127,7 @@ void DoWork(ProgramState& s) {
   TextFile& output = s.OutputFile.file;
   StagePlan plan;
   BuildPlan(s.options, plan);
+  NoLineWatch watch;
   unsigned long long planRound = s.toolkit->eventRound();
   while (!input.AtEnd()) {
     if (s.CancelRequested) {
@@ -201,15 +150,7 @@ void DoWork(ProgramState& s) {
       // The window may have closed or swapped files while it handled events.
       if (!s.InputFile.IsOpen || !s.OutputFile.IsOpen) break;
     }
-    if (!ReadNextLine(s)) break;
-    s.KeepLine = true;
-    ++s.counters.InputLineCount;
-    RunPlan(s, plan);
-    if (s.KeepLine) {
-      output.WriteLineFrom(s.line.text, static_cast<size_t>(s.line.length));
-      ++s.counters.OutputLineCount;
-    }
-    if (s.line.cut) ++s.counters.LinesCutCount;
+    if (!StepLine(s, input, output, plan, watch)) break;
     if (output.error() != 0 || (s.SecondOutputFile.IsOpen && s.SecondOutputFile.file.error() != 0))
       break;
   }

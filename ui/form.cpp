@@ -137,6 +137,8 @@ constexpr ButtonDesign kButtonDesign[] = {
     {Form::kDoWorkButton, 184, 496, 489, 49, "Do work"},
     {Form::kQuitButton, 760, 496, 81, 49, "Quit"},
     {Form::kManualButton, 515, 96, 25, 25, "Button6"},
+    // In the right column's free rows, under the code conversions.
+    {Form::kPreviewButton, 528, 344, 97, 25, "Preview"},
 };
 
 }  // namespace
@@ -276,6 +278,9 @@ void Form::Wire() {
   };
   button(kManualButton).onClick = [this] { s_.toolkit->OpenAddress(ManualAddress()); };
   Image1.onClick = [this] { button(kManualButton).onClick(); };
+  button(kPreviewButton).onClick = [this] {
+    if (showPreview) showPreview();
+  };
 }
 
 void Form::DropInputFile(const std::string& name) {

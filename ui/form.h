@@ -48,7 +48,7 @@ class Form : public StateDisplay {
   Edit& edit(int n) { return *edits_.at(n); }
   Label& label(int n) { return *labels_.at(n); }
   Button& button(int n) { return *buttons_.at(n); }
-  static constexpr int kCheckBoxes = 27, kEdits = 10, kLabels = 32, kButtons = 6;
+  static constexpr int kCheckBoxes = 27, kEdits = 10, kLabels = 32, kButtons = 7;
 
   // The controls with a part of their own beyond showing an option.
   static constexpr int kIniReadBox = 4, kDoubleBox = 9, kIgnoreSpacesBox = 10, kDivideBox = 13,
@@ -56,7 +56,7 @@ class Form : public StateDisplay {
   static constexpr int kInputNameLabel = 1, kOutputNameLabel = 2, kOutputCountLabel = 3,
                        kCommandLineLabel = 4, kInputCountLabel = 5, kSecondOutputLabel = 19;
   static constexpr int kCancelButton = 1, kDoWorkButton = 2, kQuitButton = 3, kInputButton = 4,
-                       kOutputButton = 5, kManualButton = 6;
+                       kOutputButton = 5, kManualButton = 6, kPreviewButton = 7;
 
   Memo Memo1{"Memo1"};
   Image Image1{"Image1"};
@@ -69,6 +69,8 @@ class Form : public StateDisplay {
   // Runs after every ShowCounters, so a view can refresh what follows the
   // counts (the progress of the input).
   std::function<void()> countersShown;
+  // Opens the preview of the ticked options; only a window has one.
+  std::function<void()> showPreview;
 
   // Runs when a run starts, before its buttons are disabled, and when it has
   // ended, after they are enabled again, so a view can keep the focus off

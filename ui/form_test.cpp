@@ -109,6 +109,7 @@ TEST_F(FormTest, DesignedPlacesStayInsideTheWindowAndDoNotOverlap) {
   for (int n = 1; n <= Form::kEdits; ++n) controls.push_back(&form.edit(n));
   for (int n = 1; n <= Form::kLabels; ++n) controls.push_back(&form.label(n));
   for (int n = 1; n <= 5; ++n) controls.push_back(&form.button(n));
+  controls.push_back(&form.button(Form::kPreviewButton));
   controls.push_back(&form.Image1);
   for (const Control* c : controls) {
     SCOPED_TRACE(c->name());

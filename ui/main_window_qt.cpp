@@ -23,6 +23,8 @@
 #include <tuple>
 #include <vector>
 
+#include "ui/preview_qt.h"
+
 namespace quill {
 
 namespace {
@@ -106,6 +108,7 @@ MainWindow::MainWindow(Form& form, ProgramState& s) : form_(form), s_(s) {
   form_.formChanged = [this] { ShowForm(); };
   form_.countersShown = [this] { ShowProgress(); };
   form_.runStateShown = [this](bool running) { KeepFocusOffDuringRun(running); };
+  form_.showPreview = [this] { OpenPreview(); };
   ShowForm();
 }
 
@@ -113,6 +116,7 @@ MainWindow::~MainWindow() {
   form_.formChanged = nullptr;
   form_.countersShown = nullptr;
   form_.runStateShown = nullptr;
+  form_.showPreview = nullptr;
   for (int n = 1; n <= Form::kCheckBoxes; ++n) form_.checkBox(n).viewChanged = nullptr;
   for (int n = 1; n <= Form::kEdits; ++n) form_.edit(n).viewChanged = nullptr;
   for (int n = 1; n <= Form::kLabels; ++n) form_.label(n).viewChanged = nullptr;
@@ -185,7 +189,8 @@ void MainWindow::Build() {
   for (int n = 1; n <= Form::kButtons; ++n) {
     Button& model = form_.button(n);
     // Each shown caption's first letter is its Alt key: Cancel, Do work,
-    // Quit, Input filename:, Output filename:. The "&" lives only here.
+    // Quit, Input filename:, Output filename:, Preview. The "&" lives only
+    // here.
     const QString mnemonic = n == Form::kManualButton ? "" : "&";
     auto* w = new QPushButton(mnemonic + ToView(model.caption), content_);
     w->setAutoDefault(false);
@@ -245,7 +250,8 @@ void MainWindow::SetTabOrder() {
   for (int n = 1; n <= Form::kCheckBoxes; ++n)
     if (n != Form::kIniReadBox) add(checkBoxes_[n], form_.checkBox(n), false);
   for (int n = 1; n <= Form::kEdits; ++n) add(edits_[n], form_.edit(n), false);
-  for (int n : {Form::kInputButton, Form::kOutputButton}) add(buttons_[n], form_.button(n), false);
+  for (int n : {Form::kInputButton, Form::kOutputButton, Form::kPreviewButton})
+    add(buttons_[n], form_.button(n), false);
   for (int n : {Form::kCancelButton, Form::kDoWorkButton, Form::kQuitButton})
     add(buttons_[n], form_.button(n), true);
   std::sort(stops.begin(), stops.end(), [](const Stop& a, const Stop& b) {
@@ -359,6 +365,11 @@ void MainWindow::dropEvent(QDropEvent* event) {
   }
   event->acceptProposedAction();
   form_.DropInputFile(ToModel(name, false));
+}
+
+void MainWindow::OpenPreview() {
+  if (preview_ == nullptr) preview_ = new PreviewWindow(*this, s_);
+  preview_->Open();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

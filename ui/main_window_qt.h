@@ -19,6 +19,8 @@ class QScrollArea;
 
 namespace quill {
 
+class PreviewWindow;
+
 // The window's font: narrow enough that the longest caption fits its place,
 // sized in pixels because the places are in pixels.
 QFont WindowFont();
@@ -47,6 +49,9 @@ class MainWindow : public QWidget {
 
   // Room kept for the window manager's frame and title bar.
   static constexpr int kFrameAllowanceX = 16, kFrameAllowanceY = 48;
+  // The preview window, made on its first opening; null before.
+  PreviewWindow* preview() const { return preview_; }
+  void OpenPreview();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -74,6 +79,8 @@ class MainWindow : public QWidget {
   QWidget* content_ = nullptr;  // the controls at their designed places
   QPointer<QWidget> focusBeforeRun_;
   bool placed_ = false;
+  PreviewWindow* preview_ = nullptr;
+  bool centred_ = false;
 };
 
 }  // namespace quill

@@ -429,7 +429,9 @@ TEST(ToolkitQtTest, DialogAndQuestionSetUp) {
     QMessageBox box;
     ToolkitQt::SetUpQuestion(box, defaultYes);
     EXPECT_EQ(box.button(QMessageBox::No), box.escapeButton());
-    if (!defaultYes) EXPECT_EQ(box.button(QMessageBox::No), box.defaultButton());
+    if (!defaultYes) {
+      EXPECT_EQ(box.button(QMessageBox::No), box.defaultButton());
+    }
   }
 }
 
@@ -509,7 +511,8 @@ TEST_F(WindowTest, TabFollowsTheLayout) {
       {kBox, 8},    {kBox, 9},    {kBox, 10},   {kBox, 12},   {kEdit, 3},   {kBox, 19},
       {kBox, 13},   {kEdit, 4},   {kBox, 20},   {kEdit, 8},   {kBox, 21},   {kBox, 11},
       {kBox, 22},   {kBox, 23},   {kBox, 24},   {kBox, 25},   {kBox, 26},   {kEdit, 9},
-      {kEdit, 10},  {kBox, 27},   {kButton, 1}, {kButton, 2}, {kButton, 3}, {kButton, 4},
+      {kEdit, 10},  {kButton, 7}, {kBox, 27},   {kButton, 1}, {kButton, 2}, {kButton, 3},
+      {kButton, 4},
   };
   auto widget = [&](std::pair<Kind, int> k) -> QWidget* {
     switch (k.first) {

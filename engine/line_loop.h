@@ -1,0 +1,93 @@
+// The step every line takes, shared by the file run (DoWork) and the run over
+// a sample in memory (RunSample): read the line, send it through the stage
+// plan, write it if kept, count. Performance-critical: the file run watches
+// nothing, so its watch compiles to nothing; measure instructions a line with
+// callgrind before and after any change here.
+#pragma once
+
+#include "engine/run.h"
+#include "options/option_table.h"
+#include "options/run_state.h"
+#include "platform/text_file.h"
+
+namespace quill {
+
+// The stages that are on, in the run's order. Options change only while the
+// window handles its events, so the run rebuilds the plan only then instead
+// of testing every flag on every line.
+struct StagePlan {
+  LineOp removal[kMaxPhaseStages];  // each only while the line is kept
+  int removalCount = 0;
+  LineOp edits[kMaxPhaseStages];  // all of them, for a line not empty
+  int editCount = 0;
+  LineOp emptyLine = nullptr;  // for a kept line that is empty
+  bool none = true;            // no stage at all: every line goes out as read
+};
+
+// Fills `plan` from the flags and parameters of `o`.
+void BuildPlan(const OptionSet& o, StagePlan& plan);
+
+// What the file run looks at while a line goes through: nothing, except in
+// fuzz builds, which check the line and the counters after every stage.
+struct NoLineWatch {
+  void LineRead(const LineState&) {}
+  void AfterStage([[maybe_unused]] LineState& s, [[maybe_unused]] LineOp stage) {
+#ifdef QUILL_STAGE_CHECK
+    if (StageCheck) StageCheck(s, stage);
+#endif
+  }
+};
+
+template <class Watch>
+[[gnu::always_inline]] inline void RunPlan(LineState& s, const StagePlan& plan, Watch& watch) {
+  if (plan.none) return;
+  for (int i = 0; i < plan.removalCount && s.KeepLine; ++i) {
+    plan.removal[i](s);
+    watch.AfterStage(s, plan.removal[i]);
+  }
+  if (!s.KeepLine) return;
+  if (s.line.length == 0) {
+    if (plan.emptyLine != nullptr) {
+      plan.emptyLine(s);
+      watch.AfterStage(s, plan.emptyLine);
+    }
+    return;
+  }
+  // The edit series: every stage runs even after one of them has cleared
+  // KeepLine or emptied the line.
+  for (int i = 0; i < plan.editCount; ++i) {
+    plan.edits[i](s);
+    watch.AfterStage(s, plan.edits[i]);
+  }
+}
+
+[[gnu::always_inline]] inline bool ReadNextLine(LineState& s, TextFile& input) {
+  size_t n;  // ReadLine sets both
+  bool longer;
+  const bool ok = input.ReadLine(s.line.text, kMaxLine, &n, &longer);
+  s.line.text[n] = 0;
+  s.line.length = static_cast<int32_t>(n);
+  s.line.cut = longer;
+  return ok;
+}
+
+// One line from `input` through the plan to `output` (s.OutputFile.file in
+// both runs), with its counts. False, with nothing counted, when reading
+// failed; the caller asks input.AtEnd() first.
+template <class Watch>
+[[gnu::always_inline]] inline bool StepLine(LineState& s, TextFile& input, TextFile& output,
+                                            const StagePlan& plan, Watch& watch) {
+  if (!ReadNextLine(s, input)) return false;
+  watch.LineRead(s);
+  s.KeepLine = true;
+  ++s.counters.InputLineCount;
+  RunPlan(s, plan, watch);
+  if (s.KeepLine) {
+    output.WriteLineFrom(s.line.text, static_cast<size_t>(s.line.length));
+    ++s.counters.OutputLineCount;
+  }
+  if (s.line.cut) ++s.counters.LinesCutCount;
+  return true;
+}
+
+}  // namespace quill

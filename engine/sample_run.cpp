@@ -1,0 +1,98 @@
+#include "engine/sample_run.h"
+
+#include <memory>
+
+#include "engine/html_export.h"
+#include "engine/line_loop.h"
+#include "engine/removal_rules.h"
+
+namespace quill {
+
+namespace {
+
+const OptionRow* RowOfStage(LineOp stage) {
+  for (const OptionRow* row : RunOrder())
+    if (row->apply == stage) return row;
+  return nullptr;
+}
+
+// Notes what each line was and, once it has gone through, what it gave to
+// each output: both outputs are flushed after every line, which the file run
+// never does.
+class SampleWatch {
+ public:
+  SampleWatch(LineState& s, SampleResult& result) : s_(s), result_(result) { Mark(); }
+
+  void LineRead(const LineState& s) {
+    if (result_.lineCount == result_.lines.size()) result_.lines.emplace_back();
+    line_ = &result_.lines[result_.lineCount++];
+    line_->input.assign(s.line.text, static_cast<size_t>(s.line.length));
+    line_->takenBy = nullptr;
+  }
+  void AfterStage(LineState& s, LineOp stage) {
+    if (!s.KeepLine && line_->takenBy == nullptr) line_->takenBy = RowOfStage(stage);
+  }
+  void LineDone() {
+    s_.OutputFile.file.Flush();
+    s_.SecondOutputFile.file.Flush();
+    line_->output.assign(result_.output, outputMark_);
+    line_->second.assign(result_.second, secondMark_);
+    line_->cut = s_.line.cut;
+    Mark();
+  }
+  // Output written before the first line or after the last (the page's
+  // start and end) belongs to no line.
+  void Mark() {
+    s_.OutputFile.file.Flush();
+    outputMark_ = result_.output.size();
+    secondMark_ = result_.second.size();
+  }
+
+ private:
+  LineState& s_;
+  SampleResult& result_;
+  SampleLine* line_ = nullptr;
+  size_t outputMark_ = 0;
+  size_t secondMark_ = 0;
+};
+
+}  // namespace
+
+void RunSample(LineState& s, TextFile& input, SampleResult* result) {
+  result->output.clear();
+  result->second.clear();
+  result->lineCount = 0;
+  result->style = input.style();
+  s.OutputFile.file.CreateMemory(&result->output);
+  s.OutputFile.IsOpen = true;
+  s.OutputFile.file.SetLineEnd(input.style());
+  // "/DF:s" finds its output open, as in a run that created the file.
+  s.SecondOutputFile.file.CreateMemory(&result->second);
+  s.SecondOutputFile.IsOpen = true;
+  s.SecondOutputFile.file.SetLineEnd(input.style());
+
+  s.counters = RunCounters{};
+  s.LastItem.clear();
+  auto repeat = std::make_unique<RepeatTest>();
+  s.repeat = repeat.get();
+
+  if (s.options.TableToHtml) WriteHtmlPageStart(s);
+  StagePlan plan;
+  BuildPlan(s.options, plan);
+  SampleWatch watch(s, *result);
+  result->linesBegin = result->output.size();
+  while (!input.AtEnd()) {
+    if (!StepLine(s, input, s.OutputFile.file, plan, watch)) break;
+    watch.LineDone();
+  }
+  result->linesEnd = result->output.size();
+  if (s.options.TableToHtml) WriteHtmlPageEnd(s);
+
+  s.OutputFile.file.Close();
+  s.OutputFile.IsOpen = false;
+  s.SecondOutputFile.file.Close();
+  s.SecondOutputFile.IsOpen = false;
+  s.repeat = nullptr;
+}
+
+}  // namespace quill

@@ -1,0 +1,49 @@
+// The run over a sample held in memory, for the preview: the stage plan and
+// the operations of DoWork, fed by a TextFile reading memory and writing to
+// memory. It writes no file and touches no state but the LineState it is
+// given, so the preview keeps a LineState of its own.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "options/option_table.h"
+#include "options/run_state.h"
+#include "platform/text_file.h"
+
+namespace quill {
+
+// What became of one input line.
+struct SampleLine {
+  std::string input;   // as read: at most kMaxLine bytes, cut at a zero byte
+  std::string output;  // what it gave to the main output, each line with its line end
+  std::string second;  // what it gave to the second output ("/DF:s")
+  // The option whose stage first cleared KeepLine ("/D", "/DF:s", "/T"...);
+  // null while the line went to the main output as itself.
+  const OptionRow* takenBy = nullptr;
+  bool cut = false;  // longer than kMaxLine when read, or cut by an edit
+};
+
+struct SampleResult {
+  std::string output;  // the whole main output ("/T": the whole page)
+  std::string second;  // the whole second output
+  // One per input line; kept between runs so that their strings are reused.
+  // Only the first lineCount are this run's.
+  std::vector<SampleLine> lines;
+  size_t lineCount = 0;
+  // Where the lines' part of the output begins and ends: before it stands
+  // the HTML page's start, after it the page's end ("/T").
+  size_t linesBegin = 0;
+  size_t linesEnd = 0;
+  LineEnd style = LineEnd::kWindows;  // the input's, which every output line ends with
+};
+
+// Runs s.options over every line of `input` as DoWork runs them over a file:
+// counters reset, "/CI" memory emptied, a fresh "/D" memory, the HTML page's
+// start and end with "/T". s.OutputFile and s.SecondOutputFile are pointed at
+// result->output and result->second and closed again at the end;
+// s.OutputFile.Name titles the HTML page as in a real run. The counts are
+// left in s.counters.
+void RunSample(LineState& s, TextFile& input, SampleResult* result);
+
+}  // namespace quill

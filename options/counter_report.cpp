@@ -1,0 +1,21 @@
+#include "options/counter_report.h"
+
+#include "options/option_table.h"
+
+namespace quill {
+
+std::string CounterReport(const LineState& s) {
+  const RunCounters& c = s.counters;
+  std::string report = "Input lines: " + std::to_string(c.InputLineCount) + "\n";
+  report += "Output lines: " + std::to_string(c.OutputLineCount) + "\n";
+  for (const OptionRow& row : OptionTable()) {
+    if (!OwnsCounter(row)) continue;
+    const int64_t count = c.*row.counter;
+    if (count != 0 || CounterOn(row, s.options))
+      report += std::string(row.switchText) + ": " + std::to_string(count) + "\n";
+  }
+  if (c.LinesCutCount > 0) report += "Lines cut: " + std::to_string(c.LinesCutCount) + "\n";
+  return report;
+}
+
+}  // namespace quill

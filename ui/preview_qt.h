@@ -1,0 +1,85 @@
+// The preview window: a separate, non-modal window beside the main window
+// that shows what the ticked options make of the start of the input file.
+// It follows the main window's boxes live, reads the program state only, and
+// leaves every option, counter and label of the main window as it is.
+#pragma once
+
+#include <QTimer>
+#include <QWidget>
+
+#include "options/run_state.h"
+#include "ui/preview.h"
+
+class QLabel;
+class QPlainTextEdit;
+class QTabWidget;
+class QTableView;
+class QTextBrowser;
+
+namespace quill {
+
+class MainWindow;
+class PreviewTableModel;
+
+class PreviewWindow : public QWidget {
+ public:
+  // Within this time of a tick, an untick or an edit the preview is shown
+  // anew; changes that come quicker are taken together.
+  static constexpr int kUpdateDelayMs = 40;
+
+  // `main` and `s` must outlive the window, which is a child of `main`.
+  PreviewWindow(MainWindow& main, ProgramState& s);
+  ~PreviewWindow() override;
+
+  // Shows the window beside the main window and brings it up to date.
+  void Open();
+  // Brings it up to date within kUpdateDelayMs, or once the run has ended.
+  void ScheduleUpdate();
+  // Brings it up to date now; during a run it waits for the run's end.
+  void UpdateNow();
+
+  const Preview& preview() const { return preview_; }
+  QLabel* header() const { return header_; }
+  QTabWidget* tabs() const { return tabs_; }
+  QTableView* table() const { return table_; }
+  QPlainTextEdit* report() const { return report_; }
+  QPlainTextEdit* secondOutput() const { return second_; }
+  QTextBrowser* htmlView() const { return htmlView_; }
+  QPlainTextEdit* htmlSource() const { return htmlSource_; }
+  // Tab pages, to find them among the tabs.
+  QWidget* linesPage() const { return linesPage_; }
+  QWidget* htmlPage() const { return htmlPage_; }
+  // Whether `page` has its tab: the second output's and the HTML page's have
+  // one only while their option is on.
+  bool HasTab(QWidget* page) const;
+
+ private:
+  void Build();
+  void Follow();
+  void PlaceBesideMain();
+  void ShowPreview();
+  void ShowCurrentPage();
+  void ShowTab(QWidget* page, const QString& title, bool on, int place);
+
+  MainWindow& main_;
+  ProgramState& s_;
+  Preview preview_;
+  std::string loadedName_;
+  bool loaded_ = false;
+  bool placed_ = false;
+  bool pagesStale_ = true;    // the second output's and the HTML page's tabs
+  bool pageIsTable_ = false;  // the last update ran "/T"
+  QTimer timer_;
+  PreviewTableModel* model_ = nullptr;
+  QLabel* header_ = nullptr;
+  QTabWidget* tabs_ = nullptr;
+  QWidget* linesPage_ = nullptr;
+  QTableView* table_ = nullptr;
+  QPlainTextEdit* report_ = nullptr;
+  QPlainTextEdit* second_ = nullptr;
+  QWidget* htmlPage_ = nullptr;
+  QTextBrowser* htmlView_ = nullptr;
+  QPlainTextEdit* htmlSource_ = nullptr;
+};
+
+}  // namespace quill

@@ -1,0 +1,168 @@
+#include "ui/preview.h"
+
+#include <string>
+#include <vector>
+
+#include "gtest/gtest.h"
+#include "tests/temp_dir.h"
+
+namespace quill {
+namespace {
+
+using testing::TempDir;
+using testing::WriteFile;
+
+TEST(VisibleLine, MarksWhatCannotBeSeen) {
+  const struct {
+    std::string bytes;
+    std::string shown;
+  } cases[] = {
+      {"", "¶"},
+      {"a\tb", "a⇥b¶"},
+      {"a b  ", "a b··¶"},
+      {"   ", "···¶"},
+      {"x \t ", "x ⇥·¶"},
+      {std::string("\x01\x1F\x7F", 3), "␁␟␡¶"},
+      {"\x80\x85\x99", "€…™¶"},
+      {"caf\xE9 \xDF", "café ß¶"},
+      {"\x81\x8D\x9D", "���¶"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.shown, VisibleLine(c.bytes)) << c.bytes;
+  EXPECT_EQ("a\tb  \xE2\x82\xAC", DecodeWindows1252("a\tb  \x80"));
+}
+
+TEST(CutSample, KeepsWholeLinesByTheProgramsRules) {
+  const struct {
+    std::string data;
+    bool more;
+    int maxLines;
+    std::string kept;
+    int lines;
+  } cases[] = {
+      {"a\r\nb\r\nc\r\n", false, 2, "a\r\nb\r\n", 2},
+      {"a\r\nb\r\nc", false, 5, "a\r\nb\r\nc", 3},
+      // The file goes on: the last line may be incomplete.
+      {"a\r\nb\r\nc", true, 5, "a\r\nb\r\n", 2},
+      {"only part of a line", true, 5, "only part of a line", 1},
+      // Unix style: CR LF and a lone CR end a line too.
+      {"a\nb\r\nc\rd\n", false, 3, "a\nb\r\nc\r", 3},
+      // Windows style: a lone LF is part of the line.
+      {"a\rb\nc\r\nd", false, 2, "a\rb\nc\r\n", 2},
+      // Nothing after a Ctrl-Z is read.
+      {"a\r\n\x1A"
+       "b\r\n",
+       false, 5, "a\r\n", 1},
+      {"", false, 5, "", 0},
+  };
+  for (const auto& c : cases) {
+    std::string data = c.data;
+    EXPECT_EQ(c.lines, CutSample(&data, c.more, c.maxLines)) << c.data;
+    EXPECT_EQ(c.kept, data) << c.data;
+  }
+}
+
+// The rows of the preview over a sample under some options.
+std::vector<PreviewRow> Rows(const std::string& sample, void (*set)(OptionSet&)) {
+  Preview preview;
+  preview.SetSample(sample, true);
+  OptionSet o;
+  set(o);
+  preview.Update(o, "OUT.TXT");
+  return preview.rows();
+}
+
+TEST(Preview, RowsSayWhatBecameOfEachLine) {
+  const auto rows = Rows("a \r\na \r\nb\tc\r\n\r\n-x\r\n", [](OptionSet& o) {
+    o.RemoveDouble = true;
+    o.RemoveEmpty = true;
+    o.TrimColumns = true;
+    o.DivideFile = true;
+    o.SetParameterValue(Param::kSeparatorText, std::string_view("-"));
+  });
+  ASSERT_EQ(5u, rows.size());
+  EXPECT_EQ(RowKind::kChanged, rows[0].kind);
+  EXPECT_EQ("a·¶", rows[0].input);
+  EXPECT_EQ("a¶", rows[0].output);
+  EXPECT_EQ(RowKind::kRemoved, rows[1].kind);
+  EXPECT_EQ("/D", rows[1].note);
+  EXPECT_EQ("", rows[1].output);
+  EXPECT_EQ(RowKind::kKept, rows[2].kind);
+  EXPECT_EQ("b⇥c¶", rows[2].output);
+  EXPECT_EQ(RowKind::kRemoved, rows[3].kind);
+  EXPECT_EQ("/E", rows[3].note);
+  EXPECT_EQ(RowKind::kSecond, rows[4].kind);
+  EXPECT_EQ("/DF:s → second output", rows[4].note);
+  EXPECT_EQ("-x¶", rows[4].output);
+}
+
+TEST(Preview, TableRowsAndCutLines) {
+  const auto rows = Rows("1\t2\t3\tx\n" + std::string(kMaxLine + 1, 'y') + "\n",
+                         [](OptionSet& o) { o.TableToHtml = true; });
+  ASSERT_EQ(2u, rows.size());
+  EXPECT_EQ(RowKind::kHtml, rows[0].kind);
+  EXPECT_EQ("/T", rows[0].note);
+  EXPECT_EQ(0u, rows[0].output.find("<tr>¶<td width=\"20\" bgcolor=\"#010203\">"));
+  EXPECT_EQ("/T, cut", rows[1].note);
+}
+
+TEST(Preview, PageStartKeepsTheRowsOfTheFirstLines) {
+  Preview preview;
+  preview.SetSample("a\nb\nc\n", true);
+  OptionSet o;
+  o.TableToHtml = true;
+  preview.Update(o, "OUT.TXT");
+  const std::string page = preview.PageStart(1);
+  EXPECT_EQ(0u, page.find("<!DOCTYPE"));
+  EXPECT_NE(std::string::npos, page.find(">a</td>"));
+  EXPECT_EQ(std::string::npos, page.find(">b</td>"));
+  EXPECT_NE(std::string::npos, page.find("</table>\n</body>\n</html>\n"));
+  EXPECT_EQ(DecodeWindows1252(preview.result().output), preview.PageStart(3));
+}
+
+TEST(Preview, ReportCountsTheSampleAsTheConsoleDoes) {
+  Preview preview;
+  preview.SetSample("a\r\na\r\n\r\nb\r\n", true);
+  OptionSet o;
+  o.RemoveDouble = true;
+  o.RemoveEmpty = true;
+  preview.Update(o, "");
+  EXPECT_EQ("Input lines: 4\nOutput lines: 2\n/E: 1\n/D: 1\n", preview.Report());
+  // The window's parameter boxes are never told of the copy's changes.
+  int told = 0;
+  o.textFormChanged = [&told](Param) { ++told; };
+  preview.Update(o, "");
+  EXPECT_EQ(0, told);
+}
+
+// Only the start of a large input is read, by the sample's limits.
+TEST(Preview, LoadReadsOnlyTheSample) {
+  TempDir dir;
+  const std::string path = dir.Path("BIG.TXT");
+  std::string lines;
+  for (int i = 0; i < 3000; ++i) lines += "line " + std::to_string(i) + "\r\n";
+  WriteFile(path, lines);
+  Preview preview;
+  ASSERT_EQ(0, preview.Load(path));
+  EXPECT_EQ(kSampleLines, preview.sampleLines());
+  EXPECT_FALSE(preview.wholeFile());
+
+  // Long lines: 256 KiB is reached before 1,000 lines; the line that
+  // crosses it is left out.
+  const std::string wide(999, 'w');
+  std::string wideLines;
+  for (int i = 0; i < 400; ++i) wideLines += wide + "\n";
+  WriteFile(path, wideLines);
+  ASSERT_EQ(0, preview.Load(path));
+  EXPECT_EQ(static_cast<int>(kSampleBytes / 1000), preview.sampleLines());
+
+  WriteFile(path, "x\r\ny");
+  ASSERT_EQ(0, preview.Load(path));
+  EXPECT_EQ(2, preview.sampleLines());
+  EXPECT_TRUE(preview.wholeFile());
+
+  EXPECT_NE(0, preview.Load(dir.Path("MISSING.TXT")));
+  EXPECT_EQ(0, preview.sampleLines());
+}
+
+}  // namespace
+}  // namespace quill
