@@ -32,14 +32,16 @@ bool DisplayNamed() {
   return (display != nullptr && *display != 0) || (wayland != nullptr && *wayland != 0);
 }
 
-// QUILLSED_UI=console, or no display named: the console. QUILLSED_UI=window
+// QUILLSED_UI=console, a standard stream as input or output, or no display
+// named: the console. QUILLSED_UI=window
 // forces the window, and fails without its module. Otherwise the window
 // when its module loads and the display can be reached.
 int RunWindowOrConsole(int argc, char** argv, std::vector<std::string> args) {
   const char* ui = std::getenv("QUILLSED_UI");
   const std::string choice = ui ? ui : "";
   const bool forced = choice == "window";
-  if (choice == "console" || (!forced && !DisplayNamed())) return quill::RunConsoleApp(args);
+  if (choice == "console" || quill::NamesStandardStream(args) || (!forced && !DisplayNamed()))
+    return quill::RunConsoleApp(args);
   std::string why;
   const quill::WindowModule* window = quill::LoadWindowModule(&why);
   if (window == nullptr && forced) {

@@ -1,5 +1,8 @@
 #include "app/startup.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "app/exit_status.h"
 #include "engine/run.h"
 #include "options/command_line.h"
@@ -17,8 +20,23 @@ void ShowError(ProgramState& s, const std::string& text) {
 
 // The chooser's rule for names: a name without any "." gets ".TXT".
 std::string WithDefaultExtension(std::string name) {
-  if (name.find('.') == std::string::npos) name += ".TXT";
+  if (name.find('.') == std::string::npos && name != kStandardStream) name += ".TXT";
   return name;
+}
+
+// The file a name denotes for the run; "-" is the standard stream `fd`.
+bool Identify(const std::string& name, int fd, struct stat* st) {
+  return name == kStandardStream ? fstat(fd, st) == 0 : stat(name.c_str(), st) == 0;
+}
+
+// Whether writing `output` would write onto the file `input` is read from,
+// when either is a standard stream. Only a file is refused: a terminal or a
+// pipe may well be both ends of a filter.
+bool StreamLandsOnInput(const std::string& output, const std::string& input) {
+  if (output != kStandardStream && input != kStandardStream) return false;
+  struct stat o, i;
+  if (!Identify(output, STDOUT_FILENO, &o) || !Identify(input, STDIN_FILENO, &i)) return false;
+  return o.st_dev == i.st_dev && o.st_ino == i.st_ino && S_ISREG(o.st_mode);
 }
 
 }  // namespace
@@ -60,6 +78,12 @@ void FormCreate(ProgramState& s) {
   s.SecondOutputFile.Name.clear();
   if (parameters >= 2) s.OutputFile.Name = s.args[2];
   if (parameters >= 1) s.InputFile.Name = s.args[1];
+  // Checked before anything is read: a pipe's data cannot be read again.
+  if (o.DivideFile && s.OutputFile.Name == kStandardStream) {
+    ShowError(s, "/DF:s names its second output after the output file: give a file name, not -");
+    QuitProgram(s);
+    return;
+  }
 
   if (!ChooseInputFile(s)) {
     QuitProgram(s);
@@ -87,7 +111,9 @@ bool ChooseInputFile(ProgramState& s) {
     s.InputFile.Name.clear();
     if (candidate.empty()) return false;
     candidate = WithDefaultExtension(std::move(candidate));
-    if (s.InputFile.file.OpenRead(candidate) != 0) {
+    const int code = candidate == kStandardStream ? s.InputFile.file.OpenReadFd(STDIN_FILENO)
+                                                  : s.InputFile.file.OpenRead(candidate);
+    if (code != 0) {
       ShowError(s, "Cannot open " + candidate);
       continue;
     }
@@ -101,7 +127,8 @@ bool ChooseInputFile(ProgramState& s) {
 bool ChooseOutputFile(ProgramState& s) {
   if (CloseIfOpen(s.OutputFile) != 0) ShowError(s, "Cannot close output file");
   for (;;) {
-    if (s.OutputFile.Name == s.InputFile.Name) s.OutputFile.Name.clear();
+    if (s.OutputFile.Name == s.InputFile.Name && s.OutputFile.Name != kStandardStream)
+      s.OutputFile.Name.clear();
     std::string candidate = s.OutputFile.Name;
     if (candidate.empty()) {
       candidate = s.toolkit->ChooseFile({"Output filename (.TXT)", ".TXT", "*.TXT"}).value_or("");
@@ -111,9 +138,12 @@ bool ChooseOutputFile(ProgramState& s) {
     candidate = WithDefaultExtension(std::move(candidate));
     // The output must never be the input, however it is spelled: creating it
     // would empty the input.
-    const bool isInput =
-        candidate == s.InputFile.Name || SameExistingFile(candidate, s.InputFile.Name);
-    if (isInput || s.OutputFile.file.Create(candidate) != 0) {
+    const bool toStdout = candidate == kStandardStream;
+    const bool isInput = StreamLandsOnInput(candidate, s.InputFile.Name) ||
+                         (!toStdout && (candidate == s.InputFile.Name ||
+                                        SameExistingFile(candidate, s.InputFile.Name)));
+    if (isInput || (toStdout ? s.OutputFile.file.CreateOnFd(STDOUT_FILENO)
+                             : s.OutputFile.file.Create(candidate)) != 0) {
       ShowError(s, "Cannot create " + candidate);
       continue;
     }
@@ -122,6 +152,12 @@ bool ChooseOutputFile(ProgramState& s) {
     s.display->ShowFileName(FileRole::kOutput, candidate);
     return true;
   }
+}
+
+bool NamesStandardStream(const std::vector<std::string>& args) {
+  for (size_t k = 1; k <= 2 && k < args.size(); ++k)
+    if (args[k] == kStandardStream) return true;
+  return false;
 }
 
 const ProgramSteps& StartupSteps() {
