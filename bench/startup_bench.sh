@@ -52,7 +52,10 @@ PY
 }
 
 echo "start-up on a two-line file (median of $rounds rounds' medians):"
-cmds=("sed -e s/a/b/ two.txt" "$bin two.txt out.txt" "$bin two.txt -")
+# Writing a file costs what the file system takes to empty it (O_TRUNC), so
+# sed writes one too for the file-to-file run to compare with.
+cmds=("sed -e s/a/b/ two.txt" "$bin two.txt -" "sed -n -e 's/a/b/;w sed-out.txt' two.txt"
+      "$bin two.txt out.txt")
 [ -z "$before" ] || cmds+=("$before two.txt out-before.txt")
 rounds "${cmds[@]}"
 
