@@ -1,11 +1,12 @@
 # make run   - install what is missing (as root), build, and clean a shipped example
-# make test  - install, build and run every test (plain, sanitized, and a short fuzz pass)
+# make test  - install, build and run every test (plain, sanitized, scalar, and a short fuzz pass)
 # make fuzz [FUZZ_SECONDS=60] - run each fuzz target for that long
 # make install [PREFIX=/usr/local] [DESTDIR=...] - build and install
 # make package - build a Debian package (prefix /usr) in build-package/
 # make format-check - check the tracked C++ files against .clang-format (clang-format 14)
 BUILD      ?= build
 SAN_BUILD  ?= build-sanitize
+SCALAR_BUILD ?= build-scalar
 PKG_BUILD  ?= build-package
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
@@ -23,7 +24,7 @@ BIN        := $(BUILD)/quillsed
 RUN_DIR    := $(BUILD)/run
 
 .PHONY: all deps configure build run install package test test-plain test-sanitize \
-        fuzz fuzz-build test-fuzz format-check clean
+        test-scalar fuzz fuzz-build test-fuzz format-check clean
 
 all: build
 
@@ -65,7 +66,7 @@ package: deps
 	cmake --build $(PKG_BUILD) --target quillsed manpage
 	cd $(PKG_BUILD) && cpack -G DEB
 
-test: test-plain test-sanitize test-fuzz format-check
+test: test-plain test-sanitize test-scalar test-fuzz format-check
 
 test-plain: build
 	cd $(BUILD) && ctest --output-on-failure
@@ -75,6 +76,14 @@ test-sanitize: deps
 	  -DBUILD_TESTING=ON >/dev/null
 	cmake --build $(SAN_BUILD)
 	cd $(SAN_BUILD) && $(SAN_ENV) ctest --output-on-failure
+
+# The byte scans in plain C++ (QUILL_NO_SIMD), as on a machine without SSE2.
+# The window has no scans of its own, so this build leaves it out.
+test-scalar: deps
+	cmake -S . -B $(SCALAR_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILL_SCALAR=ON \
+	  -DQUILL_WITH_QT=OFF >/dev/null
+	cmake --build $(SCALAR_BUILD)
+	cd $(SCALAR_BUILD) && ctest --output-on-failure
 
 # Any sanitizer report aborts the process (status 134), so it can never pass
 # for the status 1 that the error tests expect of the program.
@@ -114,4 +123,4 @@ format-check: deps
 	$(CLANG_FORMAT) --dry-run -Werror $$files
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) $(PKG_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(SCALAR_BUILD) $(PKG_BUILD) $(FUZZ_BUILD)

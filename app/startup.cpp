@@ -3,6 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <system_error>
+
 #include "app/exit_status.h"
 #include "engine/run.h"
 #include "options/command_line.h"
@@ -37,6 +40,12 @@ bool StreamLandsOnInput(const std::string& output, const std::string& input) {
   struct stat o, i;
   if (!Identify(output, STDOUT_FILENO, &o) || !Identify(input, STDIN_FILENO, &i)) return false;
   return o.st_dev == i.st_dev && o.st_ino == i.st_ino && S_ISREG(o.st_mode);
+}
+
+bool ExistsAndIsNoDirectory(const std::string& name) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(name, ec);
+  return !ec && std::filesystem::exists(status) && !std::filesystem::is_directory(status);
 }
 
 }  // namespace
@@ -130,8 +139,10 @@ bool ChooseOutputFile(ProgramState& s) {
     if (s.OutputFile.Name == s.InputFile.Name && s.OutputFile.Name != kStandardStream)
       s.OutputFile.Name.clear();
     std::string candidate = s.OutputFile.Name;
-    if (candidate.empty()) {
-      candidate = s.toolkit->ChooseFile({"Output filename (.TXT)", ".TXT", "*.TXT"}).value_or("");
+    const bool picked = candidate.empty();
+    if (picked) {
+      candidate =
+          s.toolkit->ChooseFile({"Output filename (.TXT)", ".TXT", "*.TXT", true}).value_or("");
     }
     s.OutputFile.Name.clear();
     if (candidate.empty()) return false;
@@ -142,6 +153,13 @@ bool ChooseOutputFile(ProgramState& s) {
     const bool isInput = StreamLandsOnInput(candidate, s.InputFile.Name) ||
                          (!toStdout && (candidate == s.InputFile.Name ||
                                         SameExistingFile(candidate, s.InputFile.Name)));
+    // Creating empties the file. A name picked in the dialog may be a slip of
+    // the mouse; a name given on the command line is the script's decision.
+    if (!isInput && picked && ExistsAndIsNoDirectory(candidate) &&
+        !s.toolkit->ConfirmDefaultNo(std::filesystem::path(candidate).filename().string() +
+                                     " already exists. Replace it?")) {
+      continue;
+    }
     if (isInput || (toStdout ? s.OutputFile.file.CreateOnFd(STDOUT_FILENO)
                              : s.OutputFile.file.Create(candidate)) != 0) {
       ShowError(s, "Cannot create " + candidate);
@@ -183,8 +201,7 @@ bool ReadIniFile(IniSettings& settings) {
     if (file.AtEnd()) break;
     size_t length = 0;
     bool longer = false;
-    bool mayHoldZero = false;
-    if (!file.ReadLine(buffer, sizeof buffer, &length, &longer, &mayHoldZero)) break;
+    if (!file.ReadLine(buffer, sizeof buffer, &length, &longer)) break;
     setting->assign(buffer, length);
   }
   const bool readCleanly = file.error() == 0;

@@ -32,7 +32,9 @@ void FormCreate(ProgramState& s);
 
 // Open the input (or create the output) under the slot's name, asking with
 // the file dialog when there is none or it fails. False when no name was
-// obtained (dialog cancelled).
+// obtained (dialog cancelled). The output's dialog is a save dialog: an
+// existing file picked there is replaced only when the user says Yes to
+// "NAME already exists. Replace it?"; on No the dialog comes back.
 bool ChooseInputFile(ProgramState& s);
 bool ChooseOutputFile(ProgramState& s);
 

@@ -49,6 +49,7 @@ set(QUILL_TEST_SOURCES
   options/command_line_test.cpp
   options/option_set_test.cpp
   options/option_table_test.cpp
+  platform/byte_mask_test.cpp
   platform/data_dir_test.cpp
   platform/str_to_int_test.cpp
   platform/text_file_test.cpp

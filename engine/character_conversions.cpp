@@ -6,9 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
+#include "platform/byte_mask.h"
 
 namespace quill {
 
@@ -52,37 +50,16 @@ extern constexpr ByteTable kDosToAnsiTable = [] {
 void ApplyDosToAnsi(LineState& s) {
   const unsigned char* table = kDosToAnsiTable.data();
   char* text = s.line.text;
-  const int32_t n = s.line.length;
-  // The table keeps bytes below 128: only those above need it.
-#ifdef __SSE2__
-  // A line shorter than 64 bytes: its high bytes found in one pass, with no
-  // branch on its length (a mispredicted one costs more than the pass).
-  if (n < 64) {
-    uint64_t high = 0;
-#pragma GCC unroll 4
-    for (int k = 0; k < 4; ++k) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + 16 * k));
-      high |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(v))) << (16 * k);
-    }
-    for (high &= (uint64_t{1} << n) - 1; high != 0; high &= high - 1) {
-      const int j = __builtin_ctzll(high);
+  const size_t n = static_cast<size_t>(s.line.length);
+  // The table keeps bytes below 128: only those above need it, found 64
+  // bytes a step.
+  ForEachStep(n, [text, table](size_t i, uint64_t valid) {
+    for (uint64_t high = Bytes64::Load(text + i).ToBitmask() & valid; high != 0; high &= high - 1) {
+      const size_t j = i + FirstBit(high);
       text[j] = static_cast<char>(table[static_cast<unsigned char>(text[j])]);
     }
-    ++s.counters.DosToAnsiCount;
-    return;
-  }
-#endif
-  // Eight bytes at a time are passed over when none has its top bit set.
-  // Whole words stay inside the buffer, since kMaxLine is a multiple of 8.
-  static_assert(kMaxLine % 8 == 0);
-  for (int32_t i = 0; i < n; i += 8) {
-    uint64_t word;
-    std::memcpy(&word, text + i, 8);
-    if ((word & 0x8080808080808080u) == 0) continue;
-    for (int32_t j = i; j < i + 8 && j < n; ++j) {
-      text[j] = static_cast<char>(table[static_cast<unsigned char>(text[j])]);
-    }
-  }
+    return true;
+  });
   ++s.counters.DosToAnsiCount;
 }
 

@@ -116,8 +116,8 @@ TEST_F(ConversionsTest, DosToAnsi) {
 }
 
 TEST_F(ConversionsTest, DosToAnsiAtTheLastByteOfEveryLength) {
-  // Around 64 bytes the search for bytes above 127 changes its way.
-  for (size_t n = 1; n <= 70; ++n) {
+  // One step of 64 bytes and the next.
+  for (size_t n = 1; n <= 130; ++n) {
     const std::string a(n - 1, 'a');
     auto [after, count] = Run(ApplyDosToAnsi, &RunCounters::DosToAnsiCount, a + "\x82");
     EXPECT_EQ(a + "\xE9", after) << n;

@@ -5,9 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
+#include "platform/byte_mask.h"
 
 namespace quill {
 
@@ -33,37 +31,21 @@ int32_t FindAtFieldStartFrom(const LineBuffer& line, const std::string& text, in
 }
 
 // True when the line has no space right before a tab and none at its end, so
-// that trimming would leave it as it is: most lines.
+// that trimming would leave it as it is: most lines. A bit for each space and
+// each tab, 64 bytes a step, so that a short line is tested with no branch
+// per tab (a mispredicted one costs more than this whole test).
 bool NothingToTrim(const LineBuffer& line) {
   const char* b = line.text;
   const size_t n = static_cast<size_t>(line.length);
   if (n > 0 && b[n - 1] == ' ') return false;
-#ifdef __SSE2__
-  // A line shorter than 64 bytes in one go, without a branch per tab (a
-  // mispredicted one costs more than this whole test): a bit for each space
-  // and each tab of the buffer's first 64 bytes, those past the line masked.
-  if (n < 64) {
-    uint64_t spaces = 0;
-    uint64_t tabs = 0;
-#pragma GCC unroll 4
-    for (int k = 0; k < 4; ++k) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 16 * k));
-      const auto bits = [&v](char c) {
-        return static_cast<uint64_t>(
-            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(c)))));
-      };
-      spaces |= bits(' ') << (16 * k);
-      tabs |= bits('\t') << (16 * k);
-    }
-    return (tabs & (spaces << 1) & ((uint64_t{1} << n) - 1)) == 0;
-  }
-#endif
-  for (size_t from = 0; const void* hit = std::memchr(b + from, '\t', n - from);) {
-    const size_t tab = static_cast<size_t>(static_cast<const char*>(hit) - b);
-    if (tab > 0 && b[tab - 1] == ' ') return false;
-    from = tab + 1;
-  }
-  return true;
+  uint64_t spaceBefore = 0;  // the last byte of the step before was a space
+  return ForEachStep(n, [b, &spaceBefore](size_t i, uint64_t valid) {
+    const Bytes64 bytes = Bytes64::Load(b + i);
+    const uint64_t spaces = bytes.Eq(' ');
+    if ((bytes.Eq('\t') & ((spaces << 1) | spaceBefore) & valid) != 0) return false;
+    spaceBefore = spaces >> 63;
+    return true;
+  });
 }
 
 }  // namespace

@@ -200,8 +200,9 @@ TEST(FieldEditsModelTest, RemoveQuotesMatchesRestartFromLineStart) {
 }
 
 TEST(TrimColumnsTest, SpaceBeforeTheLastByteAtEveryLength) {
-  // Around 64 bytes the test for a line with nothing to trim changes its way.
-  for (size_t n = 2; n <= 70; ++n) {
+  // One step of 64 bytes and the next (a space at the end of one and a tab
+  // at the start of the next).
+  for (size_t n = 2; n <= 130; ++n) {
     const std::string a(n - 2, 'a');
     EXPECT_EQ((Edited{a + "\t", 1}),
               Edit(ApplyTrimColumns, &RunCounters::TrimColumnsCount, a + " \t"))

@@ -7,9 +7,7 @@
 #include <cstring>
 #include <string_view>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
+#include "platform/byte_mask.h"
 
 namespace quill {
 
@@ -29,42 +27,26 @@ inline bool LineStartsWith(const LineBuffer& line, const std::string& text) {
 }
 
 // First position at or after `from` where `word` (not empty) stands in the
-// line, or npos.
+// line, or npos. 64 start positions a step, so that a common line takes one
+// step and no branch on its length; only the starts whose first and last
+// bytes both match are compared in full. The loads read up to 63 bytes past
+// the line, within the line buffer's slack.
 [[gnu::always_inline]] inline size_t FindText(const LineBuffer& line, const std::string& word,
                                               size_t from) {
   const size_t n = static_cast<size_t>(line.length);
   const size_t m = word.size();
-#ifdef __SSE2__
-  // 64 start positions a step, so that a common line takes one step and no
-  // branch on its length; only the starts whose first and last bytes both
-  // match are compared in full. The loads reach 63 bytes past the line,
-  // which stay in the buffer unless the line is nearly full.
-  if (n + 63 <= kMaxLine) {
-    const char* text = line.text;
-    const __m128i first = _mm_set1_epi8(word.front());
-    const __m128i last = _mm_set1_epi8(word.back());
-    for (size_t i = from; i + m <= n; i += 64) {
-      uint64_t starts = 0;
-#pragma GCC unroll 4
-      for (int k = 0; k < 4; ++k) {
-        const char* at = text + i + 16 * k;
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + m - 1));
-        starts |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(
-                      _mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, last)))))
-                  << (16 * k);
-      }
-      const size_t left = n - m - i + 1;  // starts from i on that leave room for the word
-      if (left < 64) starts &= (uint64_t{1} << left) - 1;
-      for (; starts != 0; starts &= starts - 1) {
-        const size_t p = i + static_cast<unsigned>(__builtin_ctzll(starts));
-        if (std::memcmp(text + p, word.data(), m) == 0) return p;
-      }
+  const char* text = line.text;
+  for (size_t i = from; i + m <= n; i += 64) {
+    const Bytes64 first = Bytes64::Load(text + i) == word.front();
+    const Bytes64 last = Bytes64::Load(text + i + m - 1) == word.back();
+    // Only the starts that leave room for the word.
+    uint64_t starts = (first & last).ToBitmask() & LowBits(n - m - i + 1);
+    for (; starts != 0; starts &= starts - 1) {
+      const size_t p = i + FirstBit(starts);
+      if (std::memcmp(text + p, word.data(), m) == 0) return p;
     }
-    return std::string_view::npos;
   }
-#endif
-  return std::string_view(line.text, n).find(word, from);
+  return std::string_view::npos;
 }
 
 }  // namespace

@@ -26,8 +26,7 @@ struct Verdict {
 // Runs one dropping rule on `line` with its parameter set, checks that the line
 // itself is untouched and reports whether it was dropped and how often counted.
 template <typename Setup>
-Verdict Judge(LineOp rule, int64_t RunCounters::*counter, std::string_view line,
-              Setup setup) {
+Verdict Judge(LineOp rule, int64_t RunCounters::*counter, std::string_view line, Setup setup) {
   auto s = StateWithLine(line);
   setup(s->options);
   rule(*s);
@@ -44,17 +43,9 @@ TEST(NormaliseForCompare, SpaceRuns) {
     const char* in;
     const char* out;
   } cases[] = {
-      {"", ""},
-      {"abc", "abc"},
-      {"a  b", "a b"},
-      {"a b", "a b"},
-      {"  a", " a"},
-      {"a   \tb", "a\tb"},
-      {"a \t \tb", "a\t\tb"},
-      {"a   ", "a"},
-      {"    ", ""},
-      {"\t  x", "\t x"},
-      {"A  B ", "A B"},
+      {"", ""},      {"abc", "abc"},      {"a  b", "a b"},        {"a b", "a b"},
+      {"  a", " a"}, {"a   \tb", "a\tb"}, {"a \t \tb", "a\t\tb"}, {"a   ", "a"},
+      {"    ", ""},  {"\t  x", "\t x"},   {"A  B ", "A B"},
   };
   char out[kMaxLine + 1];
   for (const Case& c : cases) {

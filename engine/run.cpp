@@ -89,27 +89,17 @@ void StopOnError(ProgramState& s, const std::string& message) {
   EndRun(s);
 }
 
-}  // namespace
-
-// Inlined into the run's loop; ReadInputLine is the same for other callers.
+// Inlined into the run's loop.
 [[gnu::always_inline]] inline bool ReadNextLine(ProgramState& s) {
-  size_t n;  // ReadLine sets all three
+  size_t n;  // ReadLine sets both
   bool longer;
-  bool mayHoldZero;
-  const bool ok = s.InputFile.file.ReadLine(s.line.text, kMaxLine, &n, &longer, &mayHoldZero);
-  if (mayHoldZero) {
-    if (const void* zero = std::memchr(s.line.text, 0, n))
-      n = static_cast<size_t>(static_cast<const char*>(zero) - s.line.text);
-  }
+  const bool ok = s.InputFile.file.ReadLine(s.line.text, kMaxLine, &n, &longer);
   s.line.text[n] = 0;
   s.line.length = static_cast<int32_t>(n);
   s.line.cut = longer;
   return ok;
 }
 
-bool ReadInputLine(ProgramState& s) { return ReadNextLine(s); }
-
-namespace {
 
 // The stages that are on, in the run's order. Options change only while the
 // window handles its events, so the run rebuilds the plan only then instead

@@ -16,11 +16,6 @@ namespace quill {
 // and writes every part of `s`; shows messages through s.toolkit.
 void DoWork(ProgramState& s);
 
-// Reads the next input line into s.line (cut at a zero byte and at kMaxLine;
-// s.line.cut tells whether more than kMaxLine bytes stood before the line end).
-// False when a read failed.
-bool ReadInputLine(ProgramState& s);
-
 #ifdef QUILL_STAGE_CHECK
 // Fuzz builds only: when set, called after every stage that ran, with the
 // stage.

@@ -57,7 +57,7 @@ TEST(Run, RepeatTest) {
     int64_t empties;
   } cases[] = {
       {false, false, "A\r\nA\r\nB\r\nA\r\n", "A\r\nB\r\nA\r\n", 1, 0},
-      // An empty first line repeats the empty PreviousLine.
+      // An empty first line repeats the empty previous line.
       {false, false, "\r\nx\r\n", "x\r\n", 1, 0},
       {false, false, "x\r\n\r\n\r\n\r\ny\r\n", "x\r\n\r\ny\r\n", 2, 0},
       // With /E the first empty line goes to /E, the second is a repeat of it.
@@ -70,9 +70,9 @@ TEST(Run, RepeatTest) {
       {true, false, "ab\r\na b\r\n", "ab\r\na b\r\n", 0, 0},
       {true, false, "a b\r\na\tb\r\n", "a b\r\na\tb\r\n", 0, 0},
       {true, false, "a\r\n a\r\n", "a\r\n a\r\n", 0, 0},
-      // The line kept as PreviousLine is the one as read.
+      // The line kept as the previous line is the one as read.
       {true, false, "a  b\r\na b\r\na   b\r\n", "a  b\r\n", 2, 0},
-      // Short and long lines, each stored whole and ended as PreviousLine.
+      // Short and long lines, each stored whole and ended as the previous line.
       {false, false, x63 + "\r\n" + x63 + "\r\n" + x64 + "\r\n" + x64 + "\r\n",
        x63 + "\r\n" + x64 + "\r\n", 2, 0},
       {true, false, x70 + "\r\nab\r\nab   \r\n", x70 + "\r\nab\r\n", 1, 0},

@@ -25,7 +25,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-
 #include <vector>
 
 #include "engine/run.h"
@@ -86,9 +85,8 @@ class Reader {
 // Every counter of the run, to check that none ever shrinks.
 struct CounterWatch {
   std::vector<int64_t RunCounters::*> counters = [] {
-    std::vector<int64_t RunCounters::*> all = {&RunCounters::InputLineCount,
-                                               &RunCounters::OutputLineCount,
-                                               &RunCounters::LinesCutCount};
+    std::vector<int64_t RunCounters::*> all = {
+        &RunCounters::InputLineCount, &RunCounters::OutputLineCount, &RunCounters::LinesCutCount};
     for (const quill::OptionRow& row : quill::OptionTable())
       if (quill::OwnsCounter(row)) all.push_back(row.counter);
     return all;

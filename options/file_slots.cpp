@@ -11,9 +11,12 @@ int CloseIfOpen(FileSlot& slot) {
 }
 
 void CloseAllFiles(ProgramState& s) {
-  if (CloseIfOpen(s.InputFile) != 0) s.toolkit->ShowMessage(MessageKind::kError, "Cannot close input file");
-  if (CloseIfOpen(s.OutputFile) != 0) s.toolkit->ShowMessage(MessageKind::kError, "Cannot close output file");
-  if (CloseIfOpen(s.SecondOutputFile) != 0) s.toolkit->ShowMessage(MessageKind::kError, "Cannot close output file 2");
+  if (CloseIfOpen(s.InputFile) != 0)
+    s.toolkit->ShowMessage(MessageKind::kError, "Cannot close input file");
+  if (CloseIfOpen(s.OutputFile) != 0)
+    s.toolkit->ShowMessage(MessageKind::kError, "Cannot close output file");
+  if (CloseIfOpen(s.SecondOutputFile) != 0)
+    s.toolkit->ShowMessage(MessageKind::kError, "Cannot close output file 2");
 }
 
 }  // namespace quill

@@ -21,7 +21,7 @@ ParamKind KindOf(Param p) {
 OptionSet::OptionSet() {
   // The boxes' design texts: the first text-form set at start-up differs from
   // these, so every rule runs once.
-  static const char* const kDesignText[kParamCount] = {";", ";", "1",     "-",  ";",
+  static const char* const kDesignText[kParamCount] = {";", ";", "1",     "-",   ";",
                                                        "2", ";", "Edit8", "206", "206"};
   for (int i = 0; i < kParamCount; ++i) params[i].textForm = kDesignText[i];
   ResetToStart();

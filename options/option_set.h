@@ -11,16 +11,16 @@
 namespace quill {
 
 enum class Param {
-  kAddText,        // "/A:c", text
-  kRemoveText,     // "/R:c", text
-  kTabNumber,      // "/RFn", number
-  kSeparatorText,  // "/DF:s", text
-  kRemoveWords,    // "/RW:c", text
-  kFirstWordLimit, // "/RLn", number
-  kStartText,      // "/RT:c", text
-  kPartialText,    // "/RP:c", text
-  kCode1,          // "/CCc1:c2", code
-  kCode2,          // "/CCc1:c2", code
+  kAddText,         // "/A:c", text
+  kRemoveText,      // "/R:c", text
+  kTabNumber,       // "/RFn", number
+  kSeparatorText,   // "/DF:s", text
+  kRemoveWords,     // "/RW:c", text
+  kFirstWordLimit,  // "/RLn", number
+  kStartText,       // "/RT:c", text
+  kPartialText,     // "/RP:c", text
+  kCode1,           // "/CCc1:c2", code
+  kCode2,           // "/CCc1:c2", code
 };
 inline constexpr int kParamCount = 10;
 

@@ -94,7 +94,7 @@ constexpr bool StepsAreARun() {
   const int steps = kRowCount - CountPhase(kNone);
   for (int step = 1; step <= steps; ++step) {
     int found = 0;
-    for (const OptionRow& row : kRows) found += row.runStep == step && row.apply != nullptr;
+    for (const OptionRow& row : kRows) found += row.runStep == step && row.phase != kNone;
     if (found != 1) return false;
   }
   return true;
@@ -134,10 +134,14 @@ std::span<const OptionRow* const> RunOrder() {
 
 int PhaseSize(Phase phase) {
   switch (phase) {
-    case Phase::kNone: return CountPhase(kNone);
-    case Phase::kRemoval: return CountPhase(kRemoval);
-    case Phase::kEdit: return CountPhase(kEdit);
-    case Phase::kEmptyLine: return CountPhase(kEmptyLine);
+    case Phase::kNone:
+      return CountPhase(kNone);
+    case Phase::kRemoval:
+      return CountPhase(kRemoval);
+    case Phase::kEdit:
+      return CountPhase(kEdit);
+    case Phase::kEmptyLine:
+      return CountPhase(kEmptyLine);
   }
   return 0;
 }

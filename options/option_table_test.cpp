@@ -15,8 +15,8 @@ namespace {
 
 TEST(OptionTableTest, RunOrder) {
   const std::vector<std::string> expected = {
-      "/D",  "/RA", "/RS",   "/RW:c", "/RT:c", "/RLn", "/L",  "/N",  "/A:c", "/R:c", "/I",
-      "/RFn", "/RP:c", "/RC", "/DF:s", "/T",  "/CA",  "/CE", "/CI", "/CT",  "/CCc1:c2", "/E"};
+      "/D",   "/RA",   "/RS", "/RW:c", "/RT:c", "/RLn", "/L",  "/N",  "/A:c", "/R:c",     "/I",
+      "/RFn", "/RP:c", "/RC", "/DF:s", "/T",    "/CA",  "/CE", "/CI", "/CT",  "/CCc1:c2", "/E"};
   std::vector<std::string> order;
   for (const OptionRow* row : RunOrder()) order.push_back(row->switchText);
   EXPECT_EQ(expected, order);

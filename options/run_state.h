@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "options/option_set.h"
+#include "platform/byte_mask.h"
 #include "platform/text_file.h"
 
 namespace quill {
@@ -53,11 +54,14 @@ struct RunCounters {
 };
 
 struct LineBuffer {
-  char text[kMaxLine + 1] = {};
+  // The line, its terminating zero, and kScanSlack bytes the byte scans of
+  // the edits may read past the line.
+  char text[kMaxLine + 1 + kScanSlack] = {};
   int32_t length = 0;  // LineLength: position of the terminating zero
   // Set by an edit whose result did not fit; the run counts the line once.
   bool cut = false;
 };
+static_assert(sizeof(LineBuffer::text) >= kMaxLine + 1 + kScanSlack);
 
 struct FileSlot {
   std::string Name;

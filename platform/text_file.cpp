@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -82,6 +83,14 @@ void TextFile::DecideStyle() {
     if (c == '\n' || c == '\r') return;
   }
   if (endOfData_) return;
+  if (memory_) {
+    for (char ch : memoryIn_) {
+      if (ch == kCtrlZ) return;
+      if (ch == '\n') style_ = LineEnd::kUnix;
+      if (ch == '\n' || ch == '\r') return;
+    }
+    return;
+  }
   // Where the block ends in the file: standard input may start anywhere.
   off_t offset = ::lseek(fd_, 0, SEEK_CUR);
   if (offset < 0) return ReadAheadForStyle();
@@ -113,10 +122,7 @@ void TextFile::ReadAheadForStyle() {
       consumed_ += end_ - keep;
       end_ = scanned = keep;
     }
-    ssize_t n;
-    do {
-      n = ::read(fd_, buffer_ + end_, kBlockSize - end_);
-    } while (n < 0 && errno == EINTR);
+    const ssize_t n = ReadBlock(buffer_ + end_, kBlockSize - end_);
     if (n <= 0) {
       if (n < 0) error_ = errno;
       endOfData_ = true;
@@ -143,13 +149,10 @@ void TextFile::ReadAheadForStyle() {
 // Reads the next block. Everything from a Ctrl-Z on is cut off and no more
 // is read. Returns false when no byte was added.
 bool TextFile::Refill() {
-  if (endOfData_ || fd_ < 0) return false;
+  if (endOfData_ || !IsOpen()) return false;
   consumed_ += pos_;
   pos_ = end_ = 0;
-  ssize_t n;
-  do {
-    n = ::read(fd_, buffer_, kBlockSize);
-  } while (n < 0 && errno == EINTR);
+  const ssize_t n = ReadBlock(buffer_, kBlockSize);
   if (n < 0) {
     error_ = errno;
     endOfData_ = true;
@@ -167,6 +170,39 @@ bool TextFile::Refill() {
   // Stops the fast line scan at the end of the data.
   buffer_[end_] = '\r';
   return end_ > 0;
+}
+
+ssize_t TextFile::ReadBlock(char* to, size_t n) {
+  if (memory_) {
+    n = std::min(n, memoryIn_.size());
+    std::memcpy(to, memoryIn_.data(), n);
+    memoryIn_.remove_prefix(n);
+    return static_cast<ssize_t>(n);
+  }
+  ssize_t got;
+  do {
+    got = ::read(fd_, to, n);
+  } while (got < 0 && errno == EINTR);
+  return got;
+}
+
+void TextFile::OpenMemory(std::string_view data) {
+  Close();
+  ResetState();
+  memory_ = true;
+  memoryIn_ = data;
+  size_ = data.size();
+  Refill();
+  DecideStyle();
+}
+
+void TextFile::CreateMemory(std::string* sink) {
+  Close();
+  ResetState();
+  memory_ = true;
+  memoryOut_ = sink;
+  writing_ = true;
+  writeLimit_ = kBlockSize;
 }
 
 bool TextFile::ReadLineSlow(char* buf, size_t cap, size_t* length, bool* longer) {
@@ -202,6 +238,9 @@ bool TextFile::ReadLineSlow(char* buf, size_t cap, size_t* length, bool* longer)
     }
     break;
   }
+  if (const void* zero = std::memchr(buf, 0, stored)) {
+    stored = static_cast<size_t>(static_cast<const char*>(zero) - buf);
+  }
   *length = stored;
   *longer = more;
   return error_ == 0;
@@ -233,6 +272,10 @@ int TextFile::CreateOnFd(int fd) {
 }
 
 void TextFile::WriteAll(const char* data, size_t length) {
+  if (memoryOut_ != nullptr) {
+    memoryOut_->append(data, length);
+    return;
+  }
   while (length > 0 && error_ == 0) {
     ssize_t n = ::write(fd_, data, length);
     if (n < 0) {
@@ -248,7 +291,7 @@ void TextFile::WriteAll(const char* data, size_t length) {
 
 void TextFile::WriteLineSlow(const char* text, size_t length) {
   if (error_ != 0) return;
-  if (fd_ < 0 || !writing_) {
+  if (!IsOpen() || !writing_) {
     error_ = EBADF;
     return;
   }
@@ -264,7 +307,7 @@ void TextFile::WriteLineSlow(const char* text, size_t length) {
 }
 
 int TextFile::Flush() {
-  if (fd_ >= 0 && writing_ && end_ > 0) {
+  if (IsOpen() && writing_ && end_ > 0) {
     WriteAll(buffer_, end_);
     end_ = 0;
   }
@@ -272,6 +315,15 @@ int TextFile::Flush() {
 }
 
 int TextFile::Close() {
+  if (memory_) {
+    if (writing_) Flush();
+    memory_ = false;
+    memoryIn_ = {};
+    memoryOut_ = nullptr;
+    writing_ = false;
+    writeLimit_ = 0;
+    return 0;
+  }
   if (fd_ < 0) return 0;
   // An error already held in error() was seen by the writer; only new ones
   // are the close's own.

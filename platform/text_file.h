@@ -12,11 +12,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
+#include <sys/types.h>
 #include <string>
+#include <string_view>
+
+#include "platform/byte_mask.h"
 
 namespace quill {
 
@@ -30,7 +30,10 @@ class TextFile {
 #else
   static constexpr size_t kBlockSize = 256 * 1024;
 #endif
+  // Spare bytes after the block: the stop byte Refill puts after the data,
+  // the line scan's loads past it, and WriteLineFrom's fixed 64-byte copies.
   static constexpr size_t kPadding = 64;
+  static_assert(kPadding >= kScanSlack && kPadding >= 64);
 
   TextFile() = default;
   ~TextFile();
@@ -51,45 +54,32 @@ class TextFile {
   // write or of the close (an error already held in error() is not repeated).
   // Closing a file that is not open returns 0.
   int Close();
-  bool IsOpen() const { return fd_ >= 0; }
+  bool IsOpen() const { return fd_ >= 0 || memory_; }
+
+  // The same reading and writing on memory instead of a file, for a preview
+  // of a run: OpenMemory reads `data` (which must outlive the reading) by the
+  // same line rules; CreateMemory appends what is written to `*sink`.
+  void OpenMemory(std::string_view data);
+  void CreateMemory(std::string* sink);
 
   // Reading. True when no line is left: the data is exhausted, a Ctrl-Z was
   // reached, or a read failed (see error()).
   bool AtEnd() { return pos_ >= end_ && !Refill(); }
   // Reads the next line: at most `cap` bytes before its line end go to `buf`;
-  // the rest of the line and its line end are skipped. `*length` gets the
-  // number of bytes stored, `*longer` whether the line had more than `cap`.
-  // `*mayHoldZero` is false when the stored bytes surely hold no zero byte.
-  // Returns false when a read failed (error() tells why).
-  [[gnu::always_inline]] bool ReadLine(char* buf, size_t cap, size_t* length, bool* longer,
-                                       bool* mayHoldZero) {
-#ifdef __SSE2__
+  // the rest of the line and its line end are skipped. A zero byte cuts the
+  // line: `*length` gets the number of bytes before the first zero byte (or
+  // all stored). `*longer` tells whether more than `cap` bytes stood before
+  // the line end, even when a zero byte cut it shorter. Nothing is written
+  // past buf[cap - 1]. Returns false when a read failed (error() tells why).
+  [[gnu::always_inline]] bool ReadLine(char* buf, size_t cap, size_t* length, bool* longer) {
     if (pos_ < end_) {
       const bool found = style_ == LineEnd::kUnix ? ScanLine<true>(buf, cap, length)
                                                   : ScanLine<false>(buf, cap, length);
       if (found) {
         *longer = false;
-        *mayHoldZero = false;
         return true;
       }
     }
-#else
-    if (pos_ < end_ && style_ == LineEnd::kWindows) {
-      const char* start = buffer_ + pos_;
-      const size_t avail = end_ - pos_;
-      const char* cr = static_cast<const char*>(std::memchr(start, '\r', avail - 1));
-      if (cr != nullptr && static_cast<size_t>(cr - start) <= cap) {
-        const size_t n = static_cast<size_t>(cr - start);
-        std::memcpy(buf, start, n);
-        pos_ += n + (cr[1] == '\n' ? 2 : 1);
-        *length = n;
-        *longer = false;
-        *mayHoldZero = true;
-        return true;
-      }
-    }
-#endif
-    *mayHoldZero = true;
     return ReadLineSlow(buf, cap, length, longer);
   }
   LineEnd style() const { return style_; }
@@ -131,36 +121,27 @@ class TextFile {
   int error() const { return error_; }
 
  private:
-#ifdef __SSE2__
-  // The fast path of ReadLine, 16 bytes at a time: finds the line end and
-  // copies the line in one pass. Refill puts a CR after the data, so the scan
-  // stops at the end of the block at the latest. False, with nothing
-  // consumed, for the rare lines: one holding a zero byte, one longer than
-  // `cap`, one that reaches the end of the block (a LF may follow in the next).
+  // The fast path of ReadLine: finds the line end and copies the line in one
+  // pass, 64 bytes a step, so that the loop's exit does not depend on the
+  // length of a common line (a mispredicted exit costs more than a step).
+  // Refill puts a CR after the data, so the scan stops at the end of the
+  // block at the latest; a step may start there and read kScanSlack bytes.
+  // False, with nothing consumed, for the rare lines: one holding a zero
+  // byte, one longer than `cap`, one that reaches the end of the block (a LF
+  // may follow in the next).
   template <bool kUnix>
   [[gnu::always_inline]] bool ScanLine(char* buf, size_t cap, size_t* length) {
     const size_t pos = pos_;
     const char* start = buffer_ + pos;
     const size_t avail = end_ - pos;
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lf = _mm_set1_epi8('\n');
-    const __m128i zero = _mm_setzero_si128();
-    // 64 bytes a step, so that the loop's exit does not depend on the
-    // length of a common line (a mispredicted exit costs more than a step).
-    static_assert(kPadding >= 64, "a step may start at end_");
     for (size_t done = 0; done + 64 <= cap; done += 64) {
-      uint64_t mask = 0;
-#pragma GCC unroll 4
-      for (size_t k = 0; k < 64; k += 16) {
-        // The block has padding, so a load past end_ stays in bounds.
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(start + done + k));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(buf + done + k), v);
-        __m128i stops = _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, zero));
-        if (kUnix) stops = _mm_or_si128(stops, _mm_cmpeq_epi8(v, lf));
-        mask |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(stops))) << k;
-      }
+      const Bytes64 bytes = Bytes64::Load(start + done);
+      bytes.Store(buf + done);
+      Bytes64 stops = (bytes == '\r') | (bytes == '\0');
+      if (kUnix) stops = stops | (bytes == '\n');
+      const uint64_t mask = stops.ToBitmask();
       if (mask != 0) {
-        const size_t n = done + static_cast<unsigned>(__builtin_ctzll(mask));
+        const size_t n = done + FirstBit(mask);
         const char c = start[n];
         if (c == 0 || n + 1 >= avail) return false;
         // Without kUnix only a CR (or a zero byte) stops the scan.
@@ -172,7 +153,6 @@ class TextFile {
     }
     return false;
   }
-#endif
   bool HasRoomFor(size_t length) const { return end_ + length + 2 <= writeLimit_; }
   // Stores a line and its line end at end_: `copy` bytes from `text`, the
   // line's `length` and perhaps spare ones, which the line end and the next
@@ -196,7 +176,12 @@ class TextFile {
   void ResetState();
   void WriteAll(const char* data, size_t length);
 
+  // The blocks' source or sink: a file, or memory.
+  ssize_t ReadBlock(char* to, size_t n);
   int fd_ = -1;
+  bool memory_ = false;
+  std::string_view memoryIn_;  // what is left to read
+  std::string* memoryOut_ = nullptr;
   bool writing_ = false;
   bool endOfData_ = false;  // no more bytes after end_: EOF, Ctrl-Z or error
   int error_ = 0;

@@ -24,9 +24,9 @@ struct Read {
   LineEnd style = LineEnd::kWindows;
 };
 
-// A file, or a pipe (standard input) that gets the bytes in small pieces and
-// cannot seek.
-enum class Source { kFile, kPipe };
+// A file; memory; or a pipe (standard input) that gets the bytes in small
+// pieces and cannot seek.
+enum class Source { kFile, kMemory, kPipe };
 
 Read ReadAll(const std::string& bytes, size_t cap = 10240, Source source = Source::kFile) {
   TempDir dir;
@@ -35,6 +35,8 @@ Read ReadAll(const std::string& bytes, size_t cap = 10240, Source source = Sourc
   if (source == Source::kFile) {
     WriteFile(dir.Path("in"), bytes);
     EXPECT_EQ(0, file.OpenRead(dir.Path("in")));
+  } else if (source == Source::kMemory) {
+    file.OpenMemory(bytes);
   } else {
     int fds[2];
     EXPECT_EQ(0, pipe(fds));
@@ -53,12 +55,8 @@ Read ReadAll(const std::string& bytes, size_t cap = 10240, Source source = Sourc
   while (!file.AtEnd()) {
     size_t n = 0;
     bool longer = false;
-    bool mayHoldZero = false;
-    EXPECT_TRUE(file.ReadLine(buf.data(), cap, &n, &longer, &mayHoldZero));
+    EXPECT_TRUE(file.ReadLine(buf.data(), cap, &n, &longer));
     r.lines.emplace_back(buf.data(), n);
-    if (r.lines.back().find('\0') != std::string::npos) {
-      EXPECT_TRUE(mayHoldZero) << ::testing::PrintToString(bytes);
-    }
     r.longer.push_back(longer);
   }
   EXPECT_EQ(0, file.error());
@@ -105,7 +103,8 @@ TEST(TextFileRead, LineEndsByStyle) {
       // Only what stands before a Ctrl-Z decides the style.
       {"a\x1a\nb\n", {"a"}, W},
       {"no line end", {"no line end"}, W},
-      {std::string("a\0b\r\n", 5), {std::string("a\0b", 3)}, W},
+      // A zero byte cuts the line.
+      {std::string("a\0b\r\n", 5), {"a"}, W},
   };
   for (Source source : {Source::kFile, Source::kPipe}) {
     for (const Case& c : cases) {
@@ -143,21 +142,25 @@ TEST(TextFileRead, PipeDecidesTheStyleByReadingOn) {
   }
 }
 
-TEST(TextFileRead, ZeroBytesAreFlaggedWhereverTheyStand) {
+TEST(TextFileRead, ZeroBytesCutTheLineWhereverTheyStand) {
   // Lines with and without zero bytes in both styles; a zero right at a
   // line's last byte and as the first byte after a line end.
   std::string bytes = std::string("ab\0\r\n\0c\r\nplain\r\n", 16) + "x\r\n" + std::string(1, '\0');
   Read r = ReadAll(bytes);
-  ASSERT_EQ(5u, r.lines.size());
-  EXPECT_EQ("plain", r.lines[2]);
+  EXPECT_EQ((Lines{"ab", "", "plain", "x", ""}), r.lines);
   r = ReadAll(std::string("a\0\nb\n\0\n", 7));
-  EXPECT_EQ((Lines{std::string("a\0", 2), "b", std::string(1, '\0')}), r.lines);
+  EXPECT_EQ((Lines{"a", "b", ""}), r.lines);
+  // Past the first 64 bytes, where the fast scan hands over to the slow one.
+  r = ReadAll(std::string(100, 'y') + std::string("\0z\r\nw\r\n", 7));
+  EXPECT_EQ((Lines{std::string(100, 'y'), "w"}), r.lines);
 }
 
 TEST(TextFileRead, LongLinesAreCutAndFlagged) {
-  Read r = ReadAll("abcd\r\nabcde\r\nabcdefgh\r\nxy", 5);
-  EXPECT_EQ((Lines{"abcd", "abcde", "abcde", "xy"}), r.lines);
-  EXPECT_EQ((std::vector<bool>{false, false, true, false}), r.longer);
+  // A line longer than the limit counts as cut even when a zero byte
+  // before the limit cuts it shorter; bytes past the limit do not cut it.
+  Read r = ReadAll(std::string("abcd\r\nabcde\r\nabcdefgh\r\nab\0defgh\r\nabcde\0g\r\nxy", 44), 5);
+  EXPECT_EQ((Lines{"abcd", "abcde", "abcde", "ab", "abcde", "xy"}), r.lines);
+  EXPECT_EQ((std::vector<bool>{false, false, true, true, true, false}), r.longer);
 }
 
 TEST(TextFileRead, LinesAcrossBlockBoundaries) {
@@ -180,6 +183,8 @@ TEST(TextFileRead, EachLineEndMeetsTheBlockEnd) {
   // Short lines (one with a zero byte) after a first line whose length moves
   // the block end over every byte of them, in each line-end style.
   const Lines shortLines = {"", "a", "bc", std::string("d\0e", 3), "", "fghijklmnopqrstuvwxyz"};
+  Lines expected = shortLines;
+  expected[3] = "d";
   for (const char* end : {"\r\n", "\r", "\n"}) {
     for (size_t shift = 0; shift < 40; ++shift) {
       const std::string first(TextFile::kBlockSize - 40 + shift, 'x');
@@ -190,7 +195,7 @@ TEST(TextFileRead, EachLineEndMeetsTheBlockEnd) {
       const std::string where = ::testing::PrintToString(end) + " shift " + std::to_string(shift);
       ASSERT_EQ(shortLines.size() + 1, r.lines.size()) << where;
       EXPECT_TRUE(r.lines[0] == first) << where;
-      EXPECT_EQ(shortLines, Lines(r.lines.begin() + 1, r.lines.end())) << where;
+      EXPECT_EQ(expected, Lines(r.lines.begin() + 1, r.lines.end())) << where;
     }
   }
 }
@@ -263,6 +268,37 @@ TEST(SameExistingFile, ComparesIdentityNotSpelling) {
   EXPECT_TRUE(SameExistingFile(in, dir.Path("hard.txt")));
   EXPECT_FALSE(SameExistingFile(in, dir.Path("other.txt")));
   EXPECT_FALSE(SameExistingFile(in, dir.Path("missing.txt")));
+}
+
+// A preview reads and writes memory by the same rules as files.
+TEST(TextFileMemory, ReadsAndWritesAsAFile) {
+  std::string big;
+  for (int i = 0; i < 40000; ++i) big += std::string(i % 97, 'x') + (i % 3 ? "\r\n" : "\r");
+  const std::string inputs[] = {
+      "",          "a\r\nb",         "a\nb\r\nc\r",     "a\rb\nc",
+      "x\x1ay\r\n", "\x1a",          "ab\0cd\r\nef",   std::string(20000, 'q') + "\r\nz",
+      "no end",    "\n\n\n",        big,
+  };
+  for (const std::string& in : inputs) {
+    const Read file = ReadAll(in);
+    const Read memory = ReadAll(in, 10240, Source::kMemory);
+    EXPECT_EQ(file.lines, memory.lines) << in.substr(0, 20);
+    EXPECT_EQ(file.longer, memory.longer) << in.substr(0, 20);
+    EXPECT_EQ(file.style, memory.style) << in.substr(0, 20);
+
+    TempDir dir;
+    TextFile toFile;
+    ASSERT_EQ(0, toFile.Create(dir.Path("out")));
+    std::string sink;
+    TextFile toMemory;
+    toMemory.CreateMemory(&sink);
+    for (TextFile* out : {&toFile, &toMemory}) {
+      out->SetLineEnd(file.style);
+      for (const std::string& line : file.lines) out->WriteLine(line.data(), line.size());
+      EXPECT_EQ(0, out->Close());
+    }
+    EXPECT_EQ(ReadFile(dir.Path("out")), sink) << in.substr(0, 20);
+  }
 }
 
 }  // namespace

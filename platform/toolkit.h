@@ -118,6 +118,9 @@ struct FileDialogSetup {
   std::string title;
   std::string defaultExtension;  // ".TXT"
   std::string filter;            // "*.TXT"
+  // A save dialog: the name may be new, and the program itself asks before
+  // replacing an existing file (ConfirmDefaultNo).
+  bool save = false;
 };
 
 enum class MessageKind {
@@ -149,7 +152,10 @@ class Toolkit {
   virtual void ShowMessage(MessageKind kind, const std::string& text) = 0;
   // Yes/No question; true for Yes.
   virtual bool Confirm(const std::string& text) = 0;
-  // File-open dialog; the chosen file's full name, or nothing when cancelled.
+  // The same, with No as the answer to Enter and Escape: for a step that
+  // destroys something. A backend without such a box asks Confirm.
+  virtual bool ConfirmDefaultNo(const std::string& text) { return Confirm(text); }
+  // File dialog; the chosen file's full name, or nothing when cancelled.
   virtual std::optional<std::string> ChooseFile(const FileDialogSetup& setup) = 0;
   // Opens a web address or file with the system's handler, without a shell.
   // The outcome is not examined.

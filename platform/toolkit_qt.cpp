@@ -41,19 +41,42 @@ void ToolkitQt::ShowMessage(MessageKind kind, const std::string& text) {
 
 bool ToolkitQt::Confirm(const std::string& text) {
   QMessageBox box(QMessageBox::Question, QCoreApplication::applicationName(), FromLocal(text),
-                  QMessageBox::Yes | QMessageBox::No, parent_);
+                  QMessageBox::NoButton, parent_);
+  SetUpQuestion(box, true);
   return box.exec() == QMessageBox::Yes;
 }
 
-std::optional<std::string> ToolkitQt::ChooseFile(const FileDialogSetup& setup) {
-  QFileDialog dialog(parent_, FromLocal(setup.title));
-  // An open dialog that accepts a name of a file that does not exist yet.
+bool ToolkitQt::ConfirmDefaultNo(const std::string& text) {
+  QMessageBox box(QMessageBox::Question, QCoreApplication::applicationName(), FromLocal(text),
+                  QMessageBox::NoButton, parent_);
+  SetUpQuestion(box, false);
+  return box.exec() == QMessageBox::Yes;
+}
+
+void ToolkitQt::SetUpQuestion(QMessageBox& box, bool defaultYes) {
+  box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+  // Without a default of our own the box picks Yes.
+  if (!defaultYes) box.setDefaultButton(QMessageBox::No);
+  box.setEscapeButton(QMessageBox::No);
+}
+
+void ToolkitQt::SetUpFileDialog(QFileDialog& dialog, const FileDialogSetup& setup) {
+  dialog.setWindowTitle(FromLocal(setup.title));
+  // Accepts a name of a file that does not exist yet.
   dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setAcceptMode(setup.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  // The program asks before replacing a file, through the toolkit, so that
+  // the question is the same in every backend and tests can answer it.
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
   QString suffix = FromLocal(setup.defaultExtension);
   if (suffix.startsWith('.')) suffix.remove(0, 1);
   dialog.setDefaultSuffix(suffix);
   dialog.setNameFilter(FromLocal(setup.filter));
+}
+
+std::optional<std::string> ToolkitQt::ChooseFile(const FileDialogSetup& setup) {
+  QFileDialog dialog(parent_);
+  SetUpFileDialog(dialog, setup);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return ToLocal(dialog.selectedFiles().first());
 }

@@ -6,6 +6,8 @@
 
 #include "platform/toolkit.h"
 
+class QFileDialog;
+class QMessageBox;
 class QWidget;
 
 namespace quill {
@@ -20,11 +22,17 @@ class ToolkitQt : public Toolkit {
   void HandlePendingEvents(bool force = false) override;
   void ShowMessage(MessageKind kind, const std::string& text) override;
   bool Confirm(const std::string& text) override;
+  bool ConfirmDefaultNo(const std::string& text) override;
   std::optional<std::string> ChooseFile(const FileDialogSetup& setup) override;
   void OpenAddress(const std::string& address) override;
   // Also ends Qt's event loop if it runs; app.exec() must not be entered
   // when terminated() is already true.
   void Terminate() override;
+
+  // How the boxes above are set up before they are shown (tests look at them
+  // without showing them: a modal box blocks for ever offscreen).
+  static void SetUpFileDialog(QFileDialog& dialog, const FileDialogSetup& setup);
+  static void SetUpQuestion(QMessageBox& box, bool defaultYes);
 
   static constexpr std::chrono::milliseconds kPumpInterval{15};
   static constexpr int kCallsPerClockRead = 64;

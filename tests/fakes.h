@@ -32,6 +32,15 @@ class FakeToolkit : public Toolkit {
     questions.push_back(text);
     return confirmAnswer;
   }
+  // Replacing a file: the user who picked it means it, unless the test says
+  // otherwise answer by answer.
+  bool ConfirmDefaultNo(const std::string& text) override {
+    replaceQuestions.push_back(text);
+    if (replaceAnswers.empty()) return true;
+    const bool answer = replaceAnswers.front();
+    replaceAnswers.pop_front();
+    return answer;
+  }
   std::optional<std::string> ChooseFile(const FileDialogSetup& setup) override {
     dialogs.push_back(setup.title);
     if (fileAnswers.empty()) return std::nullopt;
@@ -54,6 +63,8 @@ class FakeToolkit : public Toolkit {
   std::deque<std::optional<std::string>> fileAnswers;
   std::vector<std::pair<MessageKind, std::string>> messages;
   std::vector<std::string> questions;
+  std::deque<bool> replaceAnswers;
+  std::vector<std::string> replaceQuestions;
   std::vector<std::string> dialogs;
   std::vector<std::string> opened;
 };

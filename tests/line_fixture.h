@@ -56,7 +56,7 @@ using OptionSetup = std::function<void(OptionSet&)>;
 // Loads `line`, lets `setup` set the parameters and runs `edit`; checks that
 // the terminator sits at the length and the line was not dropped.
 inline std::unique_ptr<LineState> RunEdit(Apply edit, std::string_view line,
-                                             const OptionSetup& setup = {}) {
+                                          const OptionSetup& setup = {}) {
   auto s = StateWithLine(line);
   if (setup) setup(s->options);
   edit(*s);

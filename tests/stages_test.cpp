@@ -23,7 +23,7 @@ struct Case {
   std::vector<std::string> options;
   std::string input;
   std::string output;
-  std::string report;         // counter report after the two line counts
+  std::string report;        // counter report after the two line counts
   std::string second = "-";  // second output, "-" when there is none
 };
 
@@ -129,8 +129,7 @@ TEST(Stages, HtmlPage) {
   TempDir dir;
   Result r = RunOnInput(dir, "0\t0\t128\tNavy\r\nName\tValue\r\n", {"/T"});
   EXPECT_EQ(0, r.status) << r.err;
-  const std::string navy =
-      "<td width=\"20\" bgcolor=\"#000080\"><font color=\"#FFFFFF\">";
+  const std::string navy = "<td width=\"20\" bgcolor=\"#000080\"><font color=\"#FFFFFF\">";
   const std::string expected = kPageStart + "<tr>\r\n" + navy + "0</font></td>\r\n" + navy +
                                "0</font></td>\r\n" + navy + "128</font></td>\r\n" +
                                "<td width=\"200\">Navy</td>\r\n</tr>\r\n" +
@@ -153,8 +152,8 @@ TEST(Stages, DivisionAndHtmlTogether) {
   EXPECT_EQ(0, r.status) << r.err;
   // Every line that reaches the row stage becomes a row, divided or not; the
   // empty line is written as it is; /CA still counts the rows' lines.
-  EXPECT_EQ(kPageStart + TextRow("a", "?", "?") + TextRow("--", "?", "?") +
-                TextRow("b", "c", "?") + "\r\n" + kPageEnd,
+  EXPECT_EQ(kPageStart + TextRow("a", "?", "?") + TextRow("--", "?", "?") + TextRow("b", "c", "?") +
+                "\r\n" + kPageEnd,
             ReadFile(dir.Path("OUT.TXT")));
   EXPECT_EQ("--\r\nb\tc\r\n", ReadFile(dir.Path("OUT2.TXT")));
   EXPECT_EQ("Input lines: 4\nOutput lines: 28\n/DF:s: 2\n/CA: 3\n", r.out);
@@ -177,8 +176,11 @@ TEST(Stages, LongLineLimits) {
        full + "yy\r\n",
        full + "\r\n",
        1},
-      {"/RFn inserting into a full line", {"/RF1"}, "a\t" + full.substr(2) + "\r\n",
-       "a\t\t" + full.substr(3) + "\r\n", 1},
+      {"/RFn inserting into a full line",
+       {"/RF1"},
+       "a\t" + full.substr(2) + "\r\n",
+       "a\t\t" + full.substr(3) + "\r\n",
+       1},
   };
   for (const LongCase& c : cases) {
     TempDir dir;

@@ -271,11 +271,7 @@ void Form::Wire() {
     if (!s_.Running) DoWork(s_);
   };
   button(kQuitButton).onClick = [this] { Quit(); };
-  button(kInputButton).onClick = [this] {
-    if (s_.Running) return;
-    s_.InputFile.Name.clear();
-    if (!steps_.chooseInputFile(s_)) steps_.quitProgram(s_);
-  };
+  button(kInputButton).onClick = [this] { DropInputFile(""); };
   button(kOutputButton).onClick = [this] {
     if (s_.Running) return;
     s_.OutputFile.Name.clear();
@@ -283,6 +279,13 @@ void Form::Wire() {
   };
   button(kManualButton).onClick = [this] { s_.toolkit->OpenAddress(ManualAddress()); };
   Image1.onClick = [this] { button(kManualButton).onClick(); };
+}
+
+void Form::DropInputFile(const std::string& name) {
+  if (s_.Running) return;
+  // An empty name asks with the dialog.
+  s_.InputFile.Name = name;
+  if (!steps_.chooseInputFile(s_)) steps_.quitProgram(s_);
 }
 
 void Form::Button1Click() {
@@ -315,9 +318,11 @@ void Form::ShowCounters() {
   if (!s_.CancelRequested) label(kInputCountLabel).SetText(std::to_string(c.InputLineCount));
   label(kOutputCountLabel).SetText(std::to_string(c.OutputLineCount));
   for (auto [counter, l] : counterLabels_) l->SetText(std::to_string(c.*counter));
-  // After the run has closed the input the last share stays on show.
+  // A run that stopped on an error has closed the input before its last
+  // ShowCounters; the closed file still knows where reading stopped. Outside
+  // a run the last share stays on show, whatever file is chosen next.
   const TextFile& input = s_.InputFile.file;
-  if (s_.InputFile.IsOpen && input.size() > 0)
+  if (running_ && input.size() > 0)
     progress_ = std::min(1.0, double(input.position()) / double(input.size()));
   if (countersShown) countersShown();
 }
@@ -354,7 +359,10 @@ void Form::ShowIniRead(bool read) { checkBox(kIniReadBox).SetChecked(read); }
 
 void Form::RunStateChanged(bool running) {
   if (running) progress_ = 0.0;
+  running_ = running;
+  if (running && runStateShown) runStateShown(true);
   for (int n : {kDoWorkButton, kInputButton, kOutputButton}) button(n).SetEnabled(!running);
+  if (!running && runStateShown) runStateShown(false);
 }
 
 }  // namespace quill

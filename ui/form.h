@@ -70,9 +70,18 @@ class Form : public StateDisplay {
   // counts (the progress of the input).
   std::function<void()> countersShown;
 
+  // Runs when a run starts, before its buttons are disabled, and when it has
+  // ended, after they are enabled again, so a view can keep the focus off
+  // them meanwhile.
+  std::function<void(bool running)> runStateShown;
+
   // Share of the input read by the current or last run, 0 to 1, as of the
-  // last ShowCounters.
+  // last ShowCounters; after an error, where the run stopped.
   double InputProgress() const { return progress_; }
+
+  // A file dropped on the window: chosen as input just as "Input filename:"
+  // would with that name, with the same checks; ignored during a run.
+  void DropInputFile(const std::string& name);
 
   // The window's close box: like "Quit" (during a run the run stops before
   // its next line and ends the program).
@@ -110,6 +119,7 @@ class Form : public StateDisplay {
   std::array<std::unique_ptr<Button>, kButtons + 1> buttons_;
   std::string title_;
   bool shown_ = false;
+  bool running_ = false;  // between RunStateChanged(true) and (false)
   double progress_ = 0.0;
 };
 

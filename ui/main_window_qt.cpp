@@ -2,15 +2,26 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFontDatabase>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSignalBlocker>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <tuple>
+#include <vector>
 
 namespace quill {
 
@@ -53,6 +64,16 @@ class ClickableLabel : public QLabel {
 // Below the buttons, across the window, where no control stands.
 constexpr int kProgressTop = 556, kProgressHeight = 16;
 
+// The conversions' column; everything left of it is the left column.
+constexpr int kRightColumnLeft = 528;
+
+// The one local file a drag brings, or "" when it brings anything else.
+QString DroppedFile(const QMimeData* mime) {
+  if (mime == nullptr || !mime->hasUrls() || mime->urls().size() != 1) return {};
+  const QUrl url = mime->urls().first();
+  return url.isLocalFile() ? url.toLocalFile() : QString();
+}
+
 }  // namespace
 
 QFont WindowFont() {
@@ -67,15 +88,31 @@ QFont WindowFont() {
 MainWindow::MainWindow(Form& form, ProgramState& s) : form_(form), s_(s) {
   setFont(WindowFont());
   setFixedSize(kFormWidth, kFormHeight);
+  setAcceptDrops(true);
+  // The controls stand at their designed places on a page of the design
+  // size; where the screen is too small for it, the page scrolls.
+  content_ = new QWidget;
+  content_->setFixedSize(kFormWidth, kFormHeight);
+  scroll_ = new QScrollArea(this);
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setFocusPolicy(Qt::NoFocus);
+  scroll_->setWidget(content_);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSizeConstraint(QLayout::SetNoConstraint);
+  layout->addWidget(scroll_);
   Build();
+  SetTabOrder();
   form_.formChanged = [this] { ShowForm(); };
   form_.countersShown = [this] { ShowProgress(); };
+  form_.runStateShown = [this](bool running) { KeepFocusOffDuringRun(running); };
   ShowForm();
 }
 
 MainWindow::~MainWindow() {
   form_.formChanged = nullptr;
   form_.countersShown = nullptr;
+  form_.runStateShown = nullptr;
   for (int n = 1; n <= Form::kCheckBoxes; ++n) form_.checkBox(n).viewChanged = nullptr;
   for (int n = 1; n <= Form::kEdits; ++n) form_.edit(n).viewChanged = nullptr;
   for (int n = 1; n <= Form::kLabels; ++n) form_.label(n).viewChanged = nullptr;
@@ -87,12 +124,21 @@ MainWindow::~MainWindow() {
 void MainWindow::Build() {
   for (int n = 1; n <= Form::kLabels; ++n) {
     Label& model = form_.label(n);
-    auto* w = new QLabel(this);
+    auto* w = new QLabel(content_);
     w->setTextFormat(Qt::PlainText);  // file names may hold "<"
     w->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    model.viewChanged = [w, &model] {
-      w->setText(ToView(model.text()));
+    const bool fileName =
+        n == Form::kInputNameLabel || n == Form::kOutputNameLabel || n == Form::kSecondOutputLabel;
+    model.viewChanged = [w, &model, fileName] {
       Place(w, model);
+      if (!fileName) {
+        w->setText(ToView(model.text()));
+        return;
+      }
+      // Both ends of a long name tell most: the folder and the file.
+      const QString name = ToView(model.text());
+      w->setText(w->fontMetrics().elidedText(name, Qt::ElideMiddle, model.rect.width));
+      w->setToolTip(name);
     };
     model.viewChanged();
     labels_[n] = w;
@@ -100,7 +146,7 @@ void MainWindow::Build() {
 
   for (int n = 1; n <= Form::kCheckBoxes; ++n) {
     CheckBox& model = form_.checkBox(n);
-    auto* w = new QCheckBox(ToView(model.caption), this);
+    auto* w = new QCheckBox(ToView(model.caption), content_);
     model.viewChanged = [w, &model] {
       QSignalBlocker block(w);
       w->setChecked(model.checked());
@@ -114,11 +160,13 @@ void MainWindow::Build() {
     });
     checkBoxes_[n] = w;
   }
+  // Shows what the program found; the keyboard cannot reach it.
+  checkBoxes_[Form::kIniReadBox]->setFocusPolicy(Qt::NoFocus);
 
   for (int n = 1; n <= Form::kEdits; ++n) {
     Edit& model = form_.edit(n);
     const bool codeBox = KindOf(ParamOfEdit(n)) == ParamKind::kCode;
-    auto* w = new QLineEdit(this);
+    auto* w = new QLineEdit(content_);
     w->setTextMargins(0, 0, 0, 0);
     if (model.maxLength > 0) w->setMaxLength(model.maxLength);
     model.viewChanged = [w, &model, codeBox] {
@@ -136,15 +184,20 @@ void MainWindow::Build() {
 
   for (int n = 1; n <= Form::kButtons; ++n) {
     Button& model = form_.button(n);
-    auto* w = new QPushButton(ToView(model.caption), this);
+    // Each shown caption's first letter is its Alt key: Cancel, Do work,
+    // Quit, Input filename:, Output filename:. The "&" lives only here.
+    const QString mnemonic = n == Form::kManualButton ? "" : "&";
+    auto* w = new QPushButton(mnemonic + ToView(model.caption), content_);
     w->setAutoDefault(false);
     model.viewChanged = [w, &model] { Place(w, model); };
     model.viewChanged();
     connect(w, &QPushButton::clicked, this, [&model] { model.Click(); });
     buttons_[n] = w;
   }
+  // Enter runs it (keyPressEvent); the style marks it as the default.
+  buttons_[Form::kDoWorkButton]->setDefault(true);
 
-  auto* image = new ClickableLabel(this);
+  auto* image = new ClickableLabel(content_);
   image->setPixmap(QPixmap(QString::fromLocal8Bit(form_.Image1.file.c_str())));
   image->setCursor(Qt::PointingHandCursor);
   image->clicked = [this] { form_.Image1.Click(); };
@@ -153,8 +206,12 @@ void MainWindow::Build() {
   form_.Image1.viewChanged();
 
   // Last, so that when shown it covers the first option rows.
-  memo_ = new QPlainTextEdit(this);
+  memo_ = new QPlainTextEdit(content_);
   memo_->setReadOnly(true);
+  // The help lines are laid out in columns of characters.
+  QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  fixed.setPixelSize(WindowFont().pixelSize());
+  memo_->setFont(fixed);
   memo_->setLineWrapMode(QPlainTextEdit::NoWrap);
   form_.Memo1.viewChanged = [this] {
     QStringList lines;
@@ -165,34 +222,143 @@ void MainWindow::Build() {
   };
   form_.Memo1.viewChanged();
 
-  progress_ = new QProgressBar(this);
+  progress_ = new QProgressBar(content_);
   progress_->setGeometry(16, kProgressTop, 825, kProgressHeight);
   progress_->setRange(0, 1000);
   progress_->setValue(0);
   progress_->setFormat("%p% of the input read");
 }
 
+void MainWindow::SetTabOrder() {
+  // The layout's reading order: the left column top to bottom, a check box
+  // before the parameter boxes of its row, then the right column, then the
+  // row of buttons. A row's controls share their middle line.
+  struct Stop {
+    int group, middle, left;
+    QWidget* widget;
+  };
+  std::vector<Stop> stops;
+  auto add = [&stops](QWidget* w, const Control& c, bool buttonRow) {
+    const int group = buttonRow ? 2 : c.rect.left >= kRightColumnLeft ? 1 : 0;
+    stops.push_back({group, c.rect.top + c.rect.height / 2, c.rect.left, w});
+  };
+  for (int n = 1; n <= Form::kCheckBoxes; ++n)
+    if (n != Form::kIniReadBox) add(checkBoxes_[n], form_.checkBox(n), false);
+  for (int n = 1; n <= Form::kEdits; ++n) add(edits_[n], form_.edit(n), false);
+  for (int n : {Form::kInputButton, Form::kOutputButton}) add(buttons_[n], form_.button(n), false);
+  for (int n : {Form::kCancelButton, Form::kDoWorkButton, Form::kQuitButton})
+    add(buttons_[n], form_.button(n), true);
+  std::sort(stops.begin(), stops.end(), [](const Stop& a, const Stop& b) {
+    return std::tie(a.group, a.middle, a.left) < std::tie(b.group, b.middle, b.left);
+  });
+  std::vector<QWidget*> order;
+  for (const Stop& stop : stops) {
+    order.push_back(stop.widget);
+    // The help, when shown, follows the box that shows it.
+    if (stop.widget == checkBoxes_[Form::kHelpBox]) order.push_back(memo_);
+  }
+  for (size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+}
+
 void MainWindow::ShowForm() {
   setWindowTitle(ToView(form_.title()));
   if (form_.shown() && !isVisible()) {
-    CentreOnScreen();
+    if (!placed_) {
+      if (QScreen* screen = QGuiApplication::primaryScreen())
+        FitToScreen(screen->availableGeometry());
+    }
     show();
+    // Show the focus ring after a mouse click too, not only after Tab.
+    // Showing a window clears this, so it is set afterwards.
+    setAttribute(Qt::WA_KeyboardFocusChange);
   }
 }
 
-void MainWindow::CentreOnScreen() {
-  // No window manager places us under Xvfb.
-  if (centred_) return;
-  centred_ = true;
-  if (QScreen* screen = QGuiApplication::primaryScreen()) {
-    QRect area = screen->availableGeometry();
-    move(area.left() + (area.width() - kFormWidth) / 2,
-         area.top() + (area.height() - kFormHeight) / 2);
+void MainWindow::FitToScreen(const QRect& available) {
+  placed_ = true;
+  const QSize design(kFormWidth, kFormHeight);
+  const QSize room = available.size() - QSize(kFrameAllowanceX, kFrameAllowanceY);
+  if (design.width() <= room.width() && design.height() <= room.height()) {
+    setFixedSize(design);
+    // Centred: no window manager places us under Xvfb.
+    move(available.left() + (available.width() - kFormWidth) / 2,
+         available.top() + (available.height() - kFormHeight) / 2);
+    return;
   }
+  // Scaled up on a small screen: the title bar and every control must stay
+  // within reach. Larger than the design there is nothing more to show.
+  setMinimumSize(design / 4);
+  setMaximumSize(design);
+  resize(design.boundedTo(room));
+  move(available.topLeft());
+}
+
+void MainWindow::KeepFocusOffDuringRun(bool running) {
+  QPushButton* cancel = buttons_[Form::kCancelButton];
+  QWidget* focus = focusWidget();
+  if (running) {
+    focusBeforeRun_ = focus;
+    // Qt hands the focus of a button being disabled to the next control in
+    // the Tab order; after "Do work" that is "Quit", and a Space would end
+    // the program. "Cancel" asks first.
+    for (int n : {Form::kDoWorkButton, Form::kInputButton, Form::kOutputButton})
+      if (focus == buttons_[n]) cancel->setFocus(Qt::OtherFocusReason);
+    return;
+  }
+  QWidget* back = focusBeforeRun_;
+  // Where the user put the focus during the run it stays. With no focus
+  // before (a run started with the program), any focus now is the one Qt
+  // gave when the window was activated.
+  if (back != nullptr && focus != nullptr && focus != cancel) return;
+  if (back == nullptr || !back->isEnabled() || back->isHidden() ||
+      back->focusPolicy() == Qt::NoFocus)
+    back = buttons_[Form::kDoWorkButton];
+  back->setFocus(Qt::OtherFocusReason);
+  // On a small screen the page may have to scroll to show it.
+  scroll_->ensureWidgetVisible(back);
 }
 
 void MainWindow::ShowProgress() {
   progress_->setValue(static_cast<int>(form_.InputProgress() * 1000.0 + 0.5));
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+  const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+  switch (plain ? event->key() : 0) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      // "Do work" is the default button; a parameter box takes Enter as the
+      // end of its typing only.
+      if (qobject_cast<QLineEdit*>(focusWidget()) == nullptr)
+        buttons_[Form::kDoWorkButton]->click();
+      event->accept();
+      return;
+    case Qt::Key_Escape:
+      // During a run: the question of "Cancel". Otherwise nothing; above all
+      // it does not quit.
+      if (s_.Running) buttons_[Form::kCancelButton]->click();
+      event->accept();
+      return;
+    default:
+      QWidget::keyPressEvent(event);
+  }
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (!s_.Running && !DroppedFile(event->mimeData()).isEmpty())
+    event->acceptProposedAction();
+  else
+    event->ignore();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+  const QString name = DroppedFile(event->mimeData());
+  if (s_.Running || name.isEmpty()) {
+    event->ignore();
+    return;
+  }
+  event->acceptProposedAction();
+  form_.DropInputFile(ToModel(name, false));
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

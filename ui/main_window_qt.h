@@ -3,6 +3,7 @@
 // clicks and typing to them; every rule lives in the Form.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <array>
 
@@ -14,6 +15,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
+class QScrollArea;
 
 namespace quill {
 
@@ -34,15 +36,30 @@ class MainWindow : public QWidget {
   QPlainTextEdit* memo() const { return memo_; }
   QLabel* image() const { return image_; }
   QProgressBar* progress() const { return progress_; }
+  QScrollArea* scrollArea() const { return scroll_; }
+
+  // Sizes and places the window for a screen whose free area (in the
+  // window's own, scaled pixels) is `available`: the design size, centred,
+  // when it fits with the window frame; otherwise as much as fits, at the
+  // area's top left, with the controls scrolling inside. Called once before
+  // the window is first shown.
+  void FitToScreen(const QRect& available);
+
+  // Room kept for the window manager's frame and title bar.
+  static constexpr int kFrameAllowanceX = 16, kFrameAllowanceY = 48;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void Build();
+  void SetTabOrder();
   void ShowForm();
   void ShowProgress();
-  void CentreOnScreen();
+  void KeepFocusOffDuringRun(bool running);
 
   Form& form_;
   ProgramState& s_;
@@ -53,7 +70,10 @@ class MainWindow : public QWidget {
   QPlainTextEdit* memo_ = nullptr;
   QLabel* image_ = nullptr;
   QProgressBar* progress_ = nullptr;
-  bool centred_ = false;
+  QScrollArea* scroll_ = nullptr;
+  QWidget* content_ = nullptr;  // the controls at their designed places
+  QPointer<QWidget> focusBeforeRun_;
+  bool placed_ = false;
 };
 
 }  // namespace quill

@@ -3,20 +3,33 @@
 #include "ui/main_window_qt.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
+#include <cmath>
 #include <cstdlib>
 #include <deque>
+#include <functional>
 #include <memory>
 
 #include "app/startup.h"
@@ -44,7 +57,17 @@ class AnsweringToolkit : public ToolkitQt {
     questions.push_back(text);
     return confirmAnswer;
   }
-  std::optional<std::string> ChooseFile(const FileDialogSetup&) override {
+  // Replacing a file: the user who picked it means it, unless the test says
+  // otherwise answer by answer.
+  bool ConfirmDefaultNo(const std::string& text) override {
+    replaceQuestions.push_back(text);
+    if (replaceAnswers.empty()) return true;
+    const bool answer = replaceAnswers.front();
+    replaceAnswers.pop_front();
+    return answer;
+  }
+  std::optional<std::string> ChooseFile(const FileDialogSetup& setup) override {
+    dialogs.push_back(setup);
     if (fileAnswers.empty()) return std::nullopt;
     std::string answer = fileAnswers.front();
     fileAnswers.pop_front();
@@ -54,7 +77,9 @@ class AnsweringToolkit : public ToolkitQt {
 
   bool confirmAnswer = false;
   std::deque<std::string> fileAnswers;
-  std::vector<std::string> messages, questions, opened;
+  std::deque<bool> replaceAnswers;
+  std::vector<FileDialogSetup> dialogs;
+  std::vector<std::string> messages, questions, replaceQuestions, opened;
 };
 
 class WindowTest : public ::testing::Test {
@@ -327,6 +352,433 @@ TEST_F(WindowTest, FileNamesAreShownAsPlainText) {
   EXPECT_EQ(Qt::PlainText, window.label(1)->textFormat());
 }
 
+TEST_F(WindowTest, OutputChosenInTheDialogIsReplacedOnlyAfterYes) {
+  Start();
+  ASSERT_EQ(2u, toolkit.dialogs.size());
+  EXPECT_FALSE(toolkit.dialogs[0].save);
+  EXPECT_TRUE(toolkit.dialogs[1].save);
+  // OUT.TXT did not exist when start-up created it.
+  EXPECT_TRUE(toolkit.replaceQuestions.empty());
+
+  const std::string report = dir.Path("report.txt");
+  const std::string fresh = dir.Path("fresh.txt");
+  struct Case {
+    const char* what;
+    std::deque<std::string> picks;
+    std::deque<bool> replies;
+    size_t questions;
+    bool reportKept;
+    std::string chosen;  // "" when the program quits
+  };
+  const Case cases[] = {
+      {"No goes back to the dialog", {report, fresh}, {false}, 1, true, fresh},
+      {"Yes replaces", {report}, {true}, 1, false, report},
+      {"a new name needs no question", {fresh}, {}, 0, true, fresh},
+      {"the input is refused before any question", {in, fresh}, {}, 0, true, fresh},
+      // Last: cancelling the chooser ends the program.
+      {"No, then cancel", {report}, {false}, 1, true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile(report, "precious\r\n");
+    std::remove(fresh.c_str());
+    toolkit.fileAnswers = c.picks;
+    toolkit.replaceAnswers = c.replies;
+    toolkit.replaceQuestions.clear();
+    toolkit.dialogs.clear();
+    Click(window.button(5));
+    ASSERT_EQ(c.questions, toolkit.replaceQuestions.size());
+    for (const std::string& q : toolkit.replaceQuestions)
+      EXPECT_EQ("report.txt already exists. Replace it?", q);
+    EXPECT_EQ(c.reportKept ? "precious\r\n" : "", ReadFile(report));
+    for (const FileDialogSetup& d : toolkit.dialogs) EXPECT_TRUE(d.save) << d.title;
+    if (c.chosen.empty()) {
+      EXPECT_TRUE(toolkit.terminated());
+    } else {
+      EXPECT_EQ(QString::fromStdString(c.chosen), window.label(2)->text());
+      EXPECT_EQ(c.chosen, s.OutputFile.Name);
+    }
+  }
+}
+
+TEST_F(WindowTest, OutputNamedOnTheCommandLineIsReplacedWithoutAQuestion) {
+  WriteFile(out, "old\r\n");
+  Start({in, out});
+  EXPECT_TRUE(toolkit.replaceQuestions.empty());
+  EXPECT_TRUE(toolkit.dialogs.empty());
+  EXPECT_EQ("one\r\n\r\ntwo\r\ntwo\r\n", ReadFile(out));
+}
+
+TEST(ToolkitQtTest, DialogAndQuestionSetUp) {
+  struct Case {
+    bool save;
+    QFileDialog::AcceptMode mode;
+  };
+  for (const Case& c :
+       {Case{false, QFileDialog::AcceptOpen}, Case{true, QFileDialog::AcceptSave}}) {
+    QFileDialog dialog;
+    ToolkitQt::SetUpFileDialog(dialog, {"Output filename (.TXT)", ".TXT", "*.TXT", c.save});
+    EXPECT_EQ(c.mode, dialog.acceptMode());
+    EXPECT_EQ("Output filename (.TXT)", dialog.windowTitle());
+    EXPECT_EQ("TXT", dialog.defaultSuffix());
+    // Qt's own overwrite question would come before ours, and tests could
+    // not answer it.
+    EXPECT_TRUE(dialog.testOption(QFileDialog::DontConfirmOverwrite));
+  }
+  for (bool defaultYes : {false, true}) {
+    QMessageBox box;
+    ToolkitQt::SetUpQuestion(box, defaultYes);
+    EXPECT_EQ(box.button(QMessageBox::No), box.escapeButton());
+    if (!defaultYes) EXPECT_EQ(box.button(QMessageBox::No), box.defaultButton());
+  }
+}
+
+TEST_F(WindowTest, FocusAfterARunGoesBackAndNeverToQuit) {
+  Start();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  QWidget* doWork = window.button(2);
+  struct Case {
+    const char* what;
+    std::function<void()> start;
+    QWidget* after;
+  };
+  const Case cases[] = {
+      {"mouse click on Do work", [&] { Click(doWork); }, doWork},
+      {"Enter on a check box",
+       [&] {
+         window.checkBox(8)->setFocus(Qt::TabFocusReason);
+         QTest::keyClick(window.checkBox(8), Qt::Key_Return);
+       },
+       window.checkBox(8)},
+      {"Space on Do work",
+       [&] {
+         doWork->setFocus(Qt::TabFocusReason);
+         QTest::keyClick(doWork, Qt::Key_Space);
+       },
+       doWork},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QWidget* during = nullptr;
+    bool ran = false;
+    QTimer::singleShot(0, &window, [&] {
+      ran = s.Running;
+      during = window.focusWidget();
+    });
+    c.start();
+    EXPECT_TRUE(ran);
+    EXPECT_NE(window.button(3), during);
+    EXPECT_EQ(c.after, window.focusWidget());
+    EXPECT_EQ(c.after, QApplication::focusWidget());
+    // The ring shows after a mouse click too.
+    QStyleOptionButton option;
+    option.initFrom(c.after);
+    EXPECT_TRUE(option.state & QStyle::State_HasFocus);
+    EXPECT_TRUE(option.state & QStyle::State_KeyboardFocusChange);
+  }
+}
+
+TEST_F(WindowTest, FocusAfterARunStartedWithoutFocusIsOnDoWork) {
+  // A run started with the program: under a window manager the window is
+  // activated only during the run, and Qt then gives the focus to the first
+  // control enabled at that time. That is not where the user put it.
+  Start();
+  if (QWidget* focus = window.focusWidget()) focus->clearFocus();
+  ASSERT_EQ(nullptr, window.focusWidget());
+  bool activated = false;
+  toolkit.beforeEvents = [&] {
+    form.ShowCounters();
+    if (!s.Running || activated) return;
+    activated = true;
+    window.checkBox(1)->setFocus(Qt::ActiveWindowFocusReason);
+  };
+  form.button(2).Click();
+  EXPECT_TRUE(activated);
+  EXPECT_EQ("one\r\n\r\ntwo\r\ntwo\r\n", ReadFile(out));
+  EXPECT_EQ(window.button(2), window.focusWidget());
+}
+
+TEST_F(WindowTest, TabFollowsTheLayout) {
+  Start();
+  enum Kind { kBox, kEdit, kButton };
+  const std::pair<Kind, int> expected[] = {
+      {kButton, 4}, {kButton, 5}, {kBox, 1},    {kBox, 2},    {kBox, 3},    {kBox, 14},
+      {kBox, 5},    {kBox, 6},    {kEdit, 1},   {kBox, 7},    {kEdit, 2},   {kBox, 18},
+      {kEdit, 7},   {kBox, 16},   {kEdit, 5},   {kBox, 17},   {kEdit, 6},   {kBox, 15},
+      {kBox, 8},    {kBox, 9},    {kBox, 10},   {kBox, 12},   {kEdit, 3},   {kBox, 19},
+      {kBox, 13},   {kEdit, 4},   {kBox, 20},   {kEdit, 8},   {kBox, 21},   {kBox, 11},
+      {kBox, 22},   {kBox, 23},   {kBox, 24},   {kBox, 25},   {kBox, 26},   {kEdit, 9},
+      {kEdit, 10},  {kBox, 27},   {kButton, 1}, {kButton, 2}, {kButton, 3}, {kButton, 4},
+  };
+  auto widget = [&](std::pair<Kind, int> k) -> QWidget* {
+    switch (k.first) {
+      case kBox:
+        return window.checkBox(k.second);
+      case kEdit:
+        return window.edit(k.second);
+      case kButton:
+        return window.button(k.second);
+    }
+    return nullptr;
+  };
+  window.button(4)->setFocus(Qt::TabFocusReason);
+  for (size_t i = 1; i < std::size(expected); ++i) {
+    QTest::keyClick(window.focusWidget(), Qt::Key_Tab);
+    const char* kinds[] = {"CheckBox", "Edit", "Button"};
+    EXPECT_EQ(widget(expected[i]), window.focusWidget())
+        << "stop " << i << ": expected " << kinds[expected[i].first] << expected[i].second;
+  }
+  QTest::keyClick(window.focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(window.button(3), window.focusWidget());
+
+  // The help, once shown, follows its box.
+  Click(window.checkBox(27));
+  window.checkBox(27)->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(window.checkBox(27), Qt::Key_Tab);
+  EXPECT_EQ(window.memo(), window.focusWidget());
+
+  // The settings-file box shows what start-up found: no key reaches it.
+  EXPECT_EQ(Qt::NoFocus, window.checkBox(4)->focusPolicy());
+}
+
+TEST_F(WindowTest, Keyboard) {
+  Start();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  EXPECT_TRUE(window.button(2)->isDefault());
+  // The model's captions stay as designed; only the view marks the keys.
+  EXPECT_EQ("Do work", form.button(2).caption);
+
+  // Enter: "Do work", except in a parameter box.
+  TypeOver(window.edit(1), ";");
+  QTest::keyClick(window.edit(1), Qt::Key_Return);
+  EXPECT_EQ("0", window.label(5)->text());
+  EXPECT_EQ("", ReadFile(out));
+  window.checkBox(6)->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(window.checkBox(6), Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_EQ("4", window.label(5)->text());
+
+  // Escape outside a run does nothing, during a run it asks to cancel.
+  QTest::keyClick(window.checkBox(6), Qt::Key_Escape);
+  EXPECT_TRUE(toolkit.questions.empty());
+  EXPECT_FALSE(toolkit.terminated());
+  QTimer::singleShot(0, &window, [&] {
+    EXPECT_TRUE(s.Running);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  });
+  Click(window.button(2));
+  EXPECT_EQ(std::vector<std::string>{"Cancel program ?"}, toolkit.questions);
+  EXPECT_EQ("4", window.label(5)->text());  // answered No: the run went on
+  toolkit.questions.clear();
+
+  // Alt and the first letter of a button's caption.
+  WriteFile(out, "");
+  struct Case {
+    Qt::Key key;
+    std::function<bool()> happened;
+  };
+  const std::string other = dir.Path("OTHER.TXT");
+  const std::string otherOut = dir.Path("OTHER-OUT.TXT");
+  WriteFile(other, "x\r\n");
+  const Case cases[] = {
+      {Qt::Key_D, [&] { return ReadFile(out) == "one\r\n\r\ntwo\r\ntwo\r\n"; }},
+      {Qt::Key_C,
+       [&] { return toolkit.questions == std::vector<std::string>{"Cancel program ?"}; }},
+      {Qt::Key_I, [&] { return s.InputFile.Name == other; }},
+      {Qt::Key_O, [&] { return s.OutputFile.Name == otherOut; }},
+      {Qt::Key_Q, [&] { return toolkit.terminated(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(QKeySequence(c.key).toString().toStdString());
+    toolkit.fileAnswers = {c.key == Qt::Key_I ? other : otherOut};
+    EXPECT_FALSE(c.happened());
+    QTest::keyClick(QApplication::focusWidget(), c.key, Qt::AltModifier);
+    // A mnemonic shows the button pressed for a moment before it clicks.
+    for (int i = 0; i < 100 && !c.happened(); ++i) QTest::qWait(10);
+    EXPECT_TRUE(c.happened());
+  }
+}
+
+TEST_F(WindowTest, FitsAScreenTooSmallForItsDesign) {
+  const QSize design(kFormWidth, kFormHeight);
+  // Screens in the window's own pixels: 1280 x 800 at scale 1, 1.5 and 2.
+  struct Case {
+    QRect available;
+    bool fits;
+  };
+  const Case cases[] = {
+      {QRect(0, 0, 1920, 1080), true}, {QRect(0, 0, 1280, 800), true},
+      {QRect(0, 0, 1024, 768), true},  {QRect(0, 0, 853, 533), false},
+      {QRect(0, 0, 640, 400), false},  {QRect(100, 50, 640, 400), false},
+  };
+  Start();
+  QScrollArea* area = window.scrollArea();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.available.width());
+    window.FitToScreen(c.available);
+    QApplication::processEvents();
+    if (c.fits) {
+      EXPECT_EQ(design, window.size());
+      EXPECT_EQ(design, window.minimumSize());
+      EXPECT_EQ(design, window.maximumSize());
+      EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
+      EXPECT_FALSE(area->verticalScrollBar()->isVisible());
+      // Controls stand where they were designed, in the window itself.
+      EXPECT_EQ(QPoint(184, 496), window.button(2)->mapTo(&window, QPoint(0, 0)));
+      // Centred as before.
+      EXPECT_EQ(QPoint(c.available.left() + (c.available.width() - kFormWidth) / 2,
+                       c.available.top() + (c.available.height() - kFormHeight) / 2),
+                window.frameGeometry().topLeft());
+      continue;
+    }
+    EXPECT_LE(window.width() + MainWindow::kFrameAllowanceX, c.available.width());
+    EXPECT_LE(window.height() + MainWindow::kFrameAllowanceY, c.available.height());
+    EXPECT_EQ(c.available.topLeft(), window.frameGeometry().topLeft());
+    EXPECT_EQ(design, window.maximumSize());
+    // The page keeps the design and scrolls to its every corner.
+    const QWidget* page = area->widget();
+    EXPECT_EQ(design, page->size());
+    EXPECT_EQ(design.width() - area->viewport()->width(), area->horizontalScrollBar()->maximum());
+    EXPECT_EQ(design.height() - area->viewport()->height(), area->verticalScrollBar()->maximum());
+    // Tab brings the control it reaches into view.
+    area->horizontalScrollBar()->setValue(0);
+    area->verticalScrollBar()->setValue(0);
+    window.button(2)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(window.button(2), Qt::Key_Tab);
+    ASSERT_EQ(window.button(3), window.focusWidget());
+    const QRect quit(window.button(3)->mapTo(area->viewport(), QPoint(0, 0)),
+                     window.button(3)->size());
+    EXPECT_TRUE(area->viewport()->rect().contains(quit)) << quit.x() << "," << quit.y();
+  }
+}
+
+TEST_F(WindowTest, LongFileNamesAreElidedInTheMiddle) {
+  const std::string longIn = dir.Path(std::string(200, 'i') + ".txt");
+  const std::string longOut = dir.Path(std::string(200, 'o') + ".txt");
+  WriteFile(longIn, "x\r\n");
+  struct Case {
+    int button, label;
+    std::string name;
+  };
+  const Case cases[] = {
+      {4, 1, in},
+      {4, 1, longIn},
+      {5, 2, out},
+      {5, 2, longOut},
+  };
+  Start();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    toolkit.fileAnswers = {c.name};
+    Click(window.button(c.button));
+    QLabel* label = window.label(c.label);
+    const QString name = QString::fromStdString(c.name);
+    EXPECT_EQ(name, label->toolTip());
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width());
+    if (label->fontMetrics().horizontalAdvance(name) <= label->width()) {
+      EXPECT_EQ(name, label->text());
+      continue;
+    }
+    const QString shown = label->text();
+    EXPECT_NE(name, shown);
+    EXPECT_TRUE(shown.contains(QChar(0x2026)));
+    // Both ends stay: where the file is and what it is called.
+    EXPECT_TRUE(shown.startsWith(QString::fromStdString(dir.path().string())));
+    EXPECT_TRUE(shown.endsWith(QString(20, name.at(name.size() - 5)) + ".txt"));
+  }
+}
+
+TEST_F(WindowTest, HelpUsesTheFixedPitchFont) {
+  Start();
+  Click(window.checkBox(27));
+  const QFontInfo memo(window.memo()->font());
+  EXPECT_TRUE(memo.fixedPitch()) << memo.family().toStdString();
+  EXPECT_EQ(QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family(), memo.family());
+  // The rest of the window keeps its narrow font.
+  EXPECT_FALSE(QFontInfo(window.checkBox(1)->font()).fixedPitch());
+}
+
+TEST_F(WindowTest, ProgressShowsWhereAWriteErrorStoppedTheRun) {
+  const std::string full = dir.Path("full.txt");
+  ASSERT_EQ(0, symlink("/dev/full", full.c_str()));
+  std::string big;
+  for (int i = 0; i < 100000; ++i) big += "line " + std::to_string(100000 + i) + "\r\n";
+  struct Case {
+    std::string input;
+    int lineLength;  // with its line end
+  };
+  const Case cases[] = {
+      // Everything was read; writing failed at the end.
+      {"0123456789\r\n", 12},
+      // The first full block could not be written.
+      {big, 13},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input.size());
+    AnsweringToolkit t;
+    auto state = std::make_unique<ProgramState>();
+    Form f(*state, StartupSteps());
+    MainWindow w(f, *state);
+    state->toolkit = &t;
+    t.beforeEvents = [&] { f.ShowCounters(); };
+    WriteFile(in, c.input);
+    state->args = {"quillsed", in, full};
+    FormCreate(*state);
+    ASSERT_EQ(1u, t.messages.size());
+    EXPECT_EQ(0u, t.messages[0].find("Cannot write " + full)) << t.messages[0];
+    const int64_t lines = state->counters.InputLineCount;
+    ASSERT_GT(lines, 0);
+    EXPECT_EQ(QString::number(lines), w.label(5)->text());
+    const double read = double(lines * c.lineLength) / double(c.input.size());
+    EXPECT_EQ(std::lround(read * 1000), w.progress()->value());
+    EXPECT_GT(w.progress()->value(), 0);
+  }
+}
+
+TEST_F(WindowTest, DroppedFileIsChosenAsInput) {
+  const std::string other = dir.Path("OTHER.TXT");
+  WriteFile(other, "x\r\n");
+  Start();
+  // Drags the URLs over the window and drops them; whether it was taken.
+  auto drop = [&](const QList<QUrl>& urls) {
+    QMimeData mime;
+    mime.setUrls(urls);
+    QDragEnterEvent enter(QPoint(400, 300), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    enter.setAccepted(false);
+    QApplication::sendEvent(&window, &enter);
+    if (!enter.isAccepted()) return false;
+    QDropEvent dropped(QPointF(400, 300), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &dropped);
+    return dropped.isAccepted();
+  };
+  const QUrl otherUrl = QUrl::fromLocalFile(QString::fromStdString(other));
+  EXPECT_FALSE(drop({QUrl("https://example.org/a.txt")}));
+  EXPECT_FALSE(drop({otherUrl, QUrl::fromLocalFile(QString::fromStdString(in))}));
+  EXPECT_EQ(in, s.InputFile.Name);
+
+  EXPECT_TRUE(drop({otherUrl}));
+  EXPECT_EQ(other, s.InputFile.Name);
+  EXPECT_TRUE(s.InputFile.IsOpen);
+  EXPECT_EQ(QString::fromStdString(other), window.label(1)->text());
+
+  // The same checks as the button: a file that cannot be opened is
+  // reported and the dialog asks again.
+  const std::string missing = dir.Path("missing.txt");
+  toolkit.fileAnswers = {in};
+  EXPECT_TRUE(drop({QUrl::fromLocalFile(QString::fromStdString(missing))}));
+  EXPECT_EQ(std::vector<std::string>{"Cannot open " + missing}, toolkit.messages);
+  EXPECT_EQ(in, s.InputFile.Name);
+
+  // Refused during a run.
+  bool refused = false;
+  QTimer::singleShot(0, &window, [&] { refused = s.Running && !drop({otherUrl}); });
+  Click(window.button(2));
+  EXPECT_TRUE(refused);
+  EXPECT_EQ(in, s.InputFile.Name);
+  EXPECT_EQ("one\r\n\r\ntwo\r\ntwo\r\n", ReadFile(out));
+}
+
 TEST(ToolkitQtTest, PumpIsThrottledUnlessForced) {
   AnsweringToolkit t;
   int rounds = 0;
@@ -360,8 +812,16 @@ TEST(DisplayTest, OffscreenNeedsNoDisplayAndAMissingDisplayIsReported) {
 }  // namespace quill
 
 int main(int argc, char** argv) {
-  // Window tests never need a display.
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Window tests never need a display. The offscreen screen is 800 x 800
+  // unless told otherwise, too small for the window's design size: give it
+  // a common desktop's, so that the window keeps that size as it would
+  // there. Small screens are tested through MainWindow::FitToScreen.
+  quill::testing::TempDir screenDir;
+  const std::string screenConfig = screenDir.Path("screen.json");
+  quill::testing::WriteFile(
+      screenConfig, R"({"screens": [{"name": "desktop", "x": 0, "y": 0, "width": 1920,)"
+                    R"( "height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+  qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + screenConfig.c_str());
   ::testing::InitGoogleTest(&argc, argv);
   int qtArgc = 1;
   char* qtArgv[] = {argv[0], nullptr};

@@ -1,0 +1,179 @@
+// 64 bytes at a time: the byte scans of the hot path (line ends, "/RW:c",
+// "/RC", "/CA") are written once on Bytes64, which loads 64 bytes and turns
+// a comparison of all of them into a uint64_t with bit i for byte i. With
+// SSE2 it is four 16-byte vectors; ScalarBytes64 gives the same masks in
+// plain C++ and stands in when SSE2 is missing or QUILL_NO_SIMD is defined.
+// This is the only file that uses SIMD intrinsics.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__) && !defined(QUILL_NO_SIMD)
+#include <emmintrin.h>
+#define QUILL_SSE2_BYTES 1
+#endif
+
+namespace quill {
+
+// How many bytes past the end of its data a scanned buffer must keep
+// readable: a 64-byte load may start right at the end (the line-end scan
+// starts one at the stop byte after the block's data). Every buffer a scan
+// walks holds this many bytes more than its data and says so with a
+// static_assert where it is declared.
+inline constexpr size_t kScanSlack = 64;
+
+// Bits 0 to n-1 set; n may be 64 or more (all bits).
+[[gnu::always_inline]] inline uint64_t LowBits(size_t n) {
+  return n >= 64 ? ~uint64_t{0} : (uint64_t{1} << n) - 1;
+}
+
+// Walks data of n bytes 64 bytes a step: step(i, valid) gets the offset of
+// each step and a mask of its bytes that are data, and returns false to stop
+// the walk. Only the last step holds less than 64 bytes of data, so data
+// shorter than 64 bytes takes one step and no branch on its length. That
+// step may start at n itself, so the loads read up to kScanSlack bytes past
+// the data. False when a step stopped the walk.
+template <typename Step>
+[[gnu::always_inline]] inline bool ForEachStep(size_t n, Step step) {
+  // The common short line on its own, where the offset is known to be 0.
+  if (n < 64) [[likely]] {
+    return step(size_t{0}, (uint64_t{1} << n) - 1);
+  }
+  size_t i = 0;
+  for (; n - i >= 64; i += 64) {
+    if (!step(i, ~uint64_t{0})) return false;
+  }
+  return step(i, (uint64_t{1} << (n - i)) - 1);
+}
+
+// Position of the lowest set bit of a mask that is not 0.
+[[gnu::always_inline]] inline size_t FirstBit(uint64_t mask) {
+  return static_cast<unsigned>(__builtin_ctzll(mask));
+}
+
+// 64 bytes in plain C++. A comparison gives 0xFF in each byte where it
+// holds and 0 elsewhere; comparisons combine with | and & before
+// ToBitmask, as the SSE2 form wants.
+class ScalarBytes64 {
+ public:
+  static ScalarBytes64 Load(const char* p) {
+    ScalarBytes64 b;
+    std::memcpy(b.b_, p, 64);
+    return b;
+  }
+  void Store(char* p) const { std::memcpy(p, b_, 64); }
+
+  ScalarBytes64 operator==(char c) const {
+    ScalarBytes64 r;
+    for (int i = 0; i < 64; ++i) r.b_[i] = b_[i] == static_cast<unsigned char>(c) ? 0xFF : 0;
+    return r;
+  }
+  ScalarBytes64 operator|(const ScalarBytes64& o) const {
+    ScalarBytes64 r;
+    for (int i = 0; i < 64; ++i) r.b_[i] = b_[i] | o.b_[i];
+    return r;
+  }
+  ScalarBytes64 operator&(const ScalarBytes64& o) const {
+    ScalarBytes64 r;
+    for (int i = 0; i < 64; ++i) r.b_[i] = b_[i] & o.b_[i];
+    return r;
+  }
+  // Bit i is the top bit of byte i: for a comparison, whether it held; for
+  // bytes as loaded, whether the byte is above 127.
+  uint64_t ToBitmask() const {
+    uint64_t m = 0;
+    for (int i = 0; i < 64; ++i) m |= static_cast<uint64_t>(b_[i] >> 7) << i;
+    return m;
+  }
+  // Bytes equal to, below and above c (as unsigned bytes).
+  uint64_t Eq(char c) const { return (*this == c).ToBitmask(); }
+  uint64_t Lt(unsigned char c) const {
+    uint64_t m = 0;
+    for (int i = 0; i < 64; ++i) m |= static_cast<uint64_t>(b_[i] < c) << i;
+    return m;
+  }
+  uint64_t Gt(unsigned char c) const {
+    uint64_t m = 0;
+    for (int i = 0; i < 64; ++i) m |= static_cast<uint64_t>(b_[i] > c) << i;
+    return m;
+  }
+
+ private:
+  unsigned char b_[64];
+};
+
+#ifdef QUILL_SSE2_BYTES
+// The same with four SSE2 vectors: one compare and one movemask per 16 bytes.
+class Sse2Bytes64 {
+ public:
+  [[gnu::always_inline]] static Sse2Bytes64 Load(const char* p) {
+    Sse2Bytes64 b;
+#pragma GCC unroll 4
+    for (int k = 0; k < 4; ++k) {
+      b.v_[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+    }
+    return b;
+  }
+  [[gnu::always_inline]] void Store(char* p) const {
+#pragma GCC unroll 4
+    for (int k = 0; k < 4; ++k) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 16 * k), v_[k]);
+  }
+
+  [[gnu::always_inline]] Sse2Bytes64 operator==(char c) const {
+    const __m128i cc = _mm_set1_epi8(c);
+    return Map([cc](__m128i v) { return _mm_cmpeq_epi8(v, cc); });
+  }
+  [[gnu::always_inline]] Sse2Bytes64 operator|(const Sse2Bytes64& o) const {
+    Sse2Bytes64 r;
+#pragma GCC unroll 4
+    for (int k = 0; k < 4; ++k) r.v_[k] = _mm_or_si128(v_[k], o.v_[k]);
+    return r;
+  }
+  [[gnu::always_inline]] Sse2Bytes64 operator&(const Sse2Bytes64& o) const {
+    Sse2Bytes64 r;
+#pragma GCC unroll 4
+    for (int k = 0; k < 4; ++k) r.v_[k] = _mm_and_si128(v_[k], o.v_[k]);
+    return r;
+  }
+  [[gnu::always_inline]] uint64_t ToBitmask() const {
+    uint64_t m = 0;
+#pragma GCC unroll 4
+    for (int k = 0; k < 4; ++k) {
+      m |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(v_[k]))) << (16 * k);
+    }
+    return m;
+  }
+  [[gnu::always_inline]] uint64_t Eq(char c) const { return (*this == c).ToBitmask(); }
+  // SSE2 compares signed bytes only: flipping the top bit of both sides
+  // makes the signed order the unsigned one.
+  [[gnu::always_inline]] uint64_t Lt(unsigned char c) const {
+    const __m128i bias = _mm_set1_epi8(static_cast<char>(0x80));
+    const __m128i cc = _mm_set1_epi8(static_cast<char>(c ^ 0x80));
+    return Map([=](__m128i v) { return _mm_cmplt_epi8(_mm_xor_si128(v, bias), cc); }).ToBitmask();
+  }
+  [[gnu::always_inline]] uint64_t Gt(unsigned char c) const {
+    const __m128i bias = _mm_set1_epi8(static_cast<char>(0x80));
+    const __m128i cc = _mm_set1_epi8(static_cast<char>(c ^ 0x80));
+    return Map([=](__m128i v) { return _mm_cmpgt_epi8(_mm_xor_si128(v, bias), cc); }).ToBitmask();
+  }
+
+ private:
+  template <typename F>
+  [[gnu::always_inline]] Sse2Bytes64 Map(F f) const {
+    Sse2Bytes64 r;
+#pragma GCC unroll 4
+    for (int k = 0; k < 4; ++k) r.v_[k] = f(v_[k]);
+    return r;
+  }
+
+  __m128i v_[4];
+};
+
+using Bytes64 = Sse2Bytes64;
+#else
+using Bytes64 = ScalarBytes64;
+#endif
+
+}  // namespace quill
