@@ -41,7 +41,16 @@ echo "quillsed Depends: $depends"
 for lib in libc6 libstdc++6; do
   echo "$depends" | grep -q "\\b$lib\\b" || fail "Depends lacks $lib"
 done
-others=$(echo "$depends" | tr ',' '\n' | sed 's/^ *//; s/[ (].*//' | grep -vx 'libc6\|libstdc++6\|libgcc-s1' || true)
+# A sanitized build links the sanitizers' libraries and keeps source paths
+# for its reports: what it ships is not checked for either.
+sanitized=
+if readelf -d "$build/quillsed" | grep -q 'NEEDED.*lib[a-z]*san'; then
+  sanitized=1
+  echo "sanitized build: its Depends and paths are not checked"
+fi
+allowed='libc6\|libstdc++6\|libgcc-s1'
+[ -z "$sanitized" ] || allowed="$allowed\\|libasan[0-9]*\\|libubsan[0-9]*"
+others=$(echo "$depends" | tr ',' '\n' | sed 's/^ *//; s/[ (].*//' | grep -vx "$allowed" || true)
 [ -z "$others" ] || fail "the console program depends on more: $others"
 all_depends=$depends
 if [ -n "$windowDeb" ]; then
@@ -154,7 +163,7 @@ if [ -n "$windowDeb" ]; then
 fi
 
 # No path of the build machine in what was shipped.
-for dir in "$build" "$(cd "$(dirname "$0")/.." && pwd)"; do
+[ -n "$sanitized" ] || for dir in "$build" "$(cd "$(dirname "$0")/.." && pwd)"; do
   found=$(grep -rl -- "$dir" "$root" || true)
   [ -z "$found" ] || fail "$dir named in: $found"
 done
