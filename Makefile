@@ -19,7 +19,7 @@ GENERATOR  := -G Ninja
 CLANG_FORMAT ?= clang-format
 PACKAGES   := g++ cmake ninja-build pkg-config libgtest-dev clang-format \
               libbenchmark-dev qt6-base-dev libxcb1-dev xvfb xauth xdotool imagemagick fonts-liberation \
-              dpkg-dev file groff-base desktop-file-utils clang libclang-rt-dev
+              dpkg-dev file groff-base desktop-file-utils clang libclang-rt-dev parallel
 BIN        := $(BUILD)/quillsed
 RUN_DIR    := $(BUILD)/run
 

@@ -1,5 +1,6 @@
 #include "app/console_app.h"
 
+#include <csignal>
 #include <cstdio>
 #include <memory>
 
@@ -18,18 +19,24 @@ int RunConsoleApp(const std::vector<std::string>& args) {
     for (const std::string& line : HelpLines()) std::fprintf(stderr, "%s\n", line.c_str());
     return kExitSyntax;
   }
+  // With the lines on standard output, everything else goes to standard
+  // error; and a reader that goes away ends the program at once and quietly,
+  // as it ends sed, even where SIGPIPE was inherited ignored.
+  const bool linesOnStdout = args.size() > 2 && args[2] == kStandardStream;
+  std::FILE* const reportTo = linesOnStdout ? stderr : stdout;
+  if (linesOnStdout) std::signal(SIGPIPE, SIG_DFL);
   auto state = std::make_unique<ProgramState>();
   ProgramState& s = *state;
-  ConsoleToolkit toolkit(stdout, stderr);
+  ConsoleToolkit toolkit(reportTo, stderr);
   toolkit.helpLines = HelpLines();
   toolkit.onInterrupt = [&s] { s.CancelRequested = true; };
   ConsoleToolkit::CatchInterrupt();
   s.args = args;
   s.toolkit = &toolkit;
   Form form(s, StartupSteps());
-  s.runEnded = [&s] {
-    std::fputs(CounterReport(s).c_str(), stdout);
-    std::fflush(stdout);
+  s.runEnded = [&s, reportTo] {
+    std::fputs(CounterReport(s).c_str(), reportTo);
+    std::fflush(reportTo);
   };
   FormCreate(s);
   // No window stays open after a batch run.

@@ -9,7 +9,8 @@
 namespace quill {
 
 // Runs start-up with the console toolkit; a batch run ends the program. The
-// exit status.
+// exit status. With the output "-" the report and every message go to
+// standard error.
 int RunConsoleApp(const std::vector<std::string>& args);
 
 }  // namespace quill

@@ -1,5 +1,6 @@
 // Program entry: the usage conventions of a command-line tool, then the
-// window when a display can be reached, else the console.
+// window when one is wanted and can be shown, else the console. The window
+// is a module loaded only then, so a console run maps no Qt library.
 #include <unistd.h>
 
 #include <climits>
@@ -11,10 +12,8 @@
 #include "app/console_app.h"
 #include "app/exit_status.h"
 #include "app/startup.h"
+#include "app/window_module.h"
 #include "options/command_line.h"
-#ifdef QUILL_WITH_QT
-#include "ui/window_app.h"
-#endif
 
 namespace {
 
@@ -27,21 +26,35 @@ std::vector<std::string> ProgramArgs(int argc, char** argv) {
   return args;
 }
 
-#ifdef QUILL_WITH_QT
-bool WantWindow() {
-  const char* ui = std::getenv("QUILLSED_UI");
-  const std::string choice = ui ? ui : "";
-  if (choice == "console") return false;
-  if (choice == "window") return true;
+bool DisplayNamed() {
   const char* display = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  if ((display == nullptr || *display == 0) && (wayland == nullptr || *wayland == 0)) return false;
-  std::string why;
-  if (quill::DisplayAvailable(&why)) return true;
-  std::fprintf(stderr, "quillsed: cannot open the window (%s); working without it\n", why.c_str());
-  return false;
+  return (display != nullptr && *display != 0) || (wayland != nullptr && *wayland != 0);
 }
-#endif
+
+// QUILLSED_UI=console, a standard stream as input or output, or no display
+// named: the console. QUILLSED_UI=window
+// forces the window, and fails without its module. Otherwise the window
+// when its module loads and the display can be reached.
+int RunWindowOrConsole(int argc, char** argv, std::vector<std::string> args) {
+  const char* ui = std::getenv("QUILLSED_UI");
+  const std::string choice = ui ? ui : "";
+  const bool forced = choice == "window";
+  if (choice == "console" || quill::NamesStandardStream(args) || (!forced && !DisplayNamed()))
+    return quill::RunConsoleApp(args);
+  std::string why;
+  const quill::WindowModule* window = quill::LoadWindowModule(&why);
+  if (window == nullptr && forced) {
+    std::fprintf(stderr, "quillsed: QUILLSED_UI=window, but %s\n", why.c_str());
+    return quill::kExitFailed;
+  }
+  if (window == nullptr || (!forced && !window->displayAvailable(&why))) {
+    std::fprintf(stderr, "quillsed: cannot open the window (%s); working without it\n",
+                 why.c_str());
+    return quill::RunConsoleApp(args);
+  }
+  return window->run(argc, argv, std::move(args), quill::StartupSteps());
+}
 
 }  // namespace
 
@@ -58,8 +71,5 @@ int main(int argc, char** argv) {
       return quill::kExitOk;
     }
   }
-#ifdef QUILL_WITH_QT
-  if (WantWindow()) return quill::RunWindowApp(argc, argv, args, quill::StartupSteps());
-#endif
-  return quill::RunConsoleApp(args);
+  return RunWindowOrConsole(argc, argv, std::move(args));
 }

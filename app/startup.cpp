@@ -1,5 +1,8 @@
 #include "app/startup.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <system_error>
 
@@ -20,8 +23,23 @@ void ShowError(ProgramState& s, const std::string& text) {
 
 // The chooser's rule for names: a name without any "." gets ".TXT".
 std::string WithDefaultExtension(std::string name) {
-  if (name.find('.') == std::string::npos) name += ".TXT";
+  if (name.find('.') == std::string::npos && name != kStandardStream) name += ".TXT";
   return name;
+}
+
+// The file a name denotes for the run; "-" is the standard stream `fd`.
+bool Identify(const std::string& name, int fd, struct stat* st) {
+  return name == kStandardStream ? fstat(fd, st) == 0 : stat(name.c_str(), st) == 0;
+}
+
+// Whether writing `output` would write onto the file `input` is read from,
+// when either is a standard stream. Only a file is refused: a terminal or a
+// pipe may well be both ends of a filter.
+bool StreamLandsOnInput(const std::string& output, const std::string& input) {
+  if (output != kStandardStream && input != kStandardStream) return false;
+  struct stat o, i;
+  if (!Identify(output, STDOUT_FILENO, &o) || !Identify(input, STDIN_FILENO, &i)) return false;
+  return o.st_dev == i.st_dev && o.st_ino == i.st_ino && S_ISREG(o.st_mode);
 }
 
 bool ExistsAndIsNoDirectory(const std::string& name) {
@@ -69,6 +87,12 @@ void FormCreate(ProgramState& s) {
   s.SecondOutputFile.Name.clear();
   if (parameters >= 2) s.OutputFile.Name = s.args[2];
   if (parameters >= 1) s.InputFile.Name = s.args[1];
+  // Checked before anything is read: a pipe's data cannot be read again.
+  if (o.DivideFile && s.OutputFile.Name == kStandardStream) {
+    ShowError(s, "/DF:s names its second output after the output file: give a file name, not -");
+    QuitProgram(s);
+    return;
+  }
 
   if (!ChooseInputFile(s)) {
     QuitProgram(s);
@@ -96,7 +120,9 @@ bool ChooseInputFile(ProgramState& s) {
     s.InputFile.Name.clear();
     if (candidate.empty()) return false;
     candidate = WithDefaultExtension(std::move(candidate));
-    if (s.InputFile.file.OpenRead(candidate) != 0) {
+    const int code = candidate == kStandardStream ? s.InputFile.file.OpenReadFd(STDIN_FILENO)
+                                                  : s.InputFile.file.OpenRead(candidate);
+    if (code != 0) {
       ShowError(s, "Cannot open " + candidate);
       continue;
     }
@@ -110,7 +136,8 @@ bool ChooseInputFile(ProgramState& s) {
 bool ChooseOutputFile(ProgramState& s) {
   if (CloseIfOpen(s.OutputFile) != 0) ShowError(s, "Cannot close output file");
   for (;;) {
-    if (s.OutputFile.Name == s.InputFile.Name) s.OutputFile.Name.clear();
+    if (s.OutputFile.Name == s.InputFile.Name && s.OutputFile.Name != kStandardStream)
+      s.OutputFile.Name.clear();
     std::string candidate = s.OutputFile.Name;
     const bool picked = candidate.empty();
     if (picked) {
@@ -122,8 +149,10 @@ bool ChooseOutputFile(ProgramState& s) {
     candidate = WithDefaultExtension(std::move(candidate));
     // The output must never be the input, however it is spelled: creating it
     // would empty the input.
-    const bool isInput =
-        candidate == s.InputFile.Name || SameExistingFile(candidate, s.InputFile.Name);
+    const bool toStdout = candidate == kStandardStream;
+    const bool isInput = StreamLandsOnInput(candidate, s.InputFile.Name) ||
+                         (!toStdout && (candidate == s.InputFile.Name ||
+                                        SameExistingFile(candidate, s.InputFile.Name)));
     // Creating empties the file. A name picked in the dialog may be a slip of
     // the mouse; a name given on the command line is the script's decision.
     if (!isInput && picked && ExistsAndIsNoDirectory(candidate) &&
@@ -131,7 +160,8 @@ bool ChooseOutputFile(ProgramState& s) {
                                      " already exists. Replace it?")) {
       continue;
     }
-    if (isInput || s.OutputFile.file.Create(candidate) != 0) {
+    if (isInput || (toStdout ? s.OutputFile.file.CreateOnFd(STDOUT_FILENO)
+                             : s.OutputFile.file.Create(candidate)) != 0) {
       ShowError(s, "Cannot create " + candidate);
       continue;
     }
@@ -140,6 +170,12 @@ bool ChooseOutputFile(ProgramState& s) {
     s.display->ShowFileName(FileRole::kOutput, candidate);
     return true;
   }
+}
+
+bool NamesStandardStream(const std::vector<std::string>& args) {
+  for (size_t k = 1; k <= 2 && k < args.size(); ++k)
+    if (args[k] == kStandardStream) return true;
+  return false;
 }
 
 const ProgramSteps& StartupSteps() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "options/run_state.h"
 #include "ui/form.h"
@@ -9,6 +10,14 @@
 namespace quill {
 
 inline constexpr const char* kWindowTitle = "QUILLSED   2.4  12-VI-2008";
+
+// The file name that stands for standard input (as the input) or standard
+// output (as the output). No ".TXT" is added to it; "./-" names a file.
+inline constexpr const char* kStandardStream = "-";
+
+// Whether the parameters (program path first) name a standard stream as the
+// input or the output. Such a run is a console run.
+bool NamesStandardStream(const std::vector<std::string>& args);
 
 struct IniSettings {
   std::string ArchiverPath;

@@ -7,6 +7,7 @@ set(QUILL_CORE_SOURCES
   app/console_app.cpp
   app/exit_status.cpp
   app/startup.cpp
+  app/window_module.cpp
   engine/character_conversions.cpp
   engine/field_edits.cpp
   engine/html_export.cpp
@@ -32,7 +33,7 @@ set(QUILL_MAIN_SOURCES
   app/main.cpp
 )
 
-# The Qt 6 window.
+# The Qt 6 window: the module quillsed-window.so.
 set(QUILL_QT_SOURCES
   platform/toolkit_qt.cpp
   ui/main_window_qt.cpp

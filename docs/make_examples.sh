@@ -147,7 +147,7 @@ example export    '/RA /RC'     @export.txt UTF-8 UTF-8 export.txt clean.txt
 
 # The unknown-switch example prints the whole help text; keep its last lines.
 awk '/^<pre class="stderr">/ { err = 1 }
-     err && /^   \// { if (!cut) print "   …"; cut = 1; next }
+     err && /^   [\/-]/ { if (!cut) print "   …"; cut = 1; next }
      { print }' "$work/frag/unknown.html" >"$work/unknown" && mv "$work/unknown" "$work/frag/unknown.html"
 
 awk -v frag="$work/frag" '

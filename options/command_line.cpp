@@ -102,6 +102,7 @@ const std::vector<std::string>& HelpLines() {
     const auto table = OptionTable();
     lines.resize(lines.size() + table.size());
     for (const OptionRow& row : table) lines[2 + row.helpPlace] = row.help;
+    lines.push_back("   -     as input_file: standard input; as output_file: standard output");
     return lines;
   }();
   return kLines;

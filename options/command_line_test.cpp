@@ -1,15 +1,15 @@
 #include "options/command_line.h"
-#include "options/state_display.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "options/state_display.h"
 #include "platform/toolkit.h"
 
 namespace quill {
@@ -350,7 +350,7 @@ TEST_F(CommandLineTest, ShowHelpTextWithoutMessageLeavesMemoShown) {
 
 TEST(HelpLinesTest, Lines) {
   const std::vector<std::string>& lines = HelpLines();
-  ASSERT_EQ(27u, lines.size());
+  ASSERT_EQ(28u, lines.size());
   EXPECT_EQ("Work on text files (.TXT)", lines[0]);
   EXPECT_EQ("QUILLSED input_file output_file [/option]", lines[1]);
   EXPECT_EQ("   /A:c  Add chars c at the end of every line", lines[2]);
@@ -362,13 +362,14 @@ TEST(HelpLinesTest, Lines) {
       lines[17]);
   EXPECT_EQ(5, std::count(lines[17].begin(), lines[17].end(), '"'));
   EXPECT_EQ("   /T    convert Table to html", lines[26]);
+  EXPECT_EQ("   -     as input_file: standard input; as output_file: standard output", lines[27]);
 
-  // Lines 3 to 27: three spaces and the switch; the description in column 10
-  // except after "/CCc1:c2".
+  // Lines 3 to 28 (the options, then the stream name): three spaces and the switch; the description
+  // in column 10 except after "/CCc1:c2".
   const char* const kSwitches[] = {"/A:c",  "/CA",   "/CE", "/CI",  "/CT",  "/CCc1:c2", "/D",
                                    "/DF:s", "/DI",   "/E",  "/I",   "/L",   "/N",       "/Q",
                                    "/R:c",  "/RA",   "/RC", "/RFn", "/RLn", "/RP:c",    "/RS",
-                                   "/RT:c", "/RW:c", "/S",  "/T"};
+                                   "/RT:c", "/RW:c", "/S",  "/T",   "-"};
   for (size_t k = 2; k < lines.size(); ++k) {
     const std::string& line = lines[k];
     const std::string sw = kSwitches[k - 2];

@@ -57,7 +57,8 @@ TEST(OptionTableTest, EachSwitchTurnsOnItsOwnFlag) {
 
 TEST(OptionTableTest, EachHelpLineNamesItsSwitch) {
   const std::vector<std::string>& help = HelpLines();
-  ASSERT_EQ(2 + OptionTable().size(), help.size());
+  // Two lines before the options, the stream name "-" after them.
+  ASSERT_EQ(2 + OptionTable().size() + 1, help.size());
   for (const OptionRow& row : OptionTable()) {
     const std::string& line = help[2 + row.helpPlace];
     EXPECT_EQ("   " + std::string(row.switchText), line.substr(0, 3 + std::strlen(row.switchText)))

@@ -40,6 +40,19 @@ int TextFile::OpenRead(const std::string& path) {
     fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return errno;
+  return StartReading(fd);
+}
+
+int TextFile::OpenReadFd(int fd) {
+  Close();
+  ResetState();
+  const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (copy < 0) return errno;
+  return StartReading(copy);
+}
+
+// Takes `fd` over: reads the first block and decides the style.
+int TextFile::StartReading(int fd) {
   struct stat st;
   if (fstat(fd, &st) == 0) {
     if (S_ISDIR(st.st_mode)) {
@@ -61,7 +74,7 @@ int TextFile::OpenRead(const std::string& path) {
 
 // Looks for the first CR, LF or Ctrl-Z: in the buffer, then (for a first line
 // longer than the buffer) further on with pread, which leaves the read
-// position alone. A file that cannot be read ahead keeps the Windows style.
+// position alone. Input that cannot seek (lseek fails) is read ahead instead.
 void TextFile::DecideStyle() {
   style_ = LineEnd::kWindows;
   for (size_t i = pos_; i < end_; ++i) {
@@ -70,8 +83,6 @@ void TextFile::DecideStyle() {
     if (c == '\n' || c == '\r') return;
   }
   if (endOfData_) return;
-  char block[64 * 1024];
-  off_t offset = static_cast<off_t>(end_);
   if (memory_) {
     for (char ch : memoryIn_) {
       if (ch == kCtrlZ) return;
@@ -80,6 +91,10 @@ void TextFile::DecideStyle() {
     }
     return;
   }
+  // Where the block ends in the file: standard input may start anywhere.
+  off_t offset = ::lseek(fd_, 0, SEEK_CUR);
+  if (offset < 0) return ReadAheadForStyle();
+  char block[64 * 1024];
   for (;;) {
     ssize_t n = ::pread(fd_, block, sizeof block, offset);
     if (n < 0 && errno == EINTR) continue;
@@ -92,6 +107,43 @@ void TextFile::DecideStyle() {
     }
     offset += n;
   }
+}
+
+// A pipe or a terminal gives its data in pieces: reads on into the block
+// until a line end shows. When the block fills first, its first half stays
+// and the rest is read over: those bytes lie in the first line beyond what
+// any reader stores of a line (ReadLine's cap is far smaller), which is
+// skipped anyway. Ctrl-Z and read errors end the data as Refill does.
+void TextFile::ReadAheadForStyle() {
+  const size_t keep = kBlockSize / 2;
+  size_t scanned = end_;
+  while (!endOfData_) {
+    if (end_ == kBlockSize) {
+      consumed_ += end_ - keep;
+      end_ = scanned = keep;
+    }
+    const ssize_t n = ReadBlock(buffer_ + end_, kBlockSize - end_);
+    if (n <= 0) {
+      if (n < 0) error_ = errno;
+      endOfData_ = true;
+      break;
+    }
+    const size_t start = end_;
+    end_ += static_cast<size_t>(n);
+    if (const void* z = std::memchr(buffer_ + start, kCtrlZ, end_ - start)) {
+      end_ = static_cast<size_t>(static_cast<const char*>(z) - buffer_);
+      endOfData_ = true;
+    }
+    for (; scanned < end_; ++scanned) {
+      const char c = buffer_[scanned];
+      if (c == '\n') style_ = LineEnd::kUnix;
+      if (c == '\n' || c == '\r') {
+        buffer_[end_] = '\r';
+        return;
+      }
+    }
+  }
+  buffer_[end_] = '\r';
 }
 
 // Reads the next block. Everything from a Ctrl-Z on is cut off and no more
@@ -203,6 +255,17 @@ int TextFile::Create(const std::string& path) {
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return errno;
   fd_ = fd;
+  writing_ = true;
+  writeLimit_ = kBlockSize;
+  return 0;
+}
+
+int TextFile::CreateOnFd(int fd) {
+  Close();
+  ResetState();
+  const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (copy < 0) return errno;
+  fd_ = copy;
   writing_ = true;
   writeLimit_ = kBlockSize;
   return 0;

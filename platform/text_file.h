@@ -45,6 +45,11 @@ class TextFile {
   int OpenRead(const std::string& path);
   // Creates `path` for writing, emptying an existing file. 0 or an error code.
   int Create(const std::string& path);
+  // OpenRead and Create on a descriptor the caller keeps (standard input or
+  // output): the file works on a duplicate of it, which Close() closes.
+  // Input that cannot seek has its style decided as it is read (DecideStyle).
+  int OpenReadFd(int fd);
+  int CreateOnFd(int fd);
   // Writes what is buffered and closes. 0, or the error code of this final
   // write or of the close (an error already held in error() is not repeated).
   // Closing a file that is not open returns 0.
@@ -165,7 +170,9 @@ class TextFile {
   bool ReadLineSlow(char* buf, size_t cap, size_t* length, bool* longer);
   void WriteLineSlow(const char* text, size_t length);
   bool Refill();
+  int StartReading(int fd);
   void DecideStyle();
+  void ReadAheadForStyle();
   void ResetState();
   void WriteAll(const char* data, size_t length);
 

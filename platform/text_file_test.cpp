@@ -3,7 +3,9 @@
 #include <errno.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "gtest/gtest.h"
@@ -22,14 +24,30 @@ struct Read {
   LineEnd style = LineEnd::kWindows;
 };
 
-Read ReadAll(const std::string& bytes, size_t cap = 10240, bool fromMemory = false) {
+// A file; memory; or a pipe (standard input) that gets the bytes in small
+// pieces and cannot seek.
+enum class Source { kFile, kMemory, kPipe };
+
+Read ReadAll(const std::string& bytes, size_t cap = 10240, Source source = Source::kFile) {
   TempDir dir;
   TextFile file;
-  if (fromMemory) {
-    file.OpenMemory(bytes);
-  } else {
+  std::thread writer;
+  if (source == Source::kFile) {
     WriteFile(dir.Path("in"), bytes);
     EXPECT_EQ(0, file.OpenRead(dir.Path("in")));
+  } else if (source == Source::kMemory) {
+    file.OpenMemory(bytes);
+  } else {
+    int fds[2];
+    EXPECT_EQ(0, pipe(fds));
+    writer = std::thread([&bytes, fd = fds[1]] {
+      for (size_t done = 0; done < bytes.size(); done += 1000)
+        if (write(fd, bytes.data() + done, std::min<size_t>(1000, bytes.size() - done)) < 0) break;
+      close(fd);
+    });
+    // The file reads a copy of the descriptor, as it does of standard input.
+    EXPECT_EQ(0, file.OpenReadFd(fds[0]));
+    close(fds[0]);
   }
   Read r;
   r.style = file.style();
@@ -42,6 +60,7 @@ Read ReadAll(const std::string& bytes, size_t cap = 10240, bool fromMemory = fal
     r.longer.push_back(longer);
   }
   EXPECT_EQ(0, file.error());
+  if (writer.joinable()) writer.join();
   return r;
 }
 
@@ -69,19 +88,57 @@ TEST(TextFileRead, LineEndsByStyle) {
       {"a\n\rb\n", {"a", "", "b"}, U},
       {"a\n\n", {"a", ""}, U},
       // Ctrl-Z ends the input wherever it stands.
-      {"ab\x1a" "cd\r\nef\r\n", {"ab"}, W},
-      {"a\r\n\x1a" "b\r\n", {"a"}, W},
-      {"\x1a" "a\nb\n", {}, W},
+      {"ab\x1a"
+       "cd\r\nef\r\n",
+       {"ab"},
+       W},
+      {"a\r\n\x1a"
+       "b\r\n",
+       {"a"},
+       W},
+      {"\x1a"
+       "a\nb\n",
+       {},
+       W},
       // Only what stands before a Ctrl-Z decides the style.
       {"a\x1a\nb\n", {"a"}, W},
       {"no line end", {"no line end"}, W},
       // A zero byte cuts the line.
       {std::string("a\0b\r\n", 5), {"a"}, W},
   };
+  for (Source source : {Source::kFile, Source::kPipe}) {
+    for (const Case& c : cases) {
+      Read r = ReadAll(c.bytes, 10240, source);
+      const std::string where = ::testing::PrintToString(c.bytes) +
+                                (source == Source::kPipe ? " from a pipe" : " from a file");
+      EXPECT_EQ(c.lines, r.lines) << where;
+      EXPECT_EQ(c.style, r.style) << where;
+    }
+  }
+}
+
+TEST(TextFileRead, PipeDecidesTheStyleByReadingOn) {
+  // The first line end arrives in a later piece, or after a first line
+  // longer than the block, of which a reader keeps what it stores.
+  const std::string longFirst(3 * TextFile::kBlockSize + 5, 'y');
+  struct Case {
+    std::string bytes;
+    Lines lines;
+    LineEnd style;
+  } cases[] = {
+      {std::string(2500, 'a') + "\nb\n", {std::string(2500, 'a'), "b"}, U},
+      {longFirst + "\nz\r\n", {longFirst.substr(0, 10240), "z"}, U},
+      {longFirst + "\r\nz\nw\r\n", {longFirst.substr(0, 10240), "z\nw"}, W},
+      {longFirst + "\x1a\nz\n", {longFirst.substr(0, 10240)}, W},
+      {longFirst, {longFirst.substr(0, 10240)}, W},
+  };
   for (const Case& c : cases) {
-    Read r = ReadAll(c.bytes);
-    EXPECT_EQ(c.lines, r.lines) << ::testing::PrintToString(c.bytes);
-    EXPECT_EQ(c.style, r.style) << ::testing::PrintToString(c.bytes);
+    const std::string where = "first line " + std::to_string(c.bytes.find_first_of("\r\n\x1a"));
+    Read r = ReadAll(c.bytes, 10240, Source::kPipe);
+    EXPECT_EQ(c.style, r.style) << where;
+    ASSERT_EQ(c.lines.size(), r.lines.size()) << where;
+    for (size_t i = 0; i < c.lines.size(); ++i) EXPECT_TRUE(c.lines[i] == r.lines[i]) << where;
+    EXPECT_EQ(c.lines[0].size() == 10240, r.longer[0]) << where;
   }
 }
 
@@ -224,7 +281,7 @@ TEST(TextFileMemory, ReadsAndWritesAsAFile) {
   };
   for (const std::string& in : inputs) {
     const Read file = ReadAll(in);
-    const Read memory = ReadAll(in, 10240, true);
+    const Read memory = ReadAll(in, 10240, Source::kMemory);
     EXPECT_EQ(file.lines, memory.lines) << in.substr(0, 20);
     EXPECT_EQ(file.longer, memory.longer) << in.substr(0, 20);
     EXPECT_EQ(file.style, memory.style) << in.substr(0, 20);

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "gtest/gtest.h"
@@ -150,6 +151,83 @@ TEST_F(Cli, UsageHelpAndVersion) {
   Result version = Run({"--version"});
   EXPECT_EQ(0, version.status);
   EXPECT_EQ("quillsed 2.4\n", version.out);
+}
+
+TEST_F(Cli, DashIsTheStandardStream) {
+  // With the lines on standard output, the report and messages go to
+  // standard error. "-" never gets ".TXT"; "./-" is a file.
+  WriteFile(dir.Path("stdin"), "a\n\nb\n");
+  WriteFile(dir.Path("in.txt"), "c\r\n\r\nd\r\n");
+  WriteFile(dir.Path("-.TXT"), "not read\r\n");
+  WriteFile(dir.Path("-"), "e\n");
+  const std::string report = "Input lines: 3\nOutput lines: 2\n/E: 1\n";
+  struct Case {
+    std::vector<std::string> args;
+    std::string out, err, file;
+  } cases[] = {
+      {{"-", "-", "/E"}, "a\nb\n", report, ""},
+      {{"in.txt", "-", "/E", "/S"},
+       "c\r\nd\r\n",
+       "Program ended. Input lines: 3. Output lines: 2\n" + report,
+       ""},
+      {{"-", "out.txt", "/E"}, report, "", "a\nb\n"},
+      {{"./-", "-"}, "e\n", "Input lines: 1\nOutput lines: 1\n", ""},
+  };
+  for (const Case& c : cases) {
+    const std::string where = ::testing::PrintToString(c.args);
+    unlink(dir.Path("out.txt").c_str());
+    Result r = RunWithInput("stdin", c.args);
+    EXPECT_EQ(0, r.status) << where << r.err;
+    EXPECT_EQ(c.out, r.out) << where;
+    EXPECT_EQ(c.err, r.err) << where;
+    if (!c.file.empty()) {
+      EXPECT_EQ(c.file, Out()) << where;
+    }
+  }
+}
+
+TEST_F(Cli, StreamOntoTheInputIsRefusedBeforeWriting) {
+  const std::string precious = "precious\r\n";
+  WriteFile(dir.Path("in.txt"), precious);
+  struct Case {
+    std::vector<std::string> args;
+    std::string stdinName;
+    bool stdoutAppendsToInput;
+    std::string message;
+  } cases[] = {
+      {{"in.txt", "-", "/E"}, "", true, "quillsed: Cannot create -\n"},
+      {{"-", "-", "/E"}, "in.txt", true, "quillsed: Cannot create -\n"},
+      {{"-", "in.txt", "/E"}, "in.txt", false, "quillsed: Cannot create in.txt\n"},
+      // The second output is named after the output: "-" names none.
+      {{"-", "-", "/DF:x"}, "in.txt", false, "/DF:s names its second output"},
+  };
+  for (const Case& c : cases) {
+    const std::string where = ::testing::PrintToString(c.args);
+    TempDir logs;
+    const std::string out = c.stdoutAppendsToInput ? dir.Path("in.txt") : logs.Path("out");
+    const std::string in = c.stdinName.empty() ? "/dev/null" : dir.Path(c.stdinName);
+    const int status = testing::Wait(testing::Start(
+        c.args, dir.path().string(), out, logs.Path("err"), {}, {}, in, c.stdoutAppendsToInput));
+    EXPECT_EQ(1, status) << where;
+    const std::string err = ReadFile(logs.Path("err"));
+    EXPECT_NE(std::string::npos, err.find(c.message)) << where << err;
+    EXPECT_EQ(precious, ReadFile(dir.Path("in.txt"))) << where;
+    if (!c.stdoutAppendsToInput) {
+      EXPECT_EQ("", ReadFile(out)) << where;
+    }
+  }
+}
+
+TEST_F(Cli, ReaderThatGoesAwayEndsTheRunQuietly) {
+  // As sed does: killed by SIGPIPE, without a message, even when started
+  // with SIGPIPE ignored.
+  const std::string script =
+      "trap '' PIPE; { yes abc | head -c 50000000 | '" QUILL_BINARY "' - - /E 2>'" + Path("err") +
+      "'; echo $? >'" + Path("status") + "'; } | head -n 1 >'" + Path("first") + "'";
+  ASSERT_EQ(0, std::system(script.c_str()));
+  EXPECT_EQ("abc\n", ReadFile(Path("first")));
+  EXPECT_EQ("141\n", ReadFile(Path("status")));
+  EXPECT_EQ("", ReadFile(Path("err")));
 }
 
 TEST_F(Cli, LongLinesAreCutAndReported) {

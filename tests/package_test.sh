@@ -1,7 +1,9 @@
 #!/bin/sh
-# Builds the Debian package from a configured and built tree, checks its
-# fields and contents, unpacks it into a scratch root, runs the unpacked
-# program in the console on an unpacked example, and removes it all again.
+# Builds the Debian packages (quillsed, and quillsed-window when the build has
+# the window) from a configured and built tree, checks their fields and
+# contents, unpacks the console program alone into a scratch root and runs it
+# on an unpacked example and in a pipe, adds the window package and opens the
+# window, and removes it all again.
 #
 #   tests/package_test.sh BUILD_DIR
 set -eu
@@ -20,23 +22,49 @@ fail() {
   echo "FAIL: cpack could not build the package" >&2
   exit 1
 }
-set -- "$work"/pkg/*.deb
-[ $# = 1 ] && [ -f "$1" ] || { echo "FAIL: expected one .deb, found: $*" >&2; exit 1; }
-deb=$1
-echo "built $(basename "$deb")"
+# The console program, and the window module when the build has one.
+deb=$(ls "$work"/pkg/quillsed_*.deb 2>/dev/null) || { echo "FAIL: no quillsed .deb" >&2; exit 1; }
+windowDeb=
+if [ -e "$build/lib/quillsed/quillsed-window.so" ]; then
+  windowDeb=$(ls "$work"/pkg/quillsed-window_*.deb 2>/dev/null) ||
+    { echo "FAIL: no quillsed-window .deb" >&2; exit 1; }
+fi
+echo "built $(cd "$work/pkg" && echo *.deb)"
+version=$(dpkg-deb --field "$deb" Version)
 
-# Fields: the dependencies come from the libraries the program really loads.
+# Fields: the dependencies come from the libraries the files really load.
+# The program needs the C and C++ libraries only (libgcc-s1 is the C++
+# library's own unwinder); the window needs the program of its version and Qt.
 [ "$(dpkg-deb --field "$deb" Package)" = quillsed ] || fail "package name"
 depends=$(dpkg-deb --field "$deb" Depends)
-echo "Depends: $depends"
+echo "quillsed Depends: $depends"
 for lib in libc6 libstdc++6; do
   echo "$depends" | grep -q "\\b$lib\\b" || fail "Depends lacks $lib"
 done
-if objdump -p "$build/quillsed" | grep -q 'NEEDED.*libQt6Widgets'; then
-  echo "$depends" | grep -q 'libqt6widgets6' || fail "Depends lacks libqt6widgets6"
+# A sanitized build links the sanitizers' libraries and keeps source paths
+# for its reports: what it ships is not checked for either.
+sanitized=
+if readelf -d "$build/quillsed" | grep -q 'NEEDED.*lib[a-z]*san'; then
+  sanitized=1
+  echo "sanitized build: its Depends and paths are not checked"
 fi
-# Every dependency is met on this machine, where the program was built and runs.
-echo "$depends" | tr ',' '\n' | sed 's/^ *//; s/ *|.*//' | while read -r name op version; do
+allowed='libc6\|libstdc++6\|libgcc-s1'
+[ -z "$sanitized" ] || allowed="$allowed\\|libasan[0-9]*\\|libubsan[0-9]*"
+others=$(echo "$depends" | tr ',' '\n' | sed 's/^ *//; s/[ (].*//' | grep -vx "$allowed" || true)
+[ -z "$others" ] || fail "the console program depends on more: $others"
+all_depends=$depends
+if [ -n "$windowDeb" ]; then
+  [ "$(dpkg-deb --field "$windowDeb" Package)" = quillsed-window ] || fail "window package name"
+  [ "$(dpkg-deb --field "$windowDeb" Version)" = "$version" ] || fail "window package version"
+  windowDepends=$(dpkg-deb --field "$windowDeb" Depends)
+  echo "quillsed-window Depends: $windowDepends"
+  echo "$windowDepends" | grep -q "quillsed (= $version)" || fail "quillsed-window lacks quillsed (= $version)"
+  echo "$windowDepends" | grep -q '\blibqt6widgets6\b' || fail "quillsed-window lacks libqt6widgets6"
+  all_depends="$depends, $windowDepends"
+fi
+# Every other dependency is met on this machine, where the program was built and runs.
+echo "$all_depends" | tr ',' '\n' | sed 's/^ *//; s/ *|.*//' | while read -r name op version; do
+  [ "$name" != quillsed ] || continue
   installed=$(dpkg-query -W -f='${Status} ${Version}\n' "$name" 2>/dev/null | grep '^install ok installed' |
               awk '{ print $4 }' | head -n 1)
   if [ -z "$installed" ]; then
@@ -52,27 +80,39 @@ done
 [ ! -e "$work/unmet" ] || fail "unmet dependencies"
 
 # Contents, under the prefix the program was built for.
-dpkg-deb --contents "$deb" | awk '{ print $NF }' | sed 's|^\./||' >"$work/contents"
+contents() { dpkg-deb --contents "$1" | awk '{ print $NF }' | sed 's|^\./||'; }
+contents "$deb" >"$work/contents"
 bin=$(grep '/bin/quillsed$' "$work/contents" | head -n 1)
 [ -n "$bin" ] || { echo "FAIL: no bin/quillsed in the package" >&2; exit 1; }
 prefix=${bin%/bin/quillsed}
 echo "prefix: /$prefix"
-for f in bin/quillsed share/man/man1/quillsed.1.gz share/applications/quillsed.desktop \
-         share/icons/hicolor/16x16/apps/quillsed.png share/icons/hicolor/48x48/apps/quillsed.png \
-         share/icons/hicolor/256x256/apps/quillsed.png share/icons/hicolor/scalable/apps/quillsed.svg \
-         share/quillsed/logo.jpg share/quillsed/docs/manual.html share/quillsed/docs/images/window.png \
+for f in bin/quillsed share/man/man1/quillsed.1.gz \
          share/quillsed/examples/wordlist.txt share/quillsed/examples/export.txt \
          share/quillsed/examples/glossary.txt share/quillsed/examples/colours.txt \
          share/quillsed/examples/dos-menu.txt; do
-  grep -qx "$prefix/$f" "$work/contents" || fail "package lacks /$prefix/$f"
+  grep -qx "$prefix/$f" "$work/contents" || fail "quillsed lacks /$prefix/$f"
 done
+if [ -n "$windowDeb" ]; then
+  contents "$windowDeb" >"$work/window-contents"
+  for f in lib/quillsed/quillsed-window.so share/applications/quillsed.desktop \
+           share/icons/hicolor/16x16/apps/quillsed.png share/icons/hicolor/48x48/apps/quillsed.png \
+           share/icons/hicolor/256x256/apps/quillsed.png share/icons/hicolor/scalable/apps/quillsed.svg \
+           share/quillsed/logo.jpg share/quillsed/docs/manual.html share/quillsed/docs/images/window.png; do
+    grep -qx "$prefix/$f" "$work/window-contents" || fail "quillsed-window lacks /$prefix/$f"
+  done
+  # No file is in both packages.
+  both=$(sort "$work/contents" "$work/window-contents" | uniq -d | grep -v '/$' || true)
+  [ -z "$both" ] || fail "files in both packages: $both"
+fi
 
-# Unpack into a scratch root and use what was installed.
+# Unpack the console program alone into a scratch root and use what was
+# installed; a display is named, so the missing window is reported.
 root=$work/root
 dpkg -x "$deb" "$root"
 inst=$root/$prefix
-export QUILLSED_UI=console LC_ALL=C
-unset DISPLAY WAYLAND_DISPLAY
+export LC_ALL=C
+unset QUILLSED_UI WAYLAND_DISPLAY QT_QPA_PLATFORM
+export DISPLAY=:4711
 
 out=$("$inst/bin/quillsed" --version) || fail "--version exit status $?"
 [ "$out" = "quillsed $(dpkg-deb --field "$deb" Version)" ] || fail "--version printed '$out'"
@@ -89,7 +129,14 @@ cmp -s "$work/expected.txt" "$work/clean.txt" || {
 }
 printf 'Input lines: 6\nOutput lines: 6\n/RA: 13\n/RC: 71\n' >"$work/expected.report"
 cmp -s "$work/expected.report" "$work/report" || { fail "report:"; cat "$work/report" >&2; }
-[ ! -s "$work/errors" ] || fail "unexpected messages: $(cat "$work/errors")"
+[ "$(cat "$work/errors")" = "quillsed: cannot open the window (no window module at $inst/lib/quillsed/quillsed-window.so); working without it" ] ||
+  fail "unexpected messages: $(cat "$work/errors")"
+export QUILLSED_UI=console
+
+# In a pipe.
+out=$(printf 'b\n\na\n' | "$inst/bin/quillsed" - - /E 2>"$work/errors") || fail "- -: status $?"
+[ "$out" = "$(printf 'b\na')" ] || fail "- - printed '$out'"
+grep -q '^Input lines: 3$' "$work/errors" || fail "- -: no report on stderr: $(cat "$work/errors")"
 
 # An error is not success: the output may not be the input.
 status=0
@@ -98,10 +145,28 @@ cp "$inst/share/quillsed/examples/wordlist.txt" "$work/in.txt"
 [ $status = 1 ] || fail "output = input gave exit status $status"
 cmp -s "$work/in.txt" "$inst/share/quillsed/examples/wordlist.txt" || fail "the input was changed"
 
-# The installed man page and menu entry are well formed.
+# The installed man page is well formed.
 gzip -dc "$inst/share/man/man1/quillsed.1.gz" | groff -man -Tutf8 -ww -z 2>"$work/groff.log" &&
   [ ! -s "$work/groff.log" ] || fail "man page warnings: $(cat "$work/groff.log")"
-desktop-file-validate "$inst/share/applications/quillsed.desktop" || fail "desktop file"
+
+if [ -n "$windowDeb" ]; then
+  # With the window package beside it, the installed program opens its window.
+  dpkg -x "$windowDeb" "$root"
+  desktop-file-validate "$inst/share/applications/quillsed.desktop" || fail "desktop file"
+  status=0
+  QUILLSED_UI=window QT_QPA_PLATFORM=offscreen timeout 60 "$inst/bin/quillsed" \
+    "$inst/share/quillsed/examples/export.txt" "$work/window.txt" /RA /RC /Q \
+    >"$work/report" 2>"$work/errors" || status=$?
+  [ $status = 0 ] || fail "the window run: exit status $status; $(cat "$work/errors")"
+  cmp -s "$work/expected.txt" "$work/window.txt" || fail "the window run wrote another output"
+  [ ! -s "$work/report" ] || fail "the window run printed a report: it used the console"
+fi
+
+# No path of the build machine in what was shipped.
+[ -n "$sanitized" ] || for dir in "$build" "$(cd "$(dirname "$0")/.." && pwd)"; do
+  found=$(grep -rl -- "$dir" "$root" || true)
+  [ -z "$found" ] || fail "$dir named in: $found"
+done
 
 rm -rf "$root"
 [ ! -e "$root" ] || fail "scratch root not removed"

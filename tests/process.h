@@ -26,11 +26,13 @@ struct Result {
 
 // Starts the program with `args` in directory `cwd`; `extraEnv` entries are
 // "NAME=value"; `prefix` is a command that runs the program (e.g. as another
-// user). Returns its pid; stdout and stderr go to the two files.
+// user). Returns its pid; stdin comes from `inFile`, stdout and stderr go to
+// the two files (stdout appended to with `appendOut`).
 inline pid_t Start(const std::vector<std::string>& args, const std::string& cwd,
                    const std::string& outFile, const std::string& errFile,
                    const std::vector<std::string>& extraEnv = {},
-                   const std::vector<std::string>& prefix = {}) {
+                   const std::vector<std::string>& prefix = {},
+                   const std::string& inFile = "/dev/null", bool appendOut = false) {
   std::vector<std::string> env = {"QUILLSED_UI=console"};
   for (char** e = environ; *e != nullptr; ++e) {
     std::string entry = *e;
@@ -49,9 +51,9 @@ inline pid_t Start(const std::vector<std::string>& args, const std::string& cwd,
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0644);
+  posix_spawn_file_actions_addopen(&actions, 0, inFile.c_str(), O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(),
+                                   O_WRONLY | O_CREAT | (appendOut ? O_APPEND : O_TRUNC), 0644);
   posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                    0644);
   posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
@@ -71,10 +73,11 @@ inline int Wait(pid_t pid) {
 
 inline Result RunProgram(const std::vector<std::string>& args, const std::string& cwd,
                          const std::vector<std::string>& extraEnv = {},
-                         const std::vector<std::string>& prefix = {}) {
+                         const std::vector<std::string>& prefix = {},
+                         const std::string& inFile = "/dev/null") {
   TempDir logs;
   Result r;
-  pid_t pid = Start(args, cwd, logs.Path("out"), logs.Path("err"), extraEnv, prefix);
+  pid_t pid = Start(args, cwd, logs.Path("out"), logs.Path("err"), extraEnv, prefix, inFile);
   r.status = Wait(pid);
   r.out = ReadFile(logs.Path("out"));
   r.err = ReadFile(logs.Path("err"));
@@ -102,6 +105,10 @@ class ProgramFixture : public ::testing::Test {
  protected:
   Result Run(const std::vector<std::string>& args, const std::vector<std::string>& prefix = {}) {
     return RunProgram(args, dir.path().string(), {}, prefix);
+  }
+  // Run with standard input read from the file `stdinName` in the directory.
+  Result RunWithInput(const std::string& stdinName, const std::vector<std::string>& args) {
+    return RunProgram(args, dir.path().string(), {}, {}, dir.Path(stdinName));
   }
   std::string Path(const std::string& name) const { return dir.Path(name); }
 

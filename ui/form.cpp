@@ -187,12 +187,15 @@ void Form::Build() {
   }
   // The boxes and counters in the option table's order: the order in which
   // the boxes are brought in line with the flags.
+  // Every console run builds the form: compare the switches directly rather
+  // than search the table for each design row.
   for (const OptionRow& row : OptionTable()) {
+    const std::string_view switchText = row.switchText;
     for (const auto& d : kCheckBoxDesign)
-      if (d.option != nullptr && FindOption(d.option) == &row)
+      if (d.option != nullptr && d.option == switchText)
         optionBoxes_.push_back({&row, &checkBox(d.n)});
     for (const auto& d : kLabelDesign)
-      if (d.option != nullptr && FindOption(d.option) == &row)
+      if (d.option != nullptr && d.option == switchText)
         counterLabels_.push_back({row.counter, &label(d.n)});
   }
   for (const auto& d : kEditDesign) {

@@ -1,4 +1,8 @@
-// The program with its Qt window.
+// The program with its Qt window, built as a module of its own
+// (quillsed-window.so) that the program loads only when it shows a window, so
+// that a console run maps no Qt library. The module takes the program's core
+// (form, options, engine) from the executable that loads it; the entry below
+// is all the program looks up in it.
 #pragma once
 
 #include <string>
@@ -17,4 +21,17 @@ int RunWindowApp(int argc, char** argv, std::vector<std::string> args, const Pro
 // so. Qt aborts the process when it cannot connect, so ask first.
 bool DisplayAvailable(std::string* why);
 
+// What the module offers. The program checks `version` against its own before
+// it calls anything: the module shares the program's types, so it must come
+// from the same build.
+struct WindowModule {
+  const char* version;
+  bool (*displayAvailable)(std::string* why);
+  int (*run)(int argc, char** argv, std::vector<std::string> args, const ProgramSteps& steps);
+};
+
 }  // namespace quill
+
+// The module's one exported entry, found with dlsym under this name.
+inline constexpr const char* kWindowModuleEntry = "QuillsedWindowModule";
+extern "C" const quill::WindowModule* QuillsedWindowModule();

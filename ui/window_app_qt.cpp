@@ -1,3 +1,4 @@
+// The window module: its entry and the display probe (ui/window_app.h).
 #include <xcb/xcb.h>
 
 #include <QApplication>
@@ -52,3 +53,9 @@ bool DisplayAvailable(std::string* why) {
 }
 
 }  // namespace quill
+
+extern "C" [[gnu::visibility("default")]] const quill::WindowModule* QuillsedWindowModule() {
+  static constexpr quill::WindowModule kModule = {QUILL_VERSION, quill::DisplayAvailable,
+                                                  quill::RunWindowApp};
+  return &kModule;
+}
