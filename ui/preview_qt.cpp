@@ -151,7 +151,10 @@ void PreviewWindow::Build() {
       QFontMetrics(fixed).horizontalAdvance(QStringLiteral("/DF:s → second output")) + 12);
   linesPage_ = table_;
 
-  second_ = new QPlainTextEdit;
+  // The two extra pages are tabs only while their option is on; parented to
+  // the window, hidden, so that they go with it either way.
+  second_ = new QPlainTextEdit(this);
+  second_->hide();
   second_->setReadOnly(true);
   second_->setLineWrapMode(QPlainTextEdit::NoWrap);
   second_->setFont(fixed);
@@ -165,7 +168,8 @@ void PreviewWindow::Build() {
   htmlSource_->setFont(fixed);
   split->addWidget(htmlView_);
   split->addWidget(htmlSource_);
-  htmlPage_ = new QWidget;
+  htmlPage_ = new QWidget(this);
+  htmlPage_->hide();
   auto* htmlLayout = new QVBoxLayout(htmlPage_);
   htmlLayout->setContentsMargins(0, 0, 0, 0);
   htmlLayout->addWidget(
