@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/block_thread.h"
+
 namespace quill {
 
 namespace {
@@ -29,6 +31,7 @@ void TextFile::ResetState() {
   pos_ = end_ = 0;
   consumed_ = 0;
   size_ = 0;
+  threadTried_ = false;
   if (buffer_ == nullptr) buffer_ = static_cast<char*>(std::calloc(kBlockSize + kPadding, 1));
 }
 
@@ -94,30 +97,60 @@ void TextFile::DecideStyle() {
   }
 }
 
-// Reads the next block. Everything from a Ctrl-Z on is cut off and no more
-// is read. Returns false when no byte was added.
+// Reads the next block, or takes it from the reading thread in exchange for
+// the one consumed. Everything from a Ctrl-Z on is cut off and no more is
+// read. Returns false when no byte was added.
 bool TextFile::Refill() {
   if (endOfData_ || !IsOpen()) return false;
   consumed_ += pos_;
   pos_ = end_ = 0;
-  const ssize_t n = ReadBlock(buffer_, kBlockSize);
-  if (n < 0) {
-    error_ = errno;
-    endOfData_ = true;
-    return false;
-  }
-  if (n == 0) {
-    endOfData_ = true;
-    return false;
-  }
-  end_ = static_cast<size_t>(n);
-  if (const void* z = std::memchr(buffer_, kCtrlZ, end_)) {
-    end_ = static_cast<size_t>(static_cast<const char*>(z) - buffer_);
-    endOfData_ = true;
+  if (thread_ != nullptr) {
+    const BlockThread::Filled got = thread_->Next(&buffer_);
+    endOfData_ = got.last;
+    if (got.error != 0) {
+      error_ = got.error;
+      return false;
+    }
+    end_ = got.length;
+  } else {
+    const ssize_t n = ReadBlock(buffer_, kBlockSize);
+    if (n < 0) {
+      error_ = errno;
+      endOfData_ = true;
+      return false;
+    }
+    if (n == 0) {
+      endOfData_ = true;
+      return false;
+    }
+    end_ = static_cast<size_t>(n);
+    if (const void* z = std::memchr(buffer_, kCtrlZ, end_)) {
+      end_ = static_cast<size_t>(static_cast<const char*>(z) - buffer_);
+      endOfData_ = true;
+    } else if (end_ == kBlockSize) {
+      MaybeStartThread();
+    }
   }
   // Stops the fast line scan at the end of the data.
   buffer_[end_] = '\r';
   return end_ > 0;
+}
+
+void TextFile::MaybeStartThread() {
+  if (threadTried_ || memory_ || fd_ < 0) return;
+  threadTried_ = true;
+  // A pipe or a terminal may keep a read waiting for ever, where Close has
+  // to join the thread; only files on disk are read ahead.
+  struct stat st;
+  if (!writing_ && (fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))) return;
+  if (!BlockThread::Worthwhile()) return;
+  thread_ = writing_ ? BlockThread::StartWriting(fd_, kBlockSize, kPadding)
+                     : BlockThread::StartReading(fd_, kBlockSize, kPadding, kCtrlZ);
+}
+
+void TextFile::StopThread() {
+  delete thread_;
+  thread_ = nullptr;
 }
 
 ssize_t TextFile::ReadBlock(char* to, size_t n) {
@@ -234,19 +267,40 @@ void TextFile::WriteLineSlow(const char* text, size_t length) {
   }
   const size_t need = length + 2;
   if (end_ + need > kBlockSize) {
-    Flush();
     if (need > kBlockSize) {
+      Flush();  // a writing thread is idle after it
       WriteAll(text, length);
       length = 0;
+    } else {
+      PassBlock(true);
     }
   }
   PutLine(text, length, length);
 }
 
-int TextFile::Flush() {
-  if (IsOpen() && writing_ && end_ > 0) {
+void TextFile::PassBlock(bool full) {
+  if (full && thread_ == nullptr) MaybeStartThread();
+  if (thread_ != nullptr && error_ == 0) {
+    // The thread's error comes back one hand-over or more after the write.
+    if (const int code = thread_->Put(&buffer_, end_); code != 0) {
+      error_ = code;
+      writeLimit_ = 0;
+    }
+  } else {
     WriteAll(buffer_, end_);
-    end_ = 0;
+  }
+  end_ = 0;
+}
+
+int TextFile::Flush() {
+  if (IsOpen() && writing_) {
+    if (end_ > 0) PassBlock(false);
+    if (thread_ != nullptr) {
+      if (const int code = thread_->Drain(); code != 0 && error_ == 0) {
+        error_ = code;
+        writeLimit_ = 0;
+      }
+    }
   }
   return error_;
 }
@@ -267,6 +321,7 @@ int TextFile::Close() {
   const int known = error_;
   int code = 0;
   if (writing_) code = Flush();
+  StopThread();
   if (known != 0) code = 0;
   if (::close(fd_) != 0 && code == 0) code = errno;
   fd_ = -1;

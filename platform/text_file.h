@@ -20,6 +20,8 @@
 
 namespace quill {
 
+class BlockThread;
+
 enum class LineEnd { kWindows, kUnix };
 
 class TextFile {
@@ -168,10 +170,21 @@ class TextFile {
   void DecideStyle();
   void ResetState();
   void WriteAll(const char* data, size_t length);
+  // Hands the block written so far to the file: to the writing thread, or
+  // writes it here. May start the thread when `full`.
+  void PassBlock(bool full);
+  // A thread for a file on disk with the block full, once per opening, when
+  // more than one processor is available.
+  void MaybeStartThread();
+  void StopThread();
 
   // The blocks' source or sink: a file, or memory.
   ssize_t ReadBlock(char* to, size_t n);
   int fd_ = -1;
+  // Reads ahead or writes behind; none for memory, on one processor, or
+  // until a first block is full.
+  BlockThread* thread_ = nullptr;
+  bool threadTried_ = false;
   bool memory_ = false;
   std::string_view memoryIn_;  // what is left to read
   std::string* memoryOut_ = nullptr;
