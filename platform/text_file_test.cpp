@@ -21,6 +21,7 @@ using testing::ReadFile;
 using testing::SeveralProcessors;
 using testing::TempDir;
 using testing::ThreadCount;
+using testing::ThreadCountBefore;
 using testing::ThreadCountSettled;
 using testing::WriteFile;
 
@@ -351,7 +352,7 @@ TEST(TextFileThreads, ThreadsWhereTheyPayAndCloseJoinsThem) {
   for (const auto& c : kCases) {
     std::optional<OneProcessor> one;
     if (c.mode == kOneProcessor) one.emplace();
-    const int before = ThreadCount();
+    const int before = ThreadCountBefore();
     const int extra = c.threaded ? 1 : 0;
     WriteFile(dir.Path("part"), c.input);
     for (int round = 0; round < 2; ++round) {
@@ -451,7 +452,7 @@ TEST(TextFileThreads, WriteErrorOnAFullDevice) {
     for (bool flush : {true, false}) {
       std::optional<OneProcessor> one;
       if (mode == kOneProcessor) one.emplace();
-      const int before = ThreadCount();
+      const int before = ThreadCountBefore();
       TextFile out;
       ASSERT_EQ(0, out.Create("/dev/full"));
       for (size_t n = 0; n * line.size() < 6 * TextFile::kBlockSize; ++n)

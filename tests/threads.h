@@ -6,6 +6,8 @@
 #include <sched.h>
 #include <unistd.h>
 
+#include <thread>
+
 namespace quill::testing {
 
 // The entries of /proc/self/task.
@@ -26,6 +28,19 @@ inline int ThreadCountSettled(int expected) {
     n = ThreadCount();
   }
   return n;
+}
+
+// ThreadCount before a test's threads. ThreadSanitizer starts a thread of its
+// own with the first thread the program makes; one made and joined here
+// first (and given a moment to leave the list) keeps it out of the count.
+inline int ThreadCountBefore() {
+  static const bool warmedUp = [] {
+    std::thread([] {}).join();
+    usleep(20000);
+    return true;
+  }();
+  (void)warmedUp;
+  return ThreadCount();
 }
 
 // Holds the calling thread to the processor it runs on while in scope.
