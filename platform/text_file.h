@@ -91,7 +91,8 @@ class TextFile {
     lineEnd_[0] = style == LineEnd::kWindows ? '\r' : '\n';
   }
   // Appends one line and its line end. A failure is kept in error(); later
-  // writes are dropped.
+  // writes are dropped. Blocks written behind on a thread report their
+  // failure at a later block's hand-over, or at Flush or Close at the latest.
   void WriteLine(const char* text, size_t length) {
     if (HasRoomFor(length)) {
       PutLine(text, length, length);
