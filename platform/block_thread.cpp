@@ -1,7 +1,9 @@
 #include "platform/block_thread.h"
 
 #include <errno.h>
+#include <pthread.h>
 #include <sched.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -20,28 +22,29 @@ bool BlockThread::Worthwhile() {
 BlockThread::BlockThread(int fd, size_t blockSize, size_t padding)
     : fd_(fd), blockSize_(blockSize), padding_(padding) {}
 
-// A thread that cannot be made leaves the caller working alone, as on one
-// processor.
-BlockThread* BlockThread::StartReading(int fd, size_t blockSize, size_t padding, char endByte) {
-  auto* t = new BlockThread(fd, blockSize, padding);
+// The thread takes no signals, so that Ctrl-C reaches the main thread as it
+// did before there were threads. One that cannot be made leaves the caller
+// working alone, as on one processor.
+BlockThread* BlockThread::Start(BlockThread* t, void (BlockThread::*loop)(char), char endByte) {
+  sigset_t all, saved;
+  sigfillset(&all);
+  pthread_sigmask(SIG_SETMASK, &all, &saved);
   try {
-    t->thread_ = std::thread([t, endByte] { t->ReadLoop(endByte); });
+    t->thread_ = std::thread(loop, t, endByte);
   } catch (const std::system_error&) {
     delete t;
-    return nullptr;
+    t = nullptr;
   }
+  pthread_sigmask(SIG_SETMASK, &saved, nullptr);
   return t;
 }
 
+BlockThread* BlockThread::StartReading(int fd, size_t blockSize, size_t padding, char endByte) {
+  return Start(new BlockThread(fd, blockSize, padding), &BlockThread::ReadLoop, endByte);
+}
+
 BlockThread* BlockThread::StartWriting(int fd, size_t blockSize, size_t padding) {
-  auto* t = new BlockThread(fd, blockSize, padding);
-  try {
-    t->thread_ = std::thread([t] { t->WriteLoop(); });
-  } catch (const std::system_error&) {
-    delete t;
-    return nullptr;
-  }
-  return t;
+  return Start(new BlockThread(fd, blockSize, padding), &BlockThread::WriteLoop, 0);
 }
 
 BlockThread::~BlockThread() {
@@ -115,7 +118,7 @@ BlockThread::Filled BlockThread::Next(char** block) {
   return Filled{slot.length, slot.error, slot.last};
 }
 
-void BlockThread::WriteLoop() {
+void BlockThread::WriteLoop(char) {
   for (;;) {
     Slot slot;
     int error;

@@ -62,8 +62,9 @@ class BlockThread {
     bool last = false;
   };
   BlockThread(int fd, size_t blockSize, size_t padding);
+  static BlockThread* Start(BlockThread* t, void (BlockThread::*loop)(char), char endByte);
   void ReadLoop(char endByte);
-  void WriteLoop();
+  void WriteLoop(char unused);
   // A free buffer, allocating one while fewer than kBlocks exist; nullptr
   // when all are in use. Holds mutex_.
   char* TakeFree();
