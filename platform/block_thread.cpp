@@ -23,9 +23,18 @@ BlockThread::BlockThread(int fd, size_t blockSize, size_t padding)
     : fd_(fd), blockSize_(blockSize), padding_(padding) {}
 
 // The thread takes no signals, so that Ctrl-C reaches the main thread as it
-// did before there were threads. One that cannot be made leaves the caller
-// working alone, as on one processor.
+// did before there were threads. Without memory for its blocks or a thread
+// the caller works alone, as on one processor.
 BlockThread* BlockThread::Start(BlockThread* t, void (BlockThread::*loop)(char), char endByte) {
+  while (t->freeCount_ < kBlocks) {
+    // Zeroed like the text file's own block: the line scan may load padding.
+    char* block = static_cast<char*>(std::calloc(t->blockSize_ + t->padding_, 1));
+    if (block == nullptr) {
+      delete t;
+      return nullptr;
+    }
+    t->free_[t->freeCount_++] = block;
+  }
   sigset_t all, saved;
   sigfillset(&all);
   pthread_sigmask(SIG_SETMASK, &all, &saved);
@@ -60,22 +69,14 @@ BlockThread::~BlockThread() {
   for (int i = 0; i < freeCount_; ++i) std::free(free_[i]);
 }
 
-char* BlockThread::TakeFree() {
-  if (freeCount_ > 0) return free_[--freeCount_];
-  if (allocated_ == kBlocks) return nullptr;
-  ++allocated_;
-  // Zeroed like the text file's own block: the line scan may load padding.
-  return static_cast<char*>(std::calloc(blockSize_ + padding_, 1));
-}
-
 void BlockThread::ReadLoop(char endByte) {
   for (;;) {
     char* block;
     {
       std::unique_lock<std::mutex> lock(mutex_);
-      threadWakes_.wait(lock, [this] { return stop_ || freeCount_ > 0 || allocated_ < kBlocks; });
+      threadWakes_.wait(lock, [this] { return stop_ || freeCount_ > 0; });
       if (stop_) return;
-      block = TakeFree();
+      block = free_[--freeCount_];
     }
     Slot slot{block, 0, 0, false};
     ssize_t n;
@@ -154,11 +155,10 @@ void BlockThread::WriteLoop(char) {
 
 int BlockThread::Put(char** block, size_t length) {
   std::unique_lock<std::mutex> lock(mutex_);
-  char* empty;
-  callerWakes_.wait(lock, [this, &empty] { return (empty = TakeFree()) != nullptr; });
+  callerWakes_.wait(lock, [this] { return freeCount_ > 0; });
   queue_[(head_ + count_) % kBlocks] = Slot{*block, length, 0, false};
   ++count_;
-  *block = empty;
+  *block = free_[--freeCount_];
   const int error = writeError_;
   lock.unlock();
   threadWakes_.notify_one();

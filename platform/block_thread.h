@@ -65,9 +65,6 @@ class BlockThread {
   static BlockThread* Start(BlockThread* t, void (BlockThread::*loop)(char), char endByte);
   void ReadLoop(char endByte);
   void WriteLoop(char unused);
-  // A free buffer, allocating one while fewer than kBlocks exist; nullptr
-  // when all are in use. Holds mutex_.
-  char* TakeFree();
 
   const int fd_;
   const size_t blockSize_;
@@ -80,9 +77,9 @@ class BlockThread {
   Slot queue_[kBlocks];
   int head_ = 0;
   int count_ = 0;
+  // kBlocks buffers, and the reader's first one given back by Next.
   char* free_[kBlocks + 1] = {};
   int freeCount_ = 0;
-  int allocated_ = 0;
   int writeError_ = 0;
   bool stop_ = false;
   bool done_ = false;  // the reading ended
