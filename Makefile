@@ -1,5 +1,6 @@
 # make run   - install what is missing (as root), build, and clean a shipped example
-# make test  - install, build and run every test (plain, sanitized, scalar, and a short fuzz pass)
+# make test  - install, build and run every test (plain, sanitized, thread-sanitized, scalar,
+#              and a short fuzz pass)
 # make fuzz [FUZZ_SECONDS=60] - run each fuzz target for that long
 # make install [PREFIX=/usr/local] [DESTDIR=...] - build and install
 # make package - build a Debian package (prefix /usr) in build-package/
@@ -7,6 +8,7 @@
 BUILD      ?= build
 SAN_BUILD  ?= build-sanitize
 SCALAR_BUILD ?= build-scalar
+TSAN_BUILD ?= build-tsan
 PKG_BUILD  ?= build-package
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
@@ -23,7 +25,7 @@ PACKAGES   := g++ cmake ninja-build pkg-config libgtest-dev clang-format \
 BIN        := $(BUILD)/quillsed
 RUN_DIR    := $(BUILD)/run
 
-.PHONY: all deps configure build run install package test test-plain test-sanitize \
+.PHONY: all deps configure build run install package test test-plain test-sanitize test-tsan \
         test-scalar fuzz fuzz-build test-fuzz format-check clean
 
 all: build
@@ -66,7 +68,7 @@ package: deps
 	cmake --build $(PKG_BUILD) --target quillsed manpage
 	cd $(PKG_BUILD) && cpack -G DEB
 
-test: test-plain test-sanitize test-scalar test-fuzz format-check
+test: test-plain test-sanitize test-tsan test-scalar test-fuzz format-check
 
 test-plain: build
 	cd $(BUILD) && ctest --output-on-failure
@@ -76,6 +78,18 @@ test-sanitize: deps
 	  -DBUILD_TESTING=ON >/dev/null
 	cmake --build $(SAN_BUILD)
 	cd $(SAN_BUILD) && $(SAN_ENV) ctest --output-on-failure
+
+# The text files' reading and writing threads under ThreadSanitizer: the
+# text-file and run tests, and the console runs of the program, built with it
+# too (the window has no threads of its own, so this build leaves it out).
+TSAN_TESTS := ^(TextFile|Run\.|Cli)
+TSAN_ENV := TSAN_OPTIONS=halt_on_error=1:abort_on_error=1
+
+test-tsan: deps
+	cmake -S . -B $(TSAN_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILL_TSAN=ON \
+	  -DQUILL_WITH_QT=OFF -DBUILD_TESTING=ON >/dev/null
+	cmake --build $(TSAN_BUILD)
+	cd $(TSAN_BUILD) && $(TSAN_ENV) ctest --output-on-failure -R '$(TSAN_TESTS)'
 
 # The byte scans in plain C++ (QUILL_NO_SIMD), as on a machine without SSE2.
 # The window has no scans of its own, so this build leaves it out.
@@ -123,4 +137,4 @@ format-check: deps
 	$(CLANG_FORMAT) --dry-run -Werror $$files
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) $(SCALAR_BUILD) $(PKG_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(TSAN_BUILD) $(SCALAR_BUILD) $(PKG_BUILD) $(FUZZ_BUILD)

@@ -35,6 +35,10 @@ BEGIN { FS = "\t"; ORS = "\r\n"; w[4] = 200; w[8] = 400 }
 }
 AWK
 
+# "/CA" as tr: code page 437's upper half mapped by the program's own table
+# (iconv cannot map box drawing, so it is no exact peer).
+ca_table='\307\374\351\342\344\340\345\347\352\353\350\357\356\354\304\305\311\346\306\364\366\362\373\371\377\326\334\242\243\245\120\146\341\355\363\372\361\321\141\260\277\255\254\275\274\241\253\273\137\137\137\174\174\174\174\053\053\174\174\053\053\053\053\053\053\227\227\174\227\053\174\174\053\053\227\227\174\227\053\227\227\227\227\053\053\053\053\053\053\053\053\137\137\137\137\137\141\337\107\160\123\163\265\164\106\124\117\144\151\146\105\137\075\261\076\074\174\174\367\176\260\272\267\137\156\262\244\240'
+
 # name | our switches | peer commands (separated by ;;)
 ops=(
   "/E|/E|grep -v \$'^\\r\$' in.txt > peer.txt"
@@ -45,7 +49,7 @@ ops=(
   "/R:c|/R:;|sed 's/;\\r\$/\\r/' in.txt > peer.txt;;mawk '{ sub(/;\\r\$/, \"\\r\") } 1' in.txt > peer.txt"
   "/CE|/CE|sed 's/=/\\t/' in.txt > peer.txt;;mawk '{ sub(/=/, \"\\t\") } 1' in.txt > peer.txt"
   "/RC|/RC|sed -E 's/ +(\\t|\\r\$)/\\1/g' in.txt > peer.txt;;mawk '{ gsub(/ +\\t/, \"\\t\"); sub(/ +\\r\$/, \"\\r\") } 1' in.txt > peer.txt"
-  "/CA|/CA|iconv -c -f CP437 -t CP1252 in.txt > peer.txt"
+  "/CA|/CA|tr '\\200-\\377' '$ca_table' < in.txt > peer.txt"
   "/T|/T|mawk -f table.awk in.txt > peer.txt"
 )
 

@@ -20,6 +20,7 @@ set(QUILL_CORE_SOURCES
   options/file_slots.cpp
   options/option_set.cpp
   options/option_table.cpp
+  platform/block_thread.cpp
   platform/data_dir.cpp
   platform/str_to_int.cpp
   platform/text_file.cpp

@@ -1,13 +1,16 @@
 #include "engine/run.h"
 
+#include <optional>
 #include <string>
 
 #include "gtest/gtest.h"
 #include "tests/run_fixture.h"
+#include "tests/threads.h"
 
 namespace quill {
 namespace {
 
+using testing::OneProcessor;
 using testing::RunFixture;
 using testing::WriteFile;
 
@@ -176,6 +179,54 @@ TEST(Run, DivisionTickedDuringTheRunCreatesItsFile) {
   EXPECT_EQ(f.dir.Path("OUT2.TXT"), f.display.fileNames[FileRole::kSecondOutput]);
   EXPECT_TRUE(f.toolkit.Texts(MessageKind::kError).empty());
   EXPECT_FALSE(f.s.SecondOutputFile.IsOpen);
+}
+
+// An input of many blocks is read ahead and written behind on threads, or
+// without them on one processor; the copy, a full device and a cancel end
+// alike either way.
+TEST(Run, ManyBlocksWithAndWithoutThreads) {
+  std::string input;
+  std::vector<size_t> lineEnds;  // after each line's CR LF
+  for (int n = 1; input.size() < 10 * TextFile::kBlockSize; ++n) {
+    input += "line " + std::to_string(n) + "\r\n";
+    lineEnds.push_back(input.size());
+  }
+  for (bool oneProcessor : {false, true}) {
+    std::optional<OneProcessor> one;
+    if (oneProcessor) one.emplace();
+    const std::string mode = oneProcessor ? "one processor" : "threads";
+    {
+      RunFixture f;
+      EXPECT_TRUE(input == f.Run(input)) << mode;
+      EXPECT_EQ(static_cast<int64_t>(lineEnds.size()), f.s.counters.OutputLineCount) << mode;
+      EXPECT_TRUE(f.toolkit.messages.empty()) << mode;
+    }
+    {
+      RunFixture f;
+      f.s.OutputFile.Name = "/dev/full";
+      f.s.options.StopMessage = true;
+      WriteFile(f.s.InputFile.Name, input);
+      DoWork(f.s);
+      EXPECT_EQ(std::vector<std::string>{"Cannot write /dev/full: " + ErrorText(ENOSPC)},
+                f.toolkit.Texts(MessageKind::kError))
+          << mode;
+      EXPECT_TRUE(f.toolkit.Texts(MessageKind::kInformation).empty()) << mode;
+      EXPECT_FALSE(f.s.InputFile.IsOpen || f.s.OutputFile.IsOpen || f.s.Running) << mode;
+    }
+    {
+      RunFixture f;
+      int pumps = 0;
+      // Cancelled in the sixth block: the lines handled are written.
+      f.toolkit.onPump = [&] {
+        if (++pumps == 100001) f.s.CancelRequested = true;
+      };
+      const std::string out = f.Run(input);
+      EXPECT_EQ(100000, f.s.counters.InputLineCount) << mode;
+      EXPECT_TRUE(input.substr(0, lineEnds[99999]) == out) << mode;
+      EXPECT_TRUE(f.toolkit.terminated()) << mode;
+      EXPECT_FALSE(f.s.InputFile.IsOpen || f.s.OutputFile.IsOpen) << mode;
+    }
+  }
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ std::string Name(const std::vector<Switch>& switches) {
 }
 
 // Lines of the kinds the bench input has, and repeats, empty and blank lines,
-// over more than one 256 KiB block.
+// over more than one text-file block.
 std::string BlockCrossingInput() {
   const char* kinds[] = {"alpha beta some words;",
                          "",

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/block_thread.h"
+
 namespace quill {
 
 namespace {
@@ -29,6 +31,7 @@ void TextFile::ResetState() {
   pos_ = end_ = 0;
   consumed_ = 0;
   size_ = 0;
+  threadTried_ = false;
   if (buffer_ == nullptr) buffer_ = static_cast<char*>(std::calloc(kBlockSize + kPadding, 1));
 }
 
@@ -62,20 +65,23 @@ int TextFile::StartReading(int fd) {
     if (S_ISREG(st.st_mode)) size_ = st.st_size;
   }
   fd_ = fd;
+  // Where the first block starts, taken before a reading thread can move on:
+  // standard input may start anywhere, and a pipe has no position (-1).
+  const off_t start = ::lseek(fd_, 0, SEEK_CUR);
   if (!Refill() && error_ != 0) {
     int code = error_;
     ::close(fd_);
     fd_ = -1;
     return code;
   }
-  DecideStyle();
+  DecideStyle(start);
   return 0;
 }
 
 // Looks for the first CR, LF or Ctrl-Z: in the buffer, then (for a first line
 // longer than the buffer) further on with pread, which leaves the read
 // position alone. Input that cannot seek (lseek fails) is read ahead instead.
-void TextFile::DecideStyle() {
+void TextFile::DecideStyle(off_t start) {
   style_ = LineEnd::kWindows;
   for (size_t i = pos_; i < end_; ++i) {
     char c = buffer_[i];
@@ -91,9 +97,8 @@ void TextFile::DecideStyle() {
     }
     return;
   }
-  // Where the block ends in the file: standard input may start anywhere.
-  off_t offset = ::lseek(fd_, 0, SEEK_CUR);
-  if (offset < 0) return ReadAheadForStyle();
+  if (start < 0) return ReadAheadForStyle();
+  off_t offset = start + static_cast<off_t>(end_);
   char block[64 * 1024];
   for (;;) {
     ssize_t n = ::pread(fd_, block, sizeof block, offset);
@@ -146,30 +151,61 @@ void TextFile::ReadAheadForStyle() {
   buffer_[end_] = '\r';
 }
 
-// Reads the next block. Everything from a Ctrl-Z on is cut off and no more
-// is read. Returns false when no byte was added.
+// Reads the next block, or takes it from the reading thread in exchange for
+// the one consumed. Everything from a Ctrl-Z on is cut off and no more is
+// read. Returns false when no byte was added.
 bool TextFile::Refill() {
   if (endOfData_ || !IsOpen()) return false;
   consumed_ += pos_;
   pos_ = end_ = 0;
-  const ssize_t n = ReadBlock(buffer_, kBlockSize);
-  if (n < 0) {
-    error_ = errno;
-    endOfData_ = true;
-    return false;
-  }
-  if (n == 0) {
-    endOfData_ = true;
-    return false;
-  }
-  end_ = static_cast<size_t>(n);
-  if (const void* z = std::memchr(buffer_, kCtrlZ, end_)) {
-    end_ = static_cast<size_t>(static_cast<const char*>(z) - buffer_);
-    endOfData_ = true;
+  if (thread_ != nullptr) {
+    const BlockThread::Filled got = thread_->Next(&buffer_);
+    endOfData_ = got.last;
+    if (got.error != 0) {
+      error_ = got.error;
+      return false;
+    }
+    end_ = got.length;
+  } else {
+    const ssize_t n = ReadBlock(buffer_, kBlockSize);
+    if (n < 0) {
+      error_ = errno;
+      endOfData_ = true;
+      return false;
+    }
+    if (n == 0) {
+      endOfData_ = true;
+      return false;
+    }
+    end_ = static_cast<size_t>(n);
+    if (const void* z = std::memchr(buffer_, kCtrlZ, end_)) {
+      end_ = static_cast<size_t>(static_cast<const char*>(z) - buffer_);
+      endOfData_ = true;
+    } else if (end_ == kBlockSize) {
+      MaybeStartThread();
+    }
   }
   // Stops the fast line scan at the end of the data.
   buffer_[end_] = '\r';
   return end_ > 0;
+}
+
+void TextFile::MaybeStartThread() {
+  if (threadTried_ || memory_ || fd_ < 0) return;
+  threadTried_ = true;
+  // Only files on disk: a pipe or a terminal may keep a read waiting for
+  // ever, where Close has to join the thread, and a write to a pipe whose
+  // reader has gone must raise SIGPIPE in the main thread, as sed's does.
+  struct stat st;
+  if (fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return;
+  if (!BlockThread::Worthwhile()) return;
+  thread_ = writing_ ? BlockThread::StartWriting(fd_, kBlockSize, kPadding)
+                     : BlockThread::StartReading(fd_, kBlockSize, kPadding, kCtrlZ);
+}
+
+void TextFile::StopThread() {
+  delete thread_;
+  thread_ = nullptr;
 }
 
 ssize_t TextFile::ReadBlock(char* to, size_t n) {
@@ -193,7 +229,7 @@ void TextFile::OpenMemory(std::string_view data) {
   memoryIn_ = data;
   size_ = data.size();
   Refill();
-  DecideStyle();
+  DecideStyle(0);
 }
 
 void TextFile::CreateMemory(std::string* sink) {
@@ -297,19 +333,40 @@ void TextFile::WriteLineSlow(const char* text, size_t length) {
   }
   const size_t need = length + 2;
   if (end_ + need > kBlockSize) {
-    Flush();
     if (need > kBlockSize) {
+      Flush();  // a writing thread is idle after it
       WriteAll(text, length);
       length = 0;
+    } else {
+      PassBlock(true);
     }
   }
   PutLine(text, length, length);
 }
 
-int TextFile::Flush() {
-  if (IsOpen() && writing_ && end_ > 0) {
+void TextFile::PassBlock(bool full) {
+  if (full && thread_ == nullptr) MaybeStartThread();
+  if (thread_ != nullptr && error_ == 0) {
+    // The thread's error comes back one hand-over or more after the write.
+    if (const int code = thread_->Put(&buffer_, end_); code != 0) {
+      error_ = code;
+      writeLimit_ = 0;
+    }
+  } else {
     WriteAll(buffer_, end_);
-    end_ = 0;
+  }
+  end_ = 0;
+}
+
+int TextFile::Flush() {
+  if (IsOpen() && writing_) {
+    if (end_ > 0) PassBlock(false);
+    if (thread_ != nullptr) {
+      if (const int code = thread_->Drain(); code != 0 && error_ == 0) {
+        error_ = code;
+        writeLimit_ = 0;
+      }
+    }
   }
   return error_;
 }
@@ -330,6 +387,7 @@ int TextFile::Close() {
   const int known = error_;
   int code = 0;
   if (writing_) code = Flush();
+  StopThread();
   if (known != 0) code = 0;
   if (::close(fd_) != 0 && code == 0) code = errno;
   fd_ = -1;

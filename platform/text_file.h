@@ -20,6 +20,8 @@
 
 namespace quill {
 
+class BlockThread;
+
 enum class LineEnd { kWindows, kUnix };
 
 class TextFile {
@@ -28,7 +30,7 @@ class TextFile {
 #ifdef QUILL_TEXT_BLOCK_SIZE
   static constexpr size_t kBlockSize = QUILL_TEXT_BLOCK_SIZE;
 #else
-  static constexpr size_t kBlockSize = 256 * 1024;
+  static constexpr size_t kBlockSize = 128 * 1024;
 #endif
   // Spare bytes after the block: the stop byte Refill puts after the data,
   // the line scan's loads past it, and WriteLineFrom's fixed 64-byte copies.
@@ -94,7 +96,8 @@ class TextFile {
     lineEnd_[0] = style == LineEnd::kWindows ? '\r' : '\n';
   }
   // Appends one line and its line end. A failure is kept in error(); later
-  // writes are dropped.
+  // writes are dropped. Blocks written behind on a thread report their
+  // failure at a later block's hand-over, or at Flush or Close at the latest.
   void WriteLine(const char* text, size_t length) {
     if (HasRoomFor(length)) {
       PutLine(text, length, length);
@@ -171,14 +174,26 @@ class TextFile {
   void WriteLineSlow(const char* text, size_t length);
   bool Refill();
   int StartReading(int fd);
-  void DecideStyle();
+  // `start`: where the first block began in the file, or -1 for a pipe.
+  void DecideStyle(off_t start);
   void ReadAheadForStyle();
   void ResetState();
   void WriteAll(const char* data, size_t length);
+  // Hands the block written so far to the file: to the writing thread, or
+  // writes it here. May start the thread when `full`.
+  void PassBlock(bool full);
+  // A thread for a file on disk with the block full, once per opening, when
+  // more than one processor is available.
+  void MaybeStartThread();
+  void StopThread();
 
   // The blocks' source or sink: a file, or memory.
   ssize_t ReadBlock(char* to, size_t n);
   int fd_ = -1;
+  // Reads ahead or writes behind; none for memory, on one processor, or
+  // until a first block is full.
+  BlockThread* thread_ = nullptr;
+  bool threadTried_ = false;
   bool memory_ = false;
   std::string_view memoryIn_;  // what is left to read
   std::string* memoryOut_ = nullptr;

@@ -1,21 +1,30 @@
 #include "platform/text_file.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "gtest/gtest.h"
 #include "tests/temp_dir.h"
+#include "tests/threads.h"
 
 namespace quill {
 namespace {
 
+using testing::OneProcessor;
 using testing::ReadFile;
+using testing::SeveralProcessors;
 using testing::TempDir;
+using testing::ThreadCount;
+using testing::ThreadCountBefore;
+using testing::ThreadCountSettled;
 using testing::WriteFile;
 
 struct Read {
@@ -298,6 +307,225 @@ TEST(TextFileMemory, ReadsAndWritesAsAFile) {
       EXPECT_EQ(0, out->Close());
     }
     EXPECT_EQ(ReadFile(dir.Path("out")), sink) << in.substr(0, 20);
+  }
+}
+
+// Numbered lines of 0 to 80 bytes and more, `end` after each, exactly
+// `bytes` long (at least 3).
+std::string Filler(size_t bytes, const std::string& end = "\r\n") {
+  std::string text;
+  for (int n = 0; text.size() + 100 < bytes; ++n) {
+    text += std::to_string(n) + std::string(n % 80, n % 7 == 0 ? ' ' : 'x') + end;
+  }
+  text += std::string(bytes - text.size() - end.size(), 'y') + end;
+  return text;
+}
+
+// The reading and writing threads are used with more than one processor;
+// held to one, the same file works without them.
+enum Mode { kThreads, kOneProcessor };
+constexpr Mode kModes[] = {kThreads, kOneProcessor};
+const char* Name(Mode m) { return m == kThreads ? "threads" : "one processor"; }
+
+TEST(TextFileThreads, ReadsAsMemoryAcrossBlocks) {
+  const size_t block = TextFile::kBlockSize;
+  const struct {
+    const char* what;
+    std::string bytes;
+  } kCases[] = {
+      {"one full block", Filler(block)},
+      {"four blocks and a byte", Filler(4 * block + 1)},
+      {"CR LF across the third boundary", Filler(3 * block - 3) + "ab\r\n" + Filler(block)},
+      {"a line longer than a block over two boundaries",
+       Filler(block + 10) + std::string(2 * block, 'L') + "\r\n" + Filler(1000)},
+      {"Ctrl-Z in the fourth block", Filler(3 * block + 5) + "ab\x1a" + Filler(block)},
+      {"zero byte first in a block", Filler(2 * block) + std::string("\0zz\r\n", 5) + Filler(99)},
+      {"no line end at the last boundary", Filler(2 * block - 5) + "tail!"},
+      {"Unix lines", Filler(6 * block + 7, "\n")},
+      {"Unix, first line longer than a block",
+       std::string(block + 100, 'f') + "\n" + Filler(2 * block, "\n")},
+  };
+  for (const auto& c : kCases) {
+    const Read memory = ReadAll(c.bytes, 10240, Source::kMemory);
+    for (Mode mode : kModes) {
+      std::optional<OneProcessor> one;
+      if (mode == kOneProcessor) one.emplace();
+      const Read file = ReadAll(c.bytes, 10240);
+      EXPECT_EQ(memory.style, file.style) << c.what << ", " << Name(mode);
+      EXPECT_EQ(memory.longer, file.longer) << c.what << ", " << Name(mode);
+      // Whole vectors of megabytes would print for ever on a failure.
+      EXPECT_TRUE(memory.lines == file.lines) << c.what << ", " << Name(mode);
+    }
+  }
+}
+
+TEST(TextFileThreads, WritesAsMemoryAcrossBlocks) {
+  const size_t block = TextFile::kBlockSize;
+  std::vector<std::string> lines;
+  for (size_t n = 0, bytes = 0; bytes < 5 * block; ++n) {
+    lines.push_back(std::string(n % 97, 'a' + n % 26));
+    bytes += lines.back().size() + 2;
+    // Lines larger than a block go straight to the file, after what is queued.
+    if (n == 5000 || n == 5001) lines.push_back(std::string(block + n % 2, 'B'));
+  }
+  for (Mode mode : kModes) {
+    std::optional<OneProcessor> one;
+    if (mode == kOneProcessor) one.emplace();
+    TempDir dir;
+    TextFile toFile;
+    ASSERT_EQ(0, toFile.Create(dir.Path("out")));
+    std::string sink;
+    TextFile toMemory;
+    toMemory.CreateMemory(&sink);
+    for (TextFile* out : {&toFile, &toMemory}) {
+      for (const std::string& line : lines) out->WriteLine(line.data(), line.size());
+      EXPECT_EQ(0, out->Close());
+    }
+    EXPECT_TRUE(ReadFile(dir.Path("out")) == sink) << Name(mode);
+  }
+}
+
+// A thread only for a file on disk of more than a block, with more than one
+// processor; none left after Close, even when the file was left half read.
+TEST(TextFileThreads, ThreadsWhereTheyPayAndCloseJoinsThem) {
+  const size_t block = TextFile::kBlockSize;
+  // More blocks than the reading thread reads ahead, so that it waits.
+  const std::string bytes = Filler(12 * block);
+  const std::string firstLine = bytes.substr(0, bytes.find('\r'));
+  TempDir dir;
+  WriteFile(dir.Path("in"), bytes);
+  const struct {
+    const char* what;
+    Mode mode;
+    bool memory;
+    std::string input;
+    bool threaded;
+  } kCases[] = {
+      {"file", kThreads, false, bytes, SeveralProcessors()},
+      {"file, one processor", kOneProcessor, false, bytes, false},
+      {"memory", kThreads, true, bytes, false},
+      {"file of half a block", kThreads, false, bytes.substr(0, block / 2), false},
+  };
+  for (const auto& c : kCases) {
+    std::optional<OneProcessor> one;
+    if (c.mode == kOneProcessor) one.emplace();
+    const int before = ThreadCountBefore();
+    const int extra = c.threaded ? 1 : 0;
+    WriteFile(dir.Path("part"), c.input);
+    for (int round = 0; round < 2; ++round) {
+      TextFile in;
+      if (c.memory) {
+        in.OpenMemory(c.input);
+      } else {
+        ASSERT_EQ(0, in.OpenRead(dir.Path("part")));
+      }
+      char buf[10240];
+      size_t n = 0;
+      bool longer = false;
+      ASSERT_TRUE(in.ReadLine(buf, sizeof buf, &n, &longer));
+      EXPECT_EQ(firstLine, std::string(buf, n)) << c.what;
+      EXPECT_EQ(before + extra, ThreadCount()) << c.what << ", reading";
+      EXPECT_EQ(0, in.Close()) << c.what;
+      EXPECT_EQ(before, ThreadCountSettled(before)) << c.what << ", read and closed";
+    }
+
+    std::string sink;
+    TextFile out;
+    if (c.memory) {
+      out.CreateMemory(&sink);
+    } else {
+      ASSERT_EQ(0, out.Create(dir.Path("out")));
+    }
+    // Two blocks and a part: the first full block starts the thread.
+    for (size_t written = 0; written < c.input.size(); written += 1000) {
+      out.WriteLine(c.input.data() + written, std::min<size_t>(998, c.input.size() - written));
+    }
+    EXPECT_EQ(before + extra, ThreadCount()) << c.what << ", writing";
+    EXPECT_EQ(0, out.Close()) << c.what;
+    EXPECT_EQ(before, ThreadCountSettled(before)) << c.what << ", written and closed";
+    std::string expected;
+    for (size_t written = 0; written < c.input.size(); written += 1000) {
+      expected += c.input.substr(written, std::min<size_t>(998, c.input.size() - written)) + "\r\n";
+    }
+    EXPECT_TRUE(expected == (c.memory ? sink : ReadFile(dir.Path("out")))) << c.what;
+  }
+}
+
+// The descriptor reading `path` in this process.
+int DescriptorOf(const std::string& path) {
+  for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code ignored;
+    if (std::filesystem::read_symlink(e.path(), ignored) == path)
+      return std::stoi(e.path().filename().string());
+  }
+  return -1;
+}
+
+// A read that fails in the middle of the file: every line before the failed
+// block is read, none after, and the error is kept.
+TEST(TextFileThreads, ReadErrorInTheMiddle) {
+  const std::string bytes = Filler(12 * TextFile::kBlockSize);
+  std::vector<std::string> expected;
+  for (size_t at = 0; at < bytes.size();) {
+    const size_t end = bytes.find("\r\n", at);
+    expected.push_back(bytes.substr(at, end - at));
+    at = end + 2;
+  }
+  TempDir dir;
+  WriteFile(dir.Path("in"), bytes);
+  for (Mode mode : kModes) {
+    std::optional<OneProcessor> one;
+    if (mode == kOneProcessor) one.emplace();
+    TextFile in;
+    ASSERT_EQ(0, in.OpenRead(dir.Path("in")));
+    // From the next read on, the descriptor is one that cannot be read.
+    const int fd = DescriptorOf(dir.Path("in"));
+    ASSERT_GE(fd, 0);
+    const int writeOnly = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    ASSERT_EQ(fd, dup2(writeOnly, fd));
+    close(writeOnly);
+    std::vector<std::string> lines;
+    char buf[10240];
+    while (!in.AtEnd()) {
+      size_t n = 0;
+      bool longer = false;
+      if (!in.ReadLine(buf, sizeof buf, &n, &longer)) break;
+      lines.emplace_back(buf, n);
+    }
+    EXPECT_EQ(EBADF, in.error()) << Name(mode);
+    EXPECT_TRUE(in.AtEnd()) << Name(mode);
+    EXPECT_GT(lines.size(), 0u) << Name(mode);
+    EXPECT_LT(lines.size(), expected.size()) << Name(mode);
+    EXPECT_TRUE(std::equal(lines.begin(), lines.end(), expected.begin())) << Name(mode);
+    EXPECT_EQ(0, in.Close()) << Name(mode);
+  }
+}
+
+// Writing to a full device: the error is kept whether it was met at once or
+// by the thread, nothing more is written, and closing says nothing new.
+TEST(TextFileThreads, WriteErrorOnAFullDevice) {
+  const std::string line(1000, 'w');
+  for (Mode mode : kModes) {
+    for (bool flush : {true, false}) {
+      std::optional<OneProcessor> one;
+      if (mode == kOneProcessor) one.emplace();
+      const int before = ThreadCountBefore();
+      TextFile out;
+      ASSERT_EQ(0, out.Create("/dev/full"));
+      for (size_t n = 0; n * line.size() < 6 * TextFile::kBlockSize; ++n)
+        out.WriteLine(line.data(), line.size());
+      if (flush) {
+        EXPECT_EQ(ENOSPC, out.Flush()) << Name(mode);
+      }
+      const int closed = out.Close();
+      // Without a Flush the thread's error may only come out at the close.
+      EXPECT_EQ(ENOSPC, flush ? out.error() : (closed != 0 ? closed : out.error())) << Name(mode);
+      if (flush) {
+        EXPECT_EQ(0, closed) << Name(mode);
+      }
+      EXPECT_EQ(ENOSPC, out.error()) << Name(mode);
+      EXPECT_EQ(before, ThreadCountSettled(before)) << Name(mode);
+    }
   }
 }
 

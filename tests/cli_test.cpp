@@ -278,5 +278,32 @@ TEST_F(Cli, InterruptStopsBeforeTheNextLineAndKeepsWhatWasWritten) {
   EXPECT_EQ("Input lines: 3\nOutput lines: 3\n", ReadFile(logs.Path("out")));
 }
 
+// A file on disk is read ahead and written behind on threads; Ctrl-C in the
+// middle still writes exactly the lines the run handled.
+TEST_F(Cli, InterruptInALargeFileKeepsExactlyTheLinesHandled) {
+  std::string input;
+  while (input.size() < 60 * 1000 * 1000) input += "line " + std::to_string(input.size()) + "\r\n";
+  WriteFile(dir.Path("in.txt"), input);
+  TempDir logs;
+  pid_t pid = testing::Start({"in.txt", "out.txt"}, dir.path().string(), logs.Path("out"),
+                             logs.Path("err"));
+  // Once the first block is out the run is under way.
+  struct stat st;
+  for (int i = 0; i < 10000 && (stat(dir.Path("out.txt").c_str(), &st) != 0 || st.st_size == 0);
+       ++i)
+    usleep(500);
+  kill(pid, SIGINT);
+  const int status = testing::Wait(pid);
+  const std::string out = Out();
+  const std::string report = ReadFile(logs.Path("out"));
+  ASSERT_EQ(1, status) << report << ReadFile(logs.Path("err"));
+  ASSERT_LT(out.size(), input.size()) << "the run ended before the interrupt";
+  EXPECT_TRUE(input.compare(0, out.size(), out) == 0);
+  size_t lines = 0;
+  for (char c : out) lines += c == '\n';
+  const std::string count = std::to_string(lines);
+  EXPECT_EQ("Input lines: " + count + "\nOutput lines: " + count + "\n", report);
+}
+
 }  // namespace
 }  // namespace quill
