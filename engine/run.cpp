@@ -1,7 +1,6 @@
 #include "engine/run.h"
 
 #include <cstring>
-
 #include <memory>
 
 #include "engine/html_export.h"
@@ -100,10 +99,17 @@ void BuildPlan(const OptionSet& o, StagePlan& plan) {
     if (!(o.*row->flag)) continue;
     if (row->neededText != nullptr && (o.*row->neededText)().empty()) continue;
     switch (row->phase) {
-      case Phase::kRemoval: plan.removal[plan.removalCount++] = row->apply; break;
-      case Phase::kEdit: plan.edits[plan.editCount++] = row->apply; break;
-      case Phase::kEmptyLine: plan.emptyLine = row->apply; break;
-      case Phase::kNone: break;
+      case Phase::kRemoval:
+        plan.removal[plan.removalCount++] = row->apply;
+        break;
+      case Phase::kEdit:
+        plan.edits[plan.editCount++] = row->apply;
+        break;
+      case Phase::kEmptyLine:
+        plan.emptyLine = row->apply;
+        break;
+      case Phase::kNone:
+        break;
     }
   }
   plan.none = plan.removalCount == 0 && plan.editCount == 0 && plan.emptyLine == nullptr;
@@ -176,9 +182,10 @@ void DoWork(ProgramState& s) {
     ShowError(s, "Lines cut to 10240 characters: " + std::to_string(s.counters.LinesCutCount));
   }
   if (s.options.StopMessage) {
-    s.toolkit->ShowMessage(MessageKind::kInformation,
-                           "Program ended. Input lines: " + std::to_string(s.counters.InputLineCount) +
-                               ". Output lines: " + std::to_string(s.counters.OutputLineCount));
+    s.toolkit->ShowMessage(
+        MessageKind::kInformation,
+        "Program ended. Input lines: " + std::to_string(s.counters.InputLineCount) +
+            ". Output lines: " + std::to_string(s.counters.OutputLineCount));
   }
   CloseAllFiles(s);
   EndRun(s);

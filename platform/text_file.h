@@ -9,10 +9,11 @@
 // CR LF). Byte 26 (Ctrl-Z) ends the input in both styles.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <sys/types.h>
 #include <string>
 #include <string_view>
 

@@ -284,9 +284,17 @@ TEST(TextFileMemory, ReadsAndWritesAsAFile) {
   std::string big;
   for (int i = 0; i < 40000; ++i) big += std::string(i % 97, 'x') + (i % 3 ? "\r\n" : "\r");
   const std::string inputs[] = {
-      "",          "a\r\nb",         "a\nb\r\nc\r",     "a\rb\nc",
-      "x\x1ay\r\n", "\x1a",          "ab\0cd\r\nef",   std::string(20000, 'q') + "\r\nz",
-      "no end",    "\n\n\n",        big,
+      "",
+      "a\r\nb",
+      "a\nb\r\nc\r",
+      "a\rb\nc",
+      "x\x1ay\r\n",
+      "\x1a",
+      "ab\0cd\r\nef",
+      std::string(20000, 'q') + "\r\nz",
+      "no end",
+      "\n\n\n",
+      big,
   };
   for (const std::string& in : inputs) {
     const Read file = ReadAll(in);

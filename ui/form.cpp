@@ -31,26 +31,31 @@ struct ControlDesign {
 constexpr ControlDesign kCheckBoxDesign[] = {
     {1, 16, 80, 497,
      "/N separate Numbers by tab: 1.2<spaces>text or 1:3<spaces>text => 1.2<tab>text; "
-     "beginning of a line only. Changed:", "/N"},
+     "beginning of a line only. Changed:",
+     "/N"},
     {2, 16, 96, 459,
      "/L LetterMode: <letter><tab><nb><space><nb><remain> => "
-     "<letter><space><nb><space><nb>. Changed: ", "/L"},
+     "<letter><space><nb><space><nb>. Changed: ",
+     "/L"},
     {3, 16, 112, 408,
      "/I skip numbers and Insert tab: <space><space><nb>text => <space><tab><nb>text. "
-     "Changed:", "/I"},
+     "Changed:",
+     "/I"},
     {14, 16, 128, 91, "/Q quit program", "/Q"},
     {5, 16, 144, 164, "/S stop at the end: show message", "/S"},
     {6, 16, 160, 243, "/A:c add characters at the end of every line. Changed:", "/A:c"},
     {7, 16, 192, 261, "/R:c remove characters at the end of every line. Changed: ", "/R:c"},
     {18, 16, 216, 277, "/RT:c remove line then text starts from pos. 1 in line. Changed:", "/RT:c"},
-    {16, 16, 240, 338, "/RW:c remove line when word in line. 'word1<space>word2<%hh>'. Changed:", "/RW:c"},
+    {16, 16, 240, 338,
+     "/RW:c remove line when word in line. 'word1<space>word2<%hh>'. Changed:", "/RW:c"},
     {17, 16, 264, 245, "/RLn remove line then length of first word till tab is <=: ", "/RLn"},
     {15, 16, 280, 274, "/RS remove line that contains only spaces or tabs. Removed: ", "/RS"},
     {8, 16, 296, 163, "/E remove empty lines. Removed:", "/E"},
     {9, 16, 312, 166, "/D remove double lines. Removed:", "/D"},
     {10, 16, 328, 398,
      "/DI remove double lines + ignore double spaces, spaces before tab, spaces at the end of "
-     "line", "/DI"},
+     "line",
+     "/DI"},
     {12, 16, 352, 258, "/RFn replace first <space> (if any) to <tab> before <tab>: ", "/RFn"},
     {19, 16, 376, 249, "/RA remove \" if one element (between tabs). Changed: ", "/RA"},
     {13, 16, 400, 263, "/DF:s. Divide a File in 2 parts: s = separator text. Changed:", "/DF:s"},
@@ -58,7 +63,8 @@ constexpr ControlDesign kCheckBoxDesign[] = {
      "/RP:c remove partial code starting from pos. 1 in line (like 'a - '). Changed: ", "/RP:c"},
     {21, 16, 440, 433,
      "/RC remove in each column spaces at the end of a column (column are separated by tabs). "
-     "Changed:", "/RC"},
+     "Changed:",
+     "/RC"},
     {11, 16, 456, 269, "/T convert table to HTML (R<tab>G<tab>B<tab>text<tab>...)", "/T"},
     {22, 528, 208, 187, "/CA convert text from Ascii DOS to Ansi:", "/CA"},
     {23, 528, 232, 140, "/CE convert Eq (=) to <tab>:", "/CE"},
@@ -340,9 +346,15 @@ void Form::ShowWindow(const std::string& title) {
 
 void Form::ShowFileName(FileRole role, const std::string& name) {
   switch (role) {
-    case FileRole::kInput: label(kInputNameLabel).SetText(name); break;
-    case FileRole::kOutput: label(kOutputNameLabel).SetText(name); break;
-    case FileRole::kSecondOutput: label(kSecondOutputLabel).SetText(name); break;
+    case FileRole::kInput:
+      label(kInputNameLabel).SetText(name);
+      break;
+    case FileRole::kOutput:
+      label(kOutputNameLabel).SetText(name);
+      break;
+    case FileRole::kSecondOutput:
+      label(kSecondOutputLabel).SetText(name);
+      break;
   }
 }
 

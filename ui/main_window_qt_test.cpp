@@ -84,7 +84,11 @@ class AnsweringToolkit : public ToolkitQt {
 
 class WindowTest : public ::testing::Test {
  protected:
-  WindowTest() : state_(std::make_unique<ProgramState>()), s(*state_), form(s, StartupSteps()), window(form, s) {
+  WindowTest()
+      : state_(std::make_unique<ProgramState>()),
+        s(*state_),
+        form(s, StartupSteps()),
+        window(form, s) {
     s.toolkit = &toolkit;
     toolkit.SetParent(&window);
     toolkit.beforeEvents = [this] { form.ShowCounters(); };
@@ -505,13 +509,13 @@ TEST_F(WindowTest, TabFollowsTheLayout) {
   Start();
   enum Kind { kBox, kEdit, kButton };
   const std::pair<Kind, int> expected[] = {
-      {kButton, 4}, {kButton, 5}, {kBox, 1},    {kBox, 2},    {kBox, 3},    {kBox, 14},
-      {kBox, 5},    {kBox, 6},    {kEdit, 1},   {kBox, 7},    {kEdit, 2},   {kBox, 18},
-      {kEdit, 7},   {kBox, 16},   {kEdit, 5},   {kBox, 17},   {kEdit, 6},   {kBox, 15},
-      {kBox, 8},    {kBox, 9},    {kBox, 10},   {kBox, 12},   {kEdit, 3},   {kBox, 19},
-      {kBox, 13},   {kEdit, 4},   {kBox, 20},   {kEdit, 8},   {kBox, 21},   {kBox, 11},
-      {kBox, 22},   {kBox, 23},   {kBox, 24},   {kBox, 25},   {kBox, 26},   {kEdit, 9},
-      {kEdit, 10},  {kButton, 7}, {kBox, 27},   {kButton, 1}, {kButton, 2}, {kButton, 3},
+      {kButton, 4}, {kButton, 5}, {kBox, 1},  {kBox, 2},    {kBox, 3},    {kBox, 14},
+      {kBox, 5},    {kBox, 6},    {kEdit, 1}, {kBox, 7},    {kEdit, 2},   {kBox, 18},
+      {kEdit, 7},   {kBox, 16},   {kEdit, 5}, {kBox, 17},   {kEdit, 6},   {kBox, 15},
+      {kBox, 8},    {kBox, 9},    {kBox, 10}, {kBox, 12},   {kEdit, 3},   {kBox, 19},
+      {kBox, 13},   {kEdit, 4},   {kBox, 20}, {kEdit, 8},   {kBox, 21},   {kBox, 11},
+      {kBox, 22},   {kBox, 23},   {kBox, 24}, {kBox, 25},   {kBox, 26},   {kEdit, 9},
+      {kEdit, 10},  {kButton, 7}, {kBox, 27}, {kButton, 1}, {kButton, 2}, {kButton, 3},
       {kButton, 4},
   };
   auto widget = [&](std::pair<Kind, int> k) -> QWidget* {
