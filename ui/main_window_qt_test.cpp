@@ -36,51 +36,16 @@
 #include "options/command_line.h"
 #include "platform/toolkit_qt.h"
 #include "tests/temp_dir.h"
+#include "ui/answering_toolkit_qt.h"
 #include "ui/window_app.h"
 
 namespace quill {
 namespace {
 
+using quill::testing::AnsweringToolkit;
 using quill::testing::ReadFile;
 using quill::testing::TempDir;
 using quill::testing::WriteFile;
-
-// The Qt toolkit with its modal parts answered by the test: a modal box
-// would block for ever offscreen.
-class AnsweringToolkit : public ToolkitQt {
- public:
-  void ShowMessage(MessageKind kind, const std::string& text) override {
-    NoteMessage(kind);
-    messages.push_back(text);
-  }
-  bool Confirm(const std::string& text) override {
-    questions.push_back(text);
-    return confirmAnswer;
-  }
-  // Replacing a file: the user who picked it means it, unless the test says
-  // otherwise answer by answer.
-  bool ConfirmDefaultNo(const std::string& text) override {
-    replaceQuestions.push_back(text);
-    if (replaceAnswers.empty()) return true;
-    const bool answer = replaceAnswers.front();
-    replaceAnswers.pop_front();
-    return answer;
-  }
-  std::optional<std::string> ChooseFile(const FileDialogSetup& setup) override {
-    dialogs.push_back(setup);
-    if (fileAnswers.empty()) return std::nullopt;
-    std::string answer = fileAnswers.front();
-    fileAnswers.pop_front();
-    return answer;
-  }
-  void OpenAddress(const std::string& address) override { opened.push_back(address); }
-
-  bool confirmAnswer = false;
-  std::deque<std::string> fileAnswers;
-  std::deque<bool> replaceAnswers;
-  std::vector<FileDialogSetup> dialogs;
-  std::vector<std::string> messages, questions, replaceQuestions, opened;
-};
 
 class WindowTest : public ::testing::Test {
  protected:

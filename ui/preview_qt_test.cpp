@@ -21,6 +21,7 @@
 #include "app/startup.h"
 #include "platform/toolkit_qt.h"
 #include "tests/temp_dir.h"
+#include "ui/answering_toolkit_qt.h"
 #include "ui/main_window_qt.h"
 
 namespace quill {
@@ -29,26 +30,6 @@ namespace {
 using quill::testing::ReadFile;
 using quill::testing::TempDir;
 using quill::testing::WriteFile;
-
-// Dialogs answered from a list; a modal box would block for ever offscreen.
-class DialogAnswers : public ToolkitQt {
- public:
-  void ShowMessage(MessageKind kind, const std::string& text) override {
-    NoteMessage(kind);
-    messages.push_back(text);
-  }
-  bool Confirm(const std::string&) override { return false; }
-  std::optional<std::string> ChooseFile(const FileDialogSetup&) override {
-    if (fileAnswers.empty()) return std::nullopt;
-    std::string answer = fileAnswers.front();
-    fileAnswers.pop_front();
-    return answer;
-  }
-  void OpenAddress(const std::string&) override {}
-
-  std::deque<std::string> fileAnswers;
-  std::vector<std::string> messages;
-};
 
 class PreviewWindowTest : public ::testing::Test {
  protected:
@@ -93,7 +74,7 @@ class PreviewWindowTest : public ::testing::Test {
 
   TempDir dir;
   std::string in, out;
-  DialogAnswers toolkit;
+  quill::testing::AnsweringToolkit toolkit;
 
  private:
   std::unique_ptr<ProgramState> state_;
