@@ -27,8 +27,9 @@ bool OpenSecondOutput(ProgramState& s) {
   s.SecondOutputFile.Name = name;
   s.display->ShowFileName(FileRole::kSecondOutput, name);
   if (s.SecondOutputFile.IsOpen) return true;
-  if (SameExistingFile(name, s.InputFile.Name) || SameExistingFile(name, s.OutputFile.Name) ||
-      s.SecondOutputFile.file.Create(name) != 0) {
+  // The input may be standard input, whose file has no name here.
+  if (SameExistingFile(name, s.InputFile.Name) || IsOpenOn(s.InputFile.file, name) ||
+      SameExistingFile(name, s.OutputFile.Name) || s.SecondOutputFile.file.Create(name) != 0) {
     ShowError(s, "Cannot create " + name);
     return false;
   }

@@ -396,6 +396,13 @@ int TextFile::Close() {
   return code;
 }
 
+bool IsOpenOn(const TextFile& file, const std::string& path) {
+  struct stat open, named;
+  if (file.fd() < 0 || fstat(file.fd(), &open) != 0 || ::stat(path.c_str(), &named) != 0)
+    return false;
+  return open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
 bool SameExistingFile(const std::string& a, const std::string& b) {
   struct stat sa, sb;
   if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;

@@ -218,6 +218,21 @@ TEST_F(Cli, StreamOntoTheInputIsRefusedBeforeWriting) {
   }
 }
 
+// "/DF:s" names its second output after the output; when that is the file
+// behind standard input, creating it would empty the input.
+TEST_F(Cli, SecondOutputOntoStandardInputIsRefused) {
+  const std::string precious = "a\r\n-\r\nb\r\n";
+  WriteFile(dir.Path("o2.txt"), precious);
+  TempDir logs;
+  const int status =
+      testing::Wait(testing::Start({"-", "o.txt", "/DF:-"}, dir.path().string(), logs.Path("out"),
+                                   logs.Path("err"), {}, {}, dir.Path("o2.txt"), false));
+  EXPECT_EQ(1, status);
+  EXPECT_NE(std::string::npos, ReadFile(logs.Path("err")).find("Cannot create o2.txt"))
+      << ReadFile(logs.Path("err"));
+  EXPECT_EQ(precious, ReadFile(dir.Path("o2.txt")));
+}
+
 TEST_F(Cli, ReaderThatGoesAwayEndsTheRunQuietly) {
   // As sed does: killed by SIGPIPE, without a message, even when started
   // with SIGPIPE ignored.
