@@ -36,8 +36,8 @@
 #include "options/command_line.h"
 #include "platform/toolkit_qt.h"
 #include "tests/temp_dir.h"
-#include "ui/answering_toolkit_qt.h"
 #include "ui/window_app.h"
+#include "ui/window_fixture_qt.h"
 
 namespace quill {
 namespace {
@@ -47,30 +47,10 @@ using quill::testing::ReadFile;
 using quill::testing::TempDir;
 using quill::testing::WriteFile;
 
-class WindowTest : public ::testing::Test {
+class WindowTest : public quill::testing::WindowFixture {
  protected:
-  WindowTest()
-      : state_(std::make_unique<ProgramState>()),
-        s(*state_),
-        form(s, StartupSteps()),
-        window(form, s) {
-    s.toolkit = &toolkit;
-    toolkit.SetParent(&window);
-    toolkit.beforeEvents = [this] { form.ShowCounters(); };
-    in = dir.Path("IN.TXT");
-    out = dir.Path("OUT.TXT");
-    WriteFile(in, "one\r\n\r\ntwo\r\ntwo\r\n");
-  }
+  WindowTest() : WindowFixture("one\r\n\r\ntwo\r\ntwo\r\n") {}
 
-  // Start-up with these parameters; without any, the dialogs get IN and OUT.
-  void Start(std::vector<std::string> params = {}) {
-    if (params.empty()) toolkit.fileAnswers = {in, out};
-    s.args = {"quillsed"};
-    s.args.insert(s.args.end(), params.begin(), params.end());
-    FormCreate(s);
-  }
-
-  void Click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
   // Types over what the box shows.
   void TypeOver(QLineEdit* e, const QString& text) {
     e->setFocus();
@@ -83,18 +63,6 @@ class WindowTest : public ::testing::Test {
         QTest::sendKeyEvent(QTest::Click, e, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
   }
-
-  TempDir dir;
-  std::string in, out;
-  AnsweringToolkit toolkit;
-
- private:
-  std::unique_ptr<ProgramState> state_;
-
- protected:
-  ProgramState& s;
-  Form form;
-  MainWindow window;
 };
 
 TEST_F(WindowTest, StartStateWithoutParameters) {

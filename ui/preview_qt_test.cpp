@@ -21,8 +21,8 @@
 #include "app/startup.h"
 #include "platform/toolkit_qt.h"
 #include "tests/temp_dir.h"
-#include "ui/answering_toolkit_qt.h"
 #include "ui/main_window_qt.h"
+#include "ui/window_fixture_qt.h"
 
 namespace quill {
 namespace {
@@ -31,30 +31,15 @@ using quill::testing::ReadFile;
 using quill::testing::TempDir;
 using quill::testing::WriteFile;
 
-class PreviewWindowTest : public ::testing::Test {
+class PreviewWindowTest : public quill::testing::WindowFixture {
  protected:
-  PreviewWindowTest()
-      : state_(std::make_unique<ProgramState>()),
-        s(*state_),
-        form(s, StartupSteps()),
-        window(form, s) {
-    s.toolkit = &toolkit;
-    toolkit.SetParent(&window);
-    toolkit.beforeEvents = [this] { form.ShowCounters(); };
-    in = dir.Path("IN.TXT");
-    out = dir.Path("OUT.TXT");
-    WriteFile(in, "one \r\none \r\n\r\ntwo\tthree\r\n");
-    toolkit.fileAnswers = {in, out};
-    s.args = {"quillsed"};
-    FormCreate(s);
-  }
+  PreviewWindowTest() : WindowFixture("one \r\none \r\n\r\ntwo\tthree\r\n") { Start(); }
 
   PreviewWindow& Open() {
     QTest::mouseClick(window.button(Form::kPreviewButton), Qt::LeftButton);
     EXPECT_NE(nullptr, window.preview());
     return *window.preview();
   }
-  void Click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
   void TypeOver(QLineEdit* e, const char* text) {
     e->setFocus();
     e->selectAll();
@@ -71,18 +56,6 @@ class PreviewWindowTest : public ::testing::Test {
   }
   // Waits for the preview's update after a change in the main window.
   bool WaitFor(const std::function<bool()>& done) { return QTest::qWaitFor(done, 2000); }
-
-  TempDir dir;
-  std::string in, out;
-  quill::testing::AnsweringToolkit toolkit;
-
- private:
-  std::unique_ptr<ProgramState> state_;
-
- protected:
-  ProgramState& s;
-  Form form;
-  MainWindow window;
 };
 
 TEST_F(PreviewWindowTest, OpensBesideTheMainWindowWithTheSample) {
