@@ -5,6 +5,7 @@
 // callgrind before and after any change here.
 #pragma once
 
+#include "engine/removal_rules.h"
 #include "engine/run.h"
 #include "options/option_table.h"
 #include "options/run_state.h"
@@ -23,6 +24,14 @@ struct StagePlan {
   LineOp emptyLine = nullptr;  // for a kept line that is empty
   bool none = true;            // no stage at all: every line goes out as read
 };
+
+// What every run starts its lines with: no counts, no "/CI" memory, and a
+// fresh "/D" memory in `repeat`, which the caller keeps for the run.
+inline void StartLines(LineState& s, RepeatTest& repeat) {
+  s.counters = RunCounters{};
+  s.LastItem.clear();
+  s.repeat = &repeat;
+}
 
 // Fills `plan` from the flags and parameters of `o`.
 void BuildPlan(const OptionSet& o, StagePlan& plan);

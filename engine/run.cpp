@@ -1,6 +1,5 @@
 #include "engine/run.h"
 
-#include <cstring>
 #include <memory>
 
 #include "engine/html_export.h"
@@ -58,10 +57,9 @@ bool OpenRunFiles(ProgramState& s) {
     s.OutputFile.IsOpen = true;
   }
   if (s.options.DivideFile && !OpenSecondOutput(s)) return false;
-  // Every line written follows the input's line-end style.
-  const LineEnd style = s.InputFile.file.style();
-  s.OutputFile.file.SetLineEnd(style);
-  s.SecondOutputFile.file.SetLineEnd(style);
+  // Every line written follows the input's line-end style (the second
+  // output takes it where it is opened).
+  s.OutputFile.file.SetLineEnd(s.InputFile.file.style());
   return true;
 }
 
@@ -119,10 +117,8 @@ void BuildPlan(const OptionSet& o, StagePlan& plan) {
 void DoWork(ProgramState& s) {
   if (!OpenRunFiles(s)) return;
 
-  s.counters = RunCounters{};
-  s.LastItem.clear();
   auto repeat = std::make_unique<RepeatTest>();
-  s.repeat = repeat.get();
+  StartLines(s, *repeat);
   s.Running = true;
   s.display->RunStateChanged(true);
   s.display->ShowCounters();

@@ -10,12 +10,6 @@ namespace quill {
 
 namespace {
 
-const OptionRow* RowOfStage(LineOp stage) {
-  for (const OptionRow* row : RunOrder())
-    if (row->apply == stage) return row;
-  return nullptr;
-}
-
 // Notes what each line was and, once it has gone through, what it gave to
 // each output: both outputs are flushed after every line, which the file run
 // never does.
@@ -30,7 +24,7 @@ class SampleWatch {
     line_->takenBy = nullptr;
   }
   void AfterStage(LineState& s, LineOp stage) {
-    if (!s.KeepLine && line_->takenBy == nullptr) line_->takenBy = RowOfStage(stage);
+    if (!s.KeepLine && line_->takenBy == nullptr) line_->takenBy = OptionOfStage(stage);
   }
   void LineDone() {
     s_.OutputFile.file.Flush();
@@ -71,10 +65,8 @@ void RunSample(LineState& s, TextFile& input, SampleResult* result) {
   s.SecondOutputFile.IsOpen = true;
   s.SecondOutputFile.file.SetLineEnd(input.style());
 
-  s.counters = RunCounters{};
-  s.LastItem.clear();
   auto repeat = std::make_unique<RepeatTest>();
-  s.repeat = repeat.get();
+  StartLines(s, *repeat);
 
   if (s.options.TableToHtml) WriteHtmlPageStart(s);
   StagePlan plan;

@@ -113,9 +113,9 @@ void CheckLine(const quill::LineState& s, const char* where) {
 }
 
 const char* StageName(quill::LineOp stage) {
-  for (const quill::OptionRow& row : quill::OptionTable())
-    if (row.apply == stage) return row.switchText;
-  Fail("a stage that is no option's operation");
+  const quill::OptionRow* row = quill::OptionOfStage(stage);
+  if (row == nullptr) Fail("a stage that is no option's operation");
+  return row->switchText;
 }
 
 void AfterStage(const quill::LineState& s, quill::LineOp stage) {

@@ -132,18 +132,10 @@ std::span<const OptionRow* const> RunOrder() {
   return kOrder;
 }
 
-int PhaseSize(Phase phase) {
-  switch (phase) {
-    case Phase::kNone:
-      return CountPhase(kNone);
-    case Phase::kRemoval:
-      return CountPhase(kRemoval);
-    case Phase::kEdit:
-      return CountPhase(kEdit);
-    case Phase::kEmptyLine:
-      return CountPhase(kEmptyLine);
-  }
-  return 0;
+const OptionRow* OptionOfStage(LineOp stage) {
+  for (const OptionRow* row : RunOrder())
+    if (row->apply == stage) return row;
+  return nullptr;
 }
 
 bool OwnsCounter(const OptionRow& row) {

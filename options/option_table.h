@@ -55,11 +55,12 @@ std::span<const OptionRow> OptionTable();
 // The row of `switchText` ("/RW:c"), or null.
 const OptionRow* FindOption(std::string_view switchText);
 
+// The row whose operation is `stage`, or null.
+const OptionRow* OptionOfStage(LineOp stage);
+
 // The rows with an operation, in the order the run applies them.
 std::span<const OptionRow* const> RunOrder();
 
-// How many rows of each phase there are.
-int PhaseSize(Phase phase);
 // At most this many operations share a phase, so that the stage plan can
 // hold them in fixed arrays (checked against the table where it is defined).
 inline constexpr int kMaxPhaseStages = 32;
