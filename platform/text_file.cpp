@@ -14,8 +14,23 @@
 namespace quill {
 
 namespace {
+
 constexpr char kCtrlZ = 26;
+
+// Looks through `bytes` for what decides the line-end style: the first LF
+// (Unix), or a CR or Ctrl-Z before any LF (Windows). True once decided.
+bool DecidesStyle(std::string_view bytes, LineEnd* style) {
+  for (char c : bytes) {
+    if (c == '\n') {
+      *style = LineEnd::kUnix;
+      return true;
+    }
+    if (c == '\r' || c == kCtrlZ) return true;
+  }
+  return false;
 }
+
+}  // namespace
 
 TextFile::~TextFile() {
   Close();
@@ -83,18 +98,9 @@ int TextFile::StartReading(int fd) {
 // position alone. Input that cannot seek (lseek fails) is read ahead instead.
 void TextFile::DecideStyle(off_t start) {
   style_ = LineEnd::kWindows;
-  for (size_t i = pos_; i < end_; ++i) {
-    char c = buffer_[i];
-    if (c == '\n') style_ = LineEnd::kUnix;
-    if (c == '\n' || c == '\r') return;
-  }
-  if (endOfData_) return;
+  if (DecidesStyle({buffer_ + pos_, end_ - pos_}, &style_) || endOfData_) return;
   if (memory_) {
-    for (char ch : memoryIn_) {
-      if (ch == kCtrlZ) return;
-      if (ch == '\n') style_ = LineEnd::kUnix;
-      if (ch == '\n' || ch == '\r') return;
-    }
+    DecidesStyle(memoryIn_, &style_);
     return;
   }
   if (start < 0) return ReadAheadForStyle();
@@ -103,13 +109,7 @@ void TextFile::DecideStyle(off_t start) {
   for (;;) {
     ssize_t n = ::pread(fd_, block, sizeof block, offset);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    for (ssize_t i = 0; i < n; ++i) {
-      char c = block[i];
-      if (c == kCtrlZ) return;
-      if (c == '\n') style_ = LineEnd::kUnix;
-      if (c == '\n' || c == '\r') return;
-    }
+    if (n <= 0 || DecidesStyle({block, static_cast<size_t>(n)}, &style_)) return;
     offset += n;
   }
 }
@@ -121,11 +121,10 @@ void TextFile::DecideStyle(off_t start) {
 // skipped anyway. Ctrl-Z and read errors end the data as Refill does.
 void TextFile::ReadAheadForStyle() {
   const size_t keep = kBlockSize / 2;
-  size_t scanned = end_;
   while (!endOfData_) {
     if (end_ == kBlockSize) {
       consumed_ += end_ - keep;
-      end_ = scanned = keep;
+      end_ = keep;
     }
     const ssize_t n = ReadBlock(buffer_ + end_, kBlockSize - end_);
     if (n <= 0) {
@@ -139,13 +138,9 @@ void TextFile::ReadAheadForStyle() {
       end_ = static_cast<size_t>(static_cast<const char*>(z) - buffer_);
       endOfData_ = true;
     }
-    for (; scanned < end_; ++scanned) {
-      const char c = buffer_[scanned];
-      if (c == '\n') style_ = LineEnd::kUnix;
-      if (c == '\n' || c == '\r') {
-        buffer_[end_] = '\r';
-        return;
-      }
+    if (DecidesStyle({buffer_ + start, end_ - start}, &style_)) {
+      buffer_[end_] = '\r';
+      return;
     }
   }
   buffer_[end_] = '\r';
@@ -237,8 +232,7 @@ void TextFile::CreateMemory(std::string* sink) {
   ResetState();
   memory_ = true;
   memoryOut_ = sink;
-  writing_ = true;
-  writeLimit_ = kBlockSize;
+  StartWriting();
 }
 
 bool TextFile::ReadLineSlow(char* buf, size_t cap, size_t* length, bool* longer) {
@@ -291,8 +285,7 @@ int TextFile::Create(const std::string& path) {
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return errno;
   fd_ = fd;
-  writing_ = true;
-  writeLimit_ = kBlockSize;
+  StartWriting();
   return 0;
 }
 
@@ -302,9 +295,18 @@ int TextFile::CreateOnFd(int fd) {
   const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
   if (copy < 0) return errno;
   fd_ = copy;
+  StartWriting();
+  return 0;
+}
+
+void TextFile::StartWriting() {
   writing_ = true;
   writeLimit_ = kBlockSize;
-  return 0;
+}
+
+void TextFile::Fail(int code) {
+  error_ = code;
+  writeLimit_ = 0;
 }
 
 void TextFile::WriteAll(const char* data, size_t length) {
@@ -316,8 +318,7 @@ void TextFile::WriteAll(const char* data, size_t length) {
     ssize_t n = ::write(fd_, data, length);
     if (n < 0) {
       if (errno == EINTR) continue;
-      error_ = errno;
-      writeLimit_ = 0;
+      Fail(errno);
       return;
     }
     data += n;
@@ -348,10 +349,7 @@ void TextFile::PassBlock(bool full) {
   if (full && thread_ == nullptr) MaybeStartThread();
   if (thread_ != nullptr && error_ == 0) {
     // The thread's error comes back one hand-over or more after the write.
-    if (const int code = thread_->Put(&buffer_, end_); code != 0) {
-      error_ = code;
-      writeLimit_ = 0;
-    }
+    if (const int code = thread_->Put(&buffer_, end_); code != 0) Fail(code);
   } else {
     WriteAll(buffer_, end_);
   }
@@ -362,10 +360,7 @@ int TextFile::Flush() {
   if (IsOpen() && writing_) {
     if (end_ > 0) PassBlock(false);
     if (thread_ != nullptr) {
-      if (const int code = thread_->Drain(); code != 0 && error_ == 0) {
-        error_ = code;
-        writeLimit_ = 0;
-      }
+      if (const int code = thread_->Drain(); code != 0 && error_ == 0) Fail(code);
     }
   }
   return error_;

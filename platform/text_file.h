@@ -182,6 +182,10 @@ class TextFile {
   void ReadAheadForStyle();
   void ResetState();
   void WriteAll(const char* data, size_t length);
+  // Open for writing: the fast write path is on.
+  void StartWriting();
+  // A write failed: keeps `code` and turns the fast write path off.
+  void Fail(int code);
   // Hands the block written so far to the file: to the writing thread, or
   // writes it here. May start the thread when `full`.
   void PassBlock(bool full);
