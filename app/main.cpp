@@ -1,9 +1,7 @@
 // Program entry: the usage conventions of a command-line tool, then the
 // window when one is wanted and can be shown, else the console. The window
 // is a module loaded only then, so a console run maps no Qt library.
-#include <unistd.h>
 
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -14,15 +12,14 @@
 #include "app/startup.h"
 #include "app/window_module.h"
 #include "options/command_line.h"
+#include "platform/data_dir.h"
 
 namespace {
 
 // The parameters as given, with the program's full path first.
 std::vector<std::string> ProgramArgs(int argc, char** argv) {
   std::vector<std::string> args(argv, argv + argc);
-  char path[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n > 0) args[0].assign(path, static_cast<size_t>(n));
+  if (std::string path = quill::ProgramPath(); !path.empty()) args[0] = std::move(path);
   return args;
 }
 

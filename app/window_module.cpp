@@ -4,25 +4,22 @@
 #include <unistd.h>
 
 #include <cstring>
-#include <filesystem>
+
+#include "platform/data_dir.h"
 
 namespace quill {
 
 std::vector<std::string> WindowModulePaths(const std::string& exePath) {
-  namespace fs = std::filesystem;
-  const fs::path dir = fs::path(exePath).parent_path();
-  return {(dir / ".." / "lib" / "quillsed" / kWindowModuleFile).lexically_normal().string(),
-          (dir / "lib" / "quillsed" / kWindowModuleFile).string()};
+  return BesideProgram(exePath, std::string("lib/quillsed/") + kWindowModuleFile);
 }
 
 const WindowModule* LoadWindowModule(std::string* why) {
-  std::error_code ec;
-  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) {
-    *why = "cannot find the program's own path: " + ec.message();
+  const std::string exe = ProgramPath();
+  if (exe.empty()) {
+    *why = "cannot find the program's own path";
     return nullptr;
   }
-  const std::vector<std::string> paths = WindowModulePaths(exe.string());
+  const std::vector<std::string> paths = WindowModulePaths(exe);
   for (const std::string& path : paths) {
     if (access(path.c_str(), F_OK) != 0) continue;
     // RTLD_NOW: a module that does not fit the program fails here, not in

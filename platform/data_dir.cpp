@@ -5,22 +5,29 @@
 
 namespace quill {
 
-std::string DataDirFor(const std::string& exePath) {
+std::string ProgramPath() {
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : exe.string();
+}
+
+std::vector<std::string> BesideProgram(const std::string& exePath, const std::string& relative) {
   namespace fs = std::filesystem;
   const fs::path dir = fs::path(exePath).parent_path();
-  const fs::path installed = (dir / ".." / "share" / "quillsed").lexically_normal();
-  const fs::path buildTree = dir / "share" / "quillsed";
+  return {(dir / ".." / relative).lexically_normal().string(), (dir / relative).string()};
+}
+
+std::string DataDirFor(const std::string& exePath) {
+  const std::vector<std::string> places = BesideProgram(exePath, "share/quillsed");
   std::error_code ec;
-  if (fs::is_directory(installed, ec)) return installed.string();
-  if (fs::is_directory(buildTree, ec)) return buildTree.string();
-  return installed.string();
+  for (const std::string& place : places)
+    if (std::filesystem::is_directory(place, ec)) return place;
+  return places.front();
 }
 
 std::string DataDir() {
-  std::error_code ec;
-  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) return "share/quillsed";
-  return DataDirFor(exe.string());
+  const std::string exe = ProgramPath();
+  return exe.empty() ? "share/quillsed" : DataDirFor(exe);
 }
 
 }  // namespace quill

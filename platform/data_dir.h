@@ -5,8 +5,18 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace quill {
+
+// The full path of the running program (/proc/self/exe); "" when it cannot
+// be read.
+std::string ProgramPath();
+
+// Where `relative` stands for an executable at `exePath`, in the order to
+// try: `<dir>/../relative` (installed: bin/ beside share/ and lib/), then
+// `<dir>/relative` (the build tree).
+std::vector<std::string> BesideProgram(const std::string& exePath, const std::string& relative);
 
 // The data directory for an executable at `exePath`: `<dir>/../share/quillsed`
 // (installed layout: bin/ and share/ side by side) when it exists, else
