@@ -41,12 +41,15 @@ char32_t Windows1252(unsigned char b) {
   return b;
 }
 
-// The lines of `text`, each ended by the style's line end, in visible form.
-void AppendVisibleLines(std::string& out, std::string_view text, LineEnd style) {
+// The lines of `text`, each ended by the style's line end, in visible form,
+// with `between` between two of them.
+void AppendVisibleLines(std::string& out, std::string_view text, LineEnd style,
+                        std::string_view between = {}) {
   const std::string_view end = style == LineEnd::kWindows ? "\r\n" : "\n";
-  while (!text.empty()) {
+  for (bool first = true; !text.empty(); first = false) {
     size_t stop = text.find(end);
     if (stop == std::string_view::npos) stop = text.size();
+    if (!first) out += between;
     out += VisibleLine(text.substr(0, stop));
     text.remove_prefix(std::min(text.size(), stop + end.size()));
   }
@@ -190,15 +193,7 @@ std::string Preview::PageStart(size_t maxLines) const {
 
 std::string Preview::SecondOutputText() const {
   std::string out;
-  std::string_view text = result_.second;
-  const std::string_view end = result_.style == LineEnd::kWindows ? "\r\n" : "\n";
-  while (!text.empty()) {
-    size_t stop = text.find(end);
-    if (stop == std::string_view::npos) stop = text.size();
-    if (!out.empty()) out += '\n';
-    out += VisibleLine(text.substr(0, stop));
-    text.remove_prefix(std::min(text.size(), stop + end.size()));
-  }
+  AppendVisibleLines(out, result_.second, result_.style, "\n");
   return out;
 }
 
