@@ -73,6 +73,26 @@ Read ReadAll(const std::string& bytes, size_t cap = 10240, Source source = Sourc
   return r;
 }
 
+// The bytes that writing `lines` gives in a file and in memory.
+struct Written {
+  std::string file, memory;
+};
+Written WriteToFileAndMemory(const std::vector<std::string>& lines, LineEnd style) {
+  TempDir dir;
+  TextFile toFile;
+  EXPECT_EQ(0, toFile.Create(dir.Path("out")));
+  Written written;
+  TextFile toMemory;
+  toMemory.CreateMemory(&written.memory);
+  for (TextFile* out : {&toFile, &toMemory}) {
+    out->SetLineEnd(style);
+    for (const std::string& line : lines) out->WriteLine(line.data(), line.size());
+    EXPECT_EQ(0, out->Close());
+  }
+  written.file = ReadFile(dir.Path("out"));
+  return written;
+}
+
 using Lines = std::vector<std::string>;
 constexpr LineEnd W = LineEnd::kWindows;
 constexpr LineEnd U = LineEnd::kUnix;
@@ -303,18 +323,8 @@ TEST(TextFileMemory, ReadsAndWritesAsAFile) {
     EXPECT_EQ(file.longer, memory.longer) << in.substr(0, 20);
     EXPECT_EQ(file.style, memory.style) << in.substr(0, 20);
 
-    TempDir dir;
-    TextFile toFile;
-    ASSERT_EQ(0, toFile.Create(dir.Path("out")));
-    std::string sink;
-    TextFile toMemory;
-    toMemory.CreateMemory(&sink);
-    for (TextFile* out : {&toFile, &toMemory}) {
-      out->SetLineEnd(file.style);
-      for (const std::string& line : file.lines) out->WriteLine(line.data(), line.size());
-      EXPECT_EQ(0, out->Close());
-    }
-    EXPECT_EQ(ReadFile(dir.Path("out")), sink) << in.substr(0, 20);
+    const Written written = WriteToFileAndMemory(file.lines, file.style);
+    EXPECT_EQ(written.file, written.memory) << in.substr(0, 20);
   }
 }
 
@@ -379,17 +389,8 @@ TEST(TextFileThreads, WritesAsMemoryAcrossBlocks) {
   for (Mode mode : kModes) {
     std::optional<OneProcessor> one;
     if (mode == kOneProcessor) one.emplace();
-    TempDir dir;
-    TextFile toFile;
-    ASSERT_EQ(0, toFile.Create(dir.Path("out")));
-    std::string sink;
-    TextFile toMemory;
-    toMemory.CreateMemory(&sink);
-    for (TextFile* out : {&toFile, &toMemory}) {
-      for (const std::string& line : lines) out->WriteLine(line.data(), line.size());
-      EXPECT_EQ(0, out->Close());
-    }
-    EXPECT_TRUE(ReadFile(dir.Path("out")) == sink) << Name(mode);
+    const Written written = WriteToFileAndMemory(lines, LineEnd::kWindows);
+    EXPECT_TRUE(written.file == written.memory) << Name(mode);
   }
 }
 
