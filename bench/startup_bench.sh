@@ -73,13 +73,9 @@ echo "  $(rss sh -c "exec '$bin' in.txt out.txt /D /E /RS /RC /T /CI")  quillsed
 [ -z "$before" ] || echo "  $(rss "$before" two.txt out.txt)  before: quillsed two.txt out.txt"
 
 if command -v Xvfb >/dev/null && command -v xdpyinfo >/dev/null; then
-  n=99
-  while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb=$!
-  trap 'kill $xvfb 2>/dev/null || true' EXIT
-  until DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; do sleep 0.1; done
-  export QUILLSED_UI=window DISPLAY=":$n"
+  . "$root/tools/private_xvfb.sh"
+  start_private_xvfb
+  export QUILLSED_UI=window DISPLAY="$PRIVATE_DISPLAY"
   echo "window start-up, batch run with /Q on a two-line file:"
   cmds=("$bin two.txt out-window.txt /Q")
   [ -z "$before" ] || cmds+=("$before two.txt out-window-before.txt /Q")

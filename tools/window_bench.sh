@@ -15,17 +15,13 @@ mkdir -p "$work"
 cd "$work"
 "$root/bench/make_input.sh" in.txt "$size"
 
-n=99
-while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true' EXIT
-until DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; do sleep 0.1; done
+. "$root/tools/private_xvfb.sh"
+start_private_xvfb
 
 q() { printf "'%s' " "$@"; }
 hyperfine -N -w 1 -r "${RUNS:-5}" --export-json window.json \
   "env QUILLSED_UI=console $bin in.txt console.txt $(q "${opts[@]}") /Q" \
-  "env QUILLSED_UI=window DISPLAY=:$n $bin in.txt window.txt $(q "${opts[@]}") /Q" >/dev/null
+  "env QUILLSED_UI=window DISPLAY=$PRIVATE_DISPLAY $bin in.txt window.txt $(q "${opts[@]}") /Q" >/dev/null
 cmp -s console.txt window.txt || echo "warning: the two outputs differ" >&2
 python3 - <<'PY'
 import json
