@@ -20,6 +20,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <map>
 #include <tuple>
 #include <vector>
 
@@ -80,10 +81,48 @@ QString DroppedFile(const QMimeData* mime) {
 
 QFont WindowFont() {
   // Metric-compatible stand-ins, should the Liberation fonts be missing.
-  QFont::insertSubstitutions("Liberation Sans Narrow",
-                             {"Arial Narrow", "Nimbus Sans Narrow", "DejaVu Sans Condensed"});
+  static const bool substituted = [] {
+    QFont::insertSubstitutions("Liberation Sans Narrow",
+                               {"Arial Narrow", "Nimbus Sans Narrow", "DejaVu Sans Condensed"});
+    return true;
+  }();
+  (void)substituted;
   QFont font("Liberation Sans Narrow");
   font.setPixelSize(11);  // 8 points at 96 dots per inch
+  return font;
+}
+
+bool EvenAdvances(const QFont& font) {
+  const QFontMetrics metrics(font);
+  const int width = metrics.horizontalAdvance(QLatin1Char('W'));
+  for (char c = ' '; c <= '~'; ++c)
+    if (metrics.horizontalAdvance(QLatin1Char(c)) != width) return false;
+  return true;
+}
+
+QFont FixedPitchFont(int pixelSize) {
+  // The font database's fixed-pitch flag is what fontconfig says of the
+  // whole font: it is false for a font whose ASCII is even but which has a
+  // wide glyph elsewhere (Noto Sans Mono). What counts is that the columns
+  // of our text line up.
+  static std::map<int, QFont> chosen;
+  if (auto known = chosen.find(pixelSize); known != chosen.end()) return known->second;
+  auto sized = [pixelSize](QFont font) {
+    font.setPixelSize(pixelSize);
+    return font;
+  };
+  QFont font = sized(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  if (!EvenAdvances(font)) {
+    for (const QString& family : QFontDatabase::families()) {
+      if (!QFontDatabase::isFixedPitch(family)) continue;
+      QFont candidate = sized(QFont(family));
+      if (EvenAdvances(candidate)) {
+        font = candidate;
+        break;
+      }
+    }
+  }
+  chosen.emplace(pixelSize, font);
   return font;
 }
 
@@ -214,9 +253,7 @@ void MainWindow::Build() {
   memo_ = new QPlainTextEdit(content_);
   memo_->setReadOnly(true);
   // The help lines are laid out in columns of characters.
-  QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-  fixed.setPixelSize(WindowFont().pixelSize());
-  memo_->setFont(fixed);
+  memo_->setFont(FixedPitchFont(WindowFont().pixelSize()));
   memo_->setLineWrapMode(QPlainTextEdit::NoWrap);
   form_.Memo1.viewChanged = [this] {
     QStringList lines;

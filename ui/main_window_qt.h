@@ -25,6 +25,13 @@ class PreviewWindow;
 // sized in pixels because the places are in pixels.
 QFont WindowFont();
 
+// A font of this size whose printable ASCII characters all have the same
+// advance, so that text laid out in columns stays in them: the system's
+// fixed font when it is one, else the first such font installed.
+QFont FixedPitchFont(int pixelSize);
+// Whether every printable ASCII character of `font` has the same advance.
+bool EvenAdvances(const QFont& font);
+
 class MainWindow : public QWidget {
  public:
   // `form` and `s` must outlive the window.

@@ -632,11 +632,17 @@ TEST_F(WindowTest, LongFileNamesAreElidedInTheMiddle) {
 TEST_F(WindowTest, HelpUsesTheFixedPitchFont) {
   Start();
   Click(window.checkBox(27));
-  const QFontInfo memo(window.memo()->font());
-  EXPECT_TRUE(memo.fixedPitch()) << memo.family().toStdString();
-  EXPECT_EQ(QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family(), memo.family());
+  // The help lines are laid out in columns: every character as wide as the
+  // next, whatever the font database calls the font.
+  const QFontMetrics memo(window.memo()->font());
+  const int width = memo.horizontalAdvance(QLatin1Char('W'));
+  for (const char c : std::string(" .i|W_-m1"))
+    EXPECT_EQ(width, memo.horizontalAdvance(QLatin1Char(c))) << "'" << c << "'";
+  EXPECT_TRUE(quill::EvenAdvances(window.memo()->font()));
   // The rest of the window keeps its narrow font.
-  EXPECT_FALSE(QFontInfo(window.checkBox(1)->font()).fixedPitch());
+  const QFontMetrics box(window.checkBox(1)->font());
+  EXPECT_LT(box.horizontalAdvance(QLatin1Char('i')), box.horizontalAdvance(QLatin1Char('W')));
+  EXPECT_FALSE(quill::EvenAdvances(window.checkBox(1)->font()));
 }
 
 TEST_F(WindowTest, ProgressShowsWhereAWriteErrorStoppedTheRun) {

@@ -3,7 +3,6 @@
 #include <QAbstractTableModel>
 #include <QBrush>
 #include <QCheckBox>
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -37,11 +36,7 @@ QString FromUtf8(const std::string& text) {
 }
 
 // Lines as fixed-width text, in the main window's size.
-QFont PreviewFont() {
-  QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-  font.setPixelSize(12);
-  return font;
-}
+QFont PreviewFont() { return FixedPitchFont(12); }
 
 }  // namespace
 

@@ -79,6 +79,9 @@ TEST_F(PreviewWindowTest, OpensBesideTheMainWindowWithTheSample) {
   EXPECT_FALSE(p.HasTab(p.secondOutput()));
   EXPECT_FALSE(p.HasTab(p.htmlPage()));
   EXPECT_EQ(1, p.tabs()->count());
+  // Lines are shown in columns of characters.
+  EXPECT_TRUE(EvenAdvances(p.table()->font()));
+  EXPECT_TRUE(EvenAdvances(p.report()->font()));
 
   p.close();
   EXPECT_TRUE(window.isVisible());
