@@ -21,7 +21,7 @@ GENERATOR  := -G Ninja
 CLANG_FORMAT ?= clang-format
 PACKAGES   := g++ cmake ninja-build pkg-config libgtest-dev clang-format \
               libbenchmark-dev qt6-base-dev libxcb1-dev xvfb xauth xdotool imagemagick fonts-liberation \
-              dpkg-dev file groff-base desktop-file-utils clang libclang-rt-dev parallel
+              dpkg-dev file groff-base desktop-file-utils clang libclang-rt-dev parallel lintian
 BIN        := $(BUILD)/quillsed
 RUN_DIR    := $(BUILD)/run
 
@@ -62,10 +62,15 @@ install: TESTING = OFF
 install: build
 	cmake --install $(BUILD)
 
+# With the compiler and linker flags of a Debian package build, hardening included.
+DEB_FLAGS := DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
+
 package: deps
 	cmake -S . -B $(PKG_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-	  -DBUILD_TESTING=OFF >/dev/null
-	cmake --build $(PKG_BUILD) --target quillsed manpage
+	  -DBUILD_TESTING=OFF -DCMAKE_CXX_FLAGS="$$($(DEB_FLAGS) CPPFLAGS) $$($(DEB_FLAGS) CXXFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$($(DEB_FLAGS) LDFLAGS)" \
+	  -DCMAKE_MODULE_LINKER_FLAGS="$$($(DEB_FLAGS) LDFLAGS)" >/dev/null
+	cmake --build $(PKG_BUILD) --target quillsed package_files
 	cd $(PKG_BUILD) && cpack -G DEB
 
 test: test-plain test-sanitize test-tsan test-scalar test-fuzz format-check

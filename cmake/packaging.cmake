@@ -4,8 +4,10 @@
 # so an installed tree works wherever it is unpacked.
 #
 # Two components, one package each: "program" (quillsed: the console program,
-# its man page and examples, needing only the C and C++ libraries) and
-# "window" (quillsed-window: the module and what only the window uses).
+# its man page, manual, bash completion and examples, needing only the C and
+# C++ libraries) and "window" (quillsed-window: the module and what only the
+# window uses). Each package has its copyright file, changelog and lintian
+# overrides in share/doc and share/lintian.
 include(GNUInstallDirs)
 set(QUILL_DATA_SUBDIR ${CMAKE_INSTALL_DATADIR}/quillsed)
 
@@ -14,6 +16,21 @@ if(TARGET quillsed-window)
   # Not the multiarch library folder: the program looks in lib/quillsed.
   install(TARGETS quillsed-window LIBRARY DESTINATION lib/quillsed COMPONENT window)
 endif()
+# A stripped install (the packages) also drops the compiler's .comment
+# section, as Debian's own packaging does.
+if(CMAKE_OBJCOPY)
+  set(QUILL_STRIP_COMMENT "
+    if(CMAKE_INSTALL_DO_STRIP)
+      execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+                      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/@FILE@\")
+    endif()")
+  string(REPLACE @FILE@ ${CMAKE_INSTALL_BINDIR}/quillsed code "${QUILL_STRIP_COMMENT}")
+  install(CODE "${code}" COMPONENT program)
+  if(TARGET quillsed-window)
+    string(REPLACE @FILE@ lib/quillsed/quillsed-window.so code "${QUILL_STRIP_COMMENT}")
+    install(CODE "${code}" COMPONENT window)
+  endif()
+endif()
 
 set(QUILL_MANPAGE ${CMAKE_BINARY_DIR}/quillsed.1.gz)
 add_custom_command(OUTPUT ${QUILL_MANPAGE}
@@ -21,8 +38,53 @@ add_custom_command(OUTPUT ${QUILL_MANPAGE}
   COMMAND gzip -9nf ${CMAKE_BINARY_DIR}/quillsed.1
   DEPENDS ${CMAKE_SOURCE_DIR}/docs/quillsed.1
   COMMENT "Compressing the man page")
-add_custom_target(manpage ALL DEPENDS ${QUILL_MANPAGE})
 install(FILES ${QUILL_MANPAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT program)
+
+# Bash completion, its switches and long options taken from the built
+# program's --help; installed where bash-completion loads it by the
+# command's name.
+if(NOT CMAKE_CROSSCOMPILING)
+  set(QUILL_COMPLETION ${CMAKE_BINARY_DIR}/share/bash-completion/completions/quillsed)
+  add_custom_command(OUTPUT ${QUILL_COMPLETION}
+    COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:quillsed>
+            -DTEMPLATE=${CMAKE_SOURCE_DIR}/data/bash-completion/quillsed.in
+            -DOUTPUT=${QUILL_COMPLETION} -P ${CMAKE_SOURCE_DIR}/cmake/make_completion.cmake
+    DEPENDS quillsed ${CMAKE_SOURCE_DIR}/data/bash-completion/quillsed.in
+            ${CMAKE_SOURCE_DIR}/cmake/make_completion.cmake
+    COMMENT "Writing the bash completion from quillsed --help")
+  find_package(PkgConfig QUIET)
+  if(PKG_CONFIG_FOUND)
+    pkg_get_variable(QUILL_COMPLETIONS_DIR bash-completion completionsdir
+                     DEFINE_VARIABLES prefix=${CMAKE_INSTALL_PREFIX})
+  endif()
+  if(QUILL_COMPLETIONS_DIR)
+    file(RELATIVE_PATH QUILL_COMPLETIONS_DIR ${CMAKE_INSTALL_PREFIX} ${QUILL_COMPLETIONS_DIR})
+  else()
+    set(QUILL_COMPLETIONS_DIR ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+  endif()
+  install(FILES ${QUILL_COMPLETION} DESTINATION ${QUILL_COMPLETIONS_DIR} COMPONENT program)
+endif()
+
+# The copyright file and the changelog of each package, and what lintian may
+# pass over in it, with the reasons.
+set(QUILL_CHANGELOG ${CMAKE_BINARY_DIR}/changelog.gz)
+add_custom_command(OUTPUT ${QUILL_CHANGELOG}
+  COMMAND gzip -9nc ${CMAKE_SOURCE_DIR}/data/debian/changelog > ${QUILL_CHANGELOG}
+  DEPENDS ${CMAKE_SOURCE_DIR}/data/debian/changelog
+  COMMENT "Compressing the changelog")
+# What the packages hold beside the program and its module.
+add_custom_target(package_files ALL DEPENDS ${QUILL_MANPAGE} ${QUILL_COMPLETION} ${QUILL_CHANGELOG})
+function(quill_package_docs component package)
+  install(FILES data/debian/copyright ${QUILL_CHANGELOG}
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${package} COMPONENT ${component})
+  install(FILES data/debian/${package}.lintian-overrides
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME ${package}
+          COMPONENT ${component})
+endfunction()
+quill_package_docs(program quillsed)
+if(TARGET quillsed-window)
+  quill_package_docs(window quillsed-window)
+endif()
 
 install(FILES data/quillsed.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications
         COMPONENT window)
@@ -33,25 +95,27 @@ endforeach()
 install(FILES data/icons/quillsed.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
         COMPONENT window)
 
-# What the window reads is also copied into the build tree's share/quillsed,
+# What the window and the man page read is also copied into the build tree's share/quillsed,
 # beside the built program, where the same lookup finds it.
-function(quill_data_files subdir)
+function(quill_data_files subdir component)
   set(dest ${QUILL_DATA_SUBDIR})
   set(copy ${CMAKE_BINARY_DIR}/share/quillsed)
   if(subdir)
     string(APPEND dest /${subdir})
     string(APPEND copy /${subdir})
   endif()
-  install(FILES ${ARGN} DESTINATION ${dest} COMPONENT window)
+  install(FILES ${ARGN} DESTINATION ${dest} COMPONENT ${component})
   foreach(f ${ARGN})
     get_filename_component(name ${f} NAME)
     configure_file(${f} ${copy}/${name} COPYONLY)
   endforeach()
 endfunction()
-quill_data_files("" ui/logo.jpg)
-quill_data_files(docs docs/manual.html)
+quill_data_files("" window ui/logo.jpg)
+# The manual is the console package's, so that the man page's link to it
+# holds without the window.
+quill_data_files(docs program docs/manual.html)
 file(GLOB QUILL_MANUAL_IMAGES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/images/*)
-quill_data_files(docs/images ${QUILL_MANUAL_IMAGES})
+quill_data_files(docs/images program ${QUILL_MANUAL_IMAGES})
 file(GLOB QUILL_EXAMPLES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/examples/*.txt)
 install(FILES ${QUILL_EXAMPLES} DESTINATION ${QUILL_DATA_SUBDIR}/examples COMPONENT program)
 
@@ -64,25 +128,27 @@ endif()
 set(CPACK_PACKAGE_NAME quillsed)
 set(CPACK_PACKAGE_VENDOR "QUILLSED maintainers")
 set(CPACK_PACKAGE_CONTACT "QUILLSED maintainers <maintainers@example.org>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "rewrite a text file line by line")
-set(QUILL_DESCRIPTION " QUILLSED reads a plain 8-bit text file and writes it again with the
- operations you choose: it drops repeated, empty or blank lines and lines by
- content, adds or removes text at line ends, splits leading numbers and fields
- with tabs, tidies tab-separated fields and quotes, converts DOS code page 437
- text to Windows text, rearranges term/definition lines, turns a colour table
- into an HTML page and divides a file in two. Every operation is counted.")
+# Each package's description: its synopsis, then paragraphs that CPack
+# indents (a summary set here would come first in both as a line of its own).
+set(QUILL_DESCRIPTION "QUILLSED reads a plain 8-bit text file and writes it again with the
+operations you choose: it drops repeated, empty or blank lines and lines by
+content, adds or removes text at line ends, splits leading numbers and fields
+with tabs, tidies tab-separated fields and quotes, converts DOS code page 437
+text to Windows text, rearranges term/definition lines, turns a colour table
+into an HTML page and divides a file in two. Every operation is counted.")
 set(CPACK_DEBIAN_PROGRAM_PACKAGE_NAME quillsed)
 set(CPACK_DEBIAN_PROGRAM_DESCRIPTION "rewrite a text file line by line
 ${QUILL_DESCRIPTION}
- .
- This package holds the command for shell scripts and pipes, which needs no
- desktop; quillsed-window adds the desktop window.")
+
+This package holds the command for shell scripts and pipes, which needs no
+desktop, with its manual, bash completion and examples; quillsed-window
+adds the desktop window.")
 set(CPACK_DEBIAN_PROGRAM_PACKAGE_SUGGESTS quillsed-window)
 set(CPACK_DEBIAN_WINDOW_PACKAGE_NAME quillsed-window)
 set(CPACK_DEBIAN_WINDOW_DESCRIPTION "rewrite a text file line by line - desktop window
 ${QUILL_DESCRIPTION}
- .
- This package holds the Qt 6 window, its menu entry, icons and user manual.")
+
+This package holds the Qt 6 window, its menu entry and icons.")
 # The module takes its core from the program, so both come from one build.
 set(CPACK_DEBIAN_WINDOW_PACKAGE_DEPENDS "quillsed (= ${PROJECT_VERSION})")
 # The window's font, and the opener the logo uses for the manual.

@@ -2,8 +2,9 @@
 # Builds the Debian packages (quillsed, and quillsed-window when the build has
 # the window) from a configured and built tree, checks their fields and
 # contents, unpacks the console program alone into a scratch root and runs it
-# on an unpacked example and in a pipe, adds the window package and opens the
-# window, and removes it all again.
+# on an unpacked example and in a pipe, checks that the manual the man page
+# names and the bash completion work without the window, adds the window
+# package and opens the window, runs lintian on both, and removes it all again.
 #
 #   tests/package_test.sh BUILD_DIR
 set -eu
@@ -17,7 +18,10 @@ fail() {
   failures=$((failures + 1))
 }
 
-(cd "$build" && cpack -G DEB -B "$work/pkg" >"$work/cpack.log" 2>&1) || {
+# Under /usr, as the packages are shipped, whatever prefix the tree was
+# configured for: an installed tree works wherever it is unpacked.
+(cd "$build" && cpack -G DEB -B "$work/pkg" -D CPACK_PACKAGING_INSTALL_PREFIX=/usr \
+   >"$work/cpack.log" 2>&1) || {
   cat "$work/cpack.log" >&2
   echo "FAIL: cpack could not build the package" >&2
   exit 1
@@ -79,14 +83,16 @@ echo "$all_depends" | tr ',' '\n' | sed 's/^ *//; s/ *|.*//' | while read -r nam
 done
 [ ! -e "$work/unmet" ] || fail "unmet dependencies"
 
-# Contents, under the prefix the program was built for.
+# Contents.
 contents() { dpkg-deb --contents "$1" | awk '{ print $NF }' | sed 's|^\./||'; }
 contents "$deb" >"$work/contents"
 bin=$(grep '/bin/quillsed$' "$work/contents" | head -n 1)
 [ -n "$bin" ] || { echo "FAIL: no bin/quillsed in the package" >&2; exit 1; }
 prefix=${bin%/bin/quillsed}
 echo "prefix: /$prefix"
-for f in bin/quillsed share/man/man1/quillsed.1.gz \
+for f in bin/quillsed share/man/man1/quillsed.1.gz share/bash-completion/completions/quillsed \
+         share/doc/quillsed/copyright share/doc/quillsed/changelog.gz \
+         share/quillsed/docs/manual.html share/quillsed/docs/images/window.png \
          share/quillsed/examples/wordlist.txt share/quillsed/examples/export.txt \
          share/quillsed/examples/glossary.txt share/quillsed/examples/colours.txt \
          share/quillsed/examples/dos-menu.txt; do
@@ -97,7 +103,8 @@ if [ -n "$windowDeb" ]; then
   for f in lib/quillsed/quillsed-window.so share/applications/quillsed.desktop \
            share/icons/hicolor/16x16/apps/quillsed.png share/icons/hicolor/48x48/apps/quillsed.png \
            share/icons/hicolor/256x256/apps/quillsed.png share/icons/hicolor/scalable/apps/quillsed.svg \
-           share/quillsed/logo.jpg share/quillsed/docs/manual.html share/quillsed/docs/images/window.png; do
+           share/quillsed/logo.jpg share/doc/quillsed-window/copyright \
+           share/doc/quillsed-window/changelog.gz; do
     grep -qx "$prefix/$f" "$work/window-contents" || fail "quillsed-window lacks /$prefix/$f"
   done
   # No file is in both packages.
@@ -145,13 +152,45 @@ cp "$inst/share/quillsed/examples/wordlist.txt" "$work/in.txt"
 [ $status = 1 ] || fail "output = input gave exit status $status"
 cmp -s "$work/in.txt" "$inst/share/quillsed/examples/wordlist.txt" || fail "the input was changed"
 
-# The installed man page is well formed.
+# The installed man page is well formed, and the manual it names is there
+# without the window, with every picture the manual shows.
 gzip -dc "$inst/share/man/man1/quillsed.1.gz" | groff -man -Tutf8 -ww -z 2>"$work/groff.log" &&
   [ ! -s "$work/groff.log" ] || fail "man page warnings: $(cat "$work/groff.log")"
+manual=$(gzip -dc "$inst/share/man/man1/quillsed.1.gz" | grep -o 'prefix/share/[^ ]*manual\.html' | sort -u)
+[ -n "$manual" ] || fail "the man page names no manual"
+for m in $manual; do
+  [ -s "$inst/${m#prefix/}" ] || fail "the man page names /$prefix/${m#prefix/}, which is not installed"
+done
+pictures=$(grep -o 'src="[^"]*"' "$inst/share/quillsed/docs/manual.html" | sed 's/^src="//; s/"$//')
+[ -n "$pictures" ] || fail "the manual shows no picture"
+for p in $pictures; do
+  [ -s "$inst/share/quillsed/docs/$p" ] || fail "the manual's picture $p is not installed"
+done
+
+# The completion loads in bash and completes the switches.
+out=$(bash -c '. "$1"; COMP_WORDS=(quillsed in out /D); COMP_CWORD=3; COMP_LINE="quillsed in out /D"
+               COMP_POINT=${#COMP_LINE}; _quillsed quillsed /D out; echo "${COMPREPLY[*]}"' _ \
+        "$inst/share/bash-completion/completions/quillsed" 2>&1)
+[ "$out" = "/D /DF:s /DI" ] || fail "the installed completion of /D gave '$out'"
+
+# Each package has a machine-readable copyright file and a changelog whose
+# newest entry is the package's version.
+check_doc() {  # PACKAGE, unpacked under $inst
+  doc=$inst/share/doc/$1
+  head -n 1 "$doc/copyright" |
+    grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    fail "$1: the copyright file is not in the machine-readable format"
+  grep -q '^Files: \*$' "$doc/copyright" || fail "$1: the copyright file covers no files"
+  gzip -dc "$doc/changelog.gz" >"$work/changelog" || fail "$1: changelog.gz is not gzip"
+  logged=$(dpkg-parsechangelog -l "$work/changelog" -S Version 2>&1) || fail "$1: changelog: $logged"
+  [ "$logged" = "$version" ] || fail "$1: the changelog's newest entry is $logged, not $version"
+}
+check_doc quillsed
 
 if [ -n "$windowDeb" ]; then
   # With the window package beside it, the installed program opens its window.
   dpkg -x "$windowDeb" "$root"
+  check_doc quillsed-window
   desktop-file-validate "$inst/share/applications/quillsed.desktop" || fail "desktop file"
   status=0
   QUILLSED_UI=window QT_QPA_PLATFORM=offscreen timeout 60 "$inst/bin/quillsed" \
@@ -160,6 +199,16 @@ if [ -n "$windowDeb" ]; then
   [ $status = 0 ] || fail "the window run: exit status $status; $(cat "$work/errors")"
   cmp -s "$work/expected.txt" "$work/window.txt" || fail "the window run wrote another output"
   [ ! -s "$work/report" ] || fail "the window run printed a report: it used the console"
+fi
+
+# Lintian finds nothing that is not explained in the packages' overrides.
+# A sanitized build is no package to ship.
+if [ -z "$sanitized" ]; then
+  if lintian --fail-on error,warning "$deb" $windowDeb >"$work/lintian.log" 2>&1; then
+    echo "lintian: clean"
+  else
+    fail "lintian: $(grep -v '^running with root' "$work/lintian.log")"
+  fi
 fi
 
 # No path of the build machine in what was shipped.

@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# Drives the bash completion of quillsed as bash does on Tab: the words of a
+# command line up to the cursor in COMP_WORDS (split at blanks, and at ":" and
+# "=" as readline splits them), COMP_CWORD, COMP_LINE and COMP_POINT, then
+# _quillsed with the command, the text after the last break and the word
+# before. Each row gives the line, the replies (sorted) and whether bash is
+# told not to add a blank (compopt -o nospace).
+#
+#   tests/completion_test.sh COMPLETION_SCRIPT
+set -u
+script=$(realpath "${1:?usage: $0 COMPLETION_SCRIPT}") || exit 1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+touch in.txt notes.txt ./--odd.txt
+mkdir dir
+# The switches stand where /e could also begin a path (/etc).
+[ -d /etc ] || { echo "no /etc on this system" >&2; exit 1; }
+
+# shellcheck source=/dev/null
+. "$script" || exit 1
+declare -F _quillsed >/dev/null || { echo "FAIL: $script defines no _quillsed" >&2; exit 1; }
+[[ $(complete -p quillsed) == *'-F _quillsed quillsed' ]] ||
+  { echo "FAIL: $script does not complete quillsed with _quillsed" >&2; exit 1; }
+# compopt only works inside a real completion: record what it is asked.
+compopt() { options+=" $*"; }
+
+failures=0
+check() {  # LINE EXPECTED_REPLIES NOSPACE(yes|no)
+  local line=$1 expected=$2 nospace=$3 words=() w
+  read -ra blanks <<<"$line"
+  for w in "${blanks[@]}"; do
+    while [[ $w =~ ^([^:=]*)([:=]+)(.*)$ ]]; do
+      [[ -n ${BASH_REMATCH[1]} ]] && words+=("${BASH_REMATCH[1]}")
+      words+=("${BASH_REMATCH[2]}")
+      w=${BASH_REMATCH[3]}
+    done
+    [[ -n $w ]] && words+=("$w")
+  done
+  [[ $line == *' ' ]] && words+=("")
+  COMP_WORDS=("${words[@]}")
+  COMP_CWORD=$((${#words[@]} - 1))
+  COMP_LINE=$line
+  COMP_POINT=${#line}
+  local last=${line##*[[:space:]:=]}
+  options=
+  COMPREPLY=()
+  _quillsed quillsed "$last" "${COMP_WORDS[COMP_CWORD - 1]}"
+  local got
+  got=$(printf '%s\n' "${COMPREPLY[@]}" | LC_ALL=C sort | tr '\n' ' ')
+  got=${got% }
+  got=${got# }
+  local gotNospace=no
+  [[ $options == *nospace* ]] && gotNospace=yes
+  if [[ $got != "$expected" || $gotNospace != "$nospace" ]]; then
+    echo "FAIL: '$line': got [$got] nospace=$gotNospace, expected [$expected] nospace=$nospace" >&2
+    failures=$((failures + 1))
+  fi
+}
+
+all='/A:c /CA /CCc1:c2 /CE /CI /CT /D /DF:s /DI /E /I /L /N /Q /R:c /RA /RC /RFn /RLn /RP:c /RS /RT:c /RW:c /S /T'
+files='--odd.txt dir in.txt notes.txt'
+
+# The two names, then the switches.
+check 'quillsed '                         "$files" no
+check 'quillsed n'                        'notes.txt' no
+check 'quillsed in.txt '                  "$files" no
+check 'quillsed in.txt /et'               '/etc' no
+check 'quillsed in.txt out.txt '          "$all" no
+check 'quillsed in.txt out.txt /'         "$all" no
+check 'quillsed in.txt out.txt /e'        '/E' no
+check 'quillsed in.txt out.txt /rs'       '/RS' no
+check 'quillsed in.txt out.txt /R'        '/R:c /RA /RC /RFn /RLn /RP:c /RS /RT:c /RW:c' no
+check 'quillsed in.txt out.txt /D'        '/D /DF:s /DI' no
+check 'quillsed in.txt out.txt /E /D'     '/D /DF:s /DI' no
+check 'quillsed - - /C'                   '/CA /CCc1:c2 /CE /CI /CT' no
+# A switch with an argument is completed up to it, with no blank after.
+check 'quillsed in.txt out.txt /A'        '/A:' yes
+check 'quillsed in.txt out.txt /dF'       '/DF:' yes
+check 'quillsed in.txt out.txt /RF'       '' no
+check 'quillsed in.txt out.txt /CC'       '' no
+# The argument itself is free text.
+check 'quillsed in.txt out.txt /A:'       '' no
+check 'quillsed in.txt out.txt /A:x'      '' no
+check 'quillsed in.txt out.txt /RF2'      '' no
+check 'quillsed in.txt out.txt /CC5:7'    '' no
+check 'quillsed in.txt out.txt x'         '' no
+check 'quillsed in.txt out.txt --'        '' no
+# After "--" the names may begin with "-".
+check 'quillsed -- '                      "$files" no
+check 'quillsed -- --o'                   '--odd.txt' no
+check 'quillsed -- in.txt out.txt /T'     '/T' no
+
+if [ $failures = 0 ]; then
+  echo "completion check passed"
+else
+  echo "$failures completion check(s) failed" >&2
+  exit 1
+fi
