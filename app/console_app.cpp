@@ -9,12 +9,13 @@
 #include "options/command_line.h"
 #include "options/counter_report.h"
 #include "options/option_table.h"
+#include "platform/console_signals.h"
 #include "platform/toolkit_console.h"
 #include "ui/form.h"
 
 namespace quill {
 
-int RunConsoleApp(const std::vector<std::string>& args) {
+int RunConsoleApp(const std::vector<std::string>& args, bool quiet) {
   if (args.size() <= 1) {
     for (const std::string& line : HelpLines()) std::fprintf(stderr, "%s\n", line.c_str());
     return kExitSyntax;
@@ -22,7 +23,8 @@ int RunConsoleApp(const std::vector<std::string>& args) {
   // With the lines on standard output, everything else goes to standard
   // error; and a reader that goes away ends the program at once and quietly,
   // as it ends sed, even where SIGPIPE was inherited ignored.
-  const bool linesOnStdout = args.size() > 2 && args[2] == kStandardStream;
+  const bool linesOnStdout = (args.size() > 2 && args[2] == kStandardStream) ||
+                             (args.size() == 2 && args[1] == kStandardStream);
   std::FILE* const reportTo = linesOnStdout ? stderr : stdout;
   if (linesOnStdout) std::signal(SIGPIPE, SIG_DFL);
   auto state = std::make_unique<ProgramState>();
@@ -33,15 +35,30 @@ int RunConsoleApp(const std::vector<std::string>& args) {
   ConsoleToolkit::CatchInterrupt();
   s.args = args;
   s.toolkit = &toolkit;
+  s.noWindow = true;
+  // Lines handled are written before waiting for more input from a pipe or
+  // a terminal; a stop signal ends that wait.
+  s.InputFile.file.SetWaitHooks(
+      [&s] {
+        for (FileSlot* slot : {&s.OutputFile, &s.SecondOutputFile})
+          if (slot->IsOpen) slot->file.Flush();
+      },
+      StopSignalFlag());
   Form form(s, StartupSteps());
-  s.runEnded = [&s, reportTo] {
-    std::fputs(CounterReport(s).c_str(), reportTo);
+  s.runEnded = [&s, reportTo, quiet] {
+    if (!quiet) std::fputs(CounterReport(s).c_str(), reportTo);
     std::fflush(reportTo);
   };
   FormCreate(s);
   // No window stays open after a batch run.
   if (!toolkit.terminated()) QuitProgram(s);
-  return ExitStatus(s, toolkit);
+  const int status = ExitStatus(s, toolkit);
+  // Stopped by a signal: end by it, so that a shell loop stops too.
+  if (const int signal = CaughtStopSignal(); signal != 0) {
+    std::fflush(nullptr);
+    EndBySignal(signal);
+  }
+  return status;
 }
 
 }  // namespace quill

@@ -10,7 +10,8 @@ namespace quill {
 
 // Runs start-up with the console toolkit; a batch run ends the program. The
 // exit status. With the output "-" the report and every message go to
-// standard error.
-int RunConsoleApp(const std::vector<std::string>& args);
+// standard error; `quiet` leaves the report out. A stop signal (Ctrl-C,
+// SIGTERM, SIGHUP) ends the run as Cancel does and then the process by it.
+int RunConsoleApp(const std::vector<std::string>& args, bool quiet = false);
 
 }  // namespace quill

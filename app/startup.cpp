@@ -21,10 +21,36 @@ void ShowError(ProgramState& s, const std::string& text) {
   s.toolkit->ShowMessage(MessageKind::kError, text);
 }
 
-// The chooser's rule for names: a name without any "." gets ".TXT".
+bool Exists(const std::string& name) {
+  struct stat st;
+  return ::lstat(name.c_str(), &st) == 0;
+}
+
+// The choosers' rule for names: an existing file, device or link is taken as
+// it stands ("README", "/dev/null"); a new name without "." in its file name
+// gets ".TXT" (a "." of the folder does not count).
 std::string WithDefaultExtension(std::string name) {
-  if (name.find('.') == std::string::npos && name != kStandardStream) name += ".TXT";
+  if (name == kStandardStream || Exists(name)) return name;
+  const size_t slash = name.rfind('/');
+  const size_t dot = name.rfind('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) name += ".TXT";
   return name;
+}
+
+// An output name that is most likely options typed where the name belongs:
+// "/E" (the scan reads it all as switches) or "-o", and no such file exists.
+bool ReadsAsOptionsNotAFile(const std::string& name) {
+  if (name == kStandardStream || Exists(name)) return false;
+  return ReadsAsOptions(name) || (name.size() > 1 && name[0] == '-');
+}
+
+void RefuseOutputName(ProgramState& s, const std::string& name) {
+  const std::string asFile = (name[0] == '/' ? "." : "./") + name;
+  s.toolkit->ShowMessage(MessageKind::kSyntax,
+                         "\"" + name +
+                             "\" stands where the output file belongs and reads as options: "
+                             "name the input and output files first (a file of that name: " +
+                             asFile + "; standard input and output: - -)");
 }
 
 // The file a name denotes for the run; "-" is the standard stream `fd`.
@@ -50,7 +76,7 @@ bool ExistsAndIsNoDirectory(const std::string& name) {
 
 }  // namespace
 
-void FormCreate(ProgramState& s) {
+void SetStartValues(ProgramState& s) {
   OptionSet& o = s.options;
   o.ResetToStart();
   s.counters = RunCounters{};
@@ -73,10 +99,14 @@ void FormCreate(ProgramState& s) {
     s.display->ShowFileName(role, "");
   s.display->ShowCounters();
   for (FileSlot* slot : {&s.InputFile, &s.OutputFile, &s.SecondOutputFile}) slot->IsOpen = false;
+}
 
+void FormCreate(ProgramState& s) {
+  SetStartValues(s);
+  OptionSet& o = s.options;
   const size_t parameters = s.args.empty() ? 0 : s.args.size() - 1;
   s.NoParameters = parameters == 0;
-  if (parameters >= 3) ParseCommandLine(s);
+  bool understood = parameters < 3 || ParseCommandLine(s);
   s.display->ShowFlags();
   s.toolkit->HandlePendingEvents(true);
 
@@ -87,6 +117,21 @@ void FormCreate(ProgramState& s) {
   s.SecondOutputFile.Name.clear();
   if (parameters >= 2) s.OutputFile.Name = s.args[2];
   if (parameters >= 1) s.InputFile.Name = s.args[1];
+  // "-" alone is a filter, as "- -": standard output is the one output that
+  // needs no name, and the report then goes to standard error.
+  if (parameters == 1 && s.InputFile.Name == kStandardStream) s.OutputFile.Name = kStandardStream;
+  if (ReadsAsOptionsNotAFile(s.OutputFile.Name)) {
+    RefuseOutputName(s, s.OutputFile.Name);
+    s.OutputFile.Name.clear();
+    understood = false;
+  }
+  // A command line not understood writes nothing. The console has nothing
+  // more to do; the window keeps the options as understood and waits for
+  // "Do work", with the output named but not yet created.
+  if (!understood && s.noWindow) {
+    QuitProgram(s);
+    return;
+  }
   // Checked before anything is read: a pipe's data cannot be read again.
   if (o.DivideFile && s.OutputFile.Name == kStandardStream) {
     ShowError(s, "/DF:s names its second output after the output file: give a file name, not -");
@@ -98,14 +143,19 @@ void FormCreate(ProgramState& s) {
     QuitProgram(s);
     return;
   }
-  if (s.OutputFile.Name.empty()) s.OutputFile.Name = s.InputFile.Name;
-  if (!ChooseOutputFile(s)) {
-    QuitProgram(s);
-    return;
+  if (understood || s.OutputFile.Name.empty()) {
+    if (!ChooseOutputFile(s)) {
+      QuitProgram(s);
+      return;
+    }
+  } else {
+    s.OutputFile.Name = WithDefaultExtension(s.OutputFile.Name);
+    s.display->ShowFileName(FileRole::kOutput, s.OutputFile.Name);
   }
   IniSettings settings;
   s.display->ShowIniRead(ReadIniFile(settings));
 
+  if (!understood) return;
   if (!s.NoParameters) DoWork(s);
   if (o.QuitAtEnd) QuitProgram(s);
 }
@@ -123,7 +173,7 @@ bool ChooseInputFile(ProgramState& s) {
     const int code = candidate == kStandardStream ? s.InputFile.file.OpenReadFd(STDIN_FILENO)
                                                   : s.InputFile.file.OpenRead(candidate);
     if (code != 0) {
-      ShowError(s, "Cannot open " + candidate);
+      ShowError(s, "Cannot open " + candidate + ": " + ErrorText(code));
       continue;
     }
     s.InputFile.Name = candidate;
@@ -136,8 +186,6 @@ bool ChooseInputFile(ProgramState& s) {
 bool ChooseOutputFile(ProgramState& s) {
   if (CloseIfOpen(s.OutputFile) != 0) ShowError(s, "Cannot close output file");
   for (;;) {
-    if (s.OutputFile.Name == s.InputFile.Name && s.OutputFile.Name != kStandardStream)
-      s.OutputFile.Name.clear();
     std::string candidate = s.OutputFile.Name;
     const bool picked = candidate.empty();
     if (picked) {
@@ -160,9 +208,14 @@ bool ChooseOutputFile(ProgramState& s) {
                                      " already exists. Replace it?")) {
       continue;
     }
-    if (isInput || (toStdout ? s.OutputFile.file.CreateOnFd(STDOUT_FILENO)
-                             : s.OutputFile.file.Create(candidate)) != 0) {
-      ShowError(s, "Cannot create " + candidate);
+    if (isInput) {
+      ShowError(s, "Cannot create " + candidate + ": it is the input file");
+      continue;
+    }
+    if (const int code = toStdout ? s.OutputFile.file.CreateOnFd(STDOUT_FILENO)
+                                  : s.OutputFile.file.Create(candidate);
+        code != 0) {
+      ShowError(s, "Cannot create " + candidate + ": " + ErrorText(code));
       continue;
     }
     s.OutputFile.Name = candidate;

@@ -25,6 +25,10 @@ struct IniSettings {
   std::string ArchiverExtraOption;
 };
 
+// The start values of options and counters, the window's first state, all
+// file slots closed: start-up before the command line is looked at.
+void SetStartValues(ProgramState& s);
+
 // The start-up sequence: start values, command-line scan, file names, the
 // settings file and, when started with parameters, the batch run. s.args,
 // s.toolkit and s.display must be set.

@@ -6,6 +6,7 @@
 set(QUILL_CORE_SOURCES
   app/console_app.cpp
   app/exit_status.cpp
+  app/in_place.cpp
   app/startup.cpp
   app/window_module.cpp
   engine/character_conversions.cpp
@@ -21,7 +22,9 @@ set(QUILL_CORE_SOURCES
   options/option_set.cpp
   options/option_table.cpp
   platform/block_thread.cpp
+  platform/console_signals_posix.cpp
   platform/data_dir.cpp
+  platform/replace_file_posix.cpp
   platform/str_to_int.cpp
   platform/text_file.cpp
   platform/toolkit.cpp
@@ -45,6 +48,7 @@ set(QUILL_QT_SOURCES
 # Unit tests beside their modules and end-to-end runs in tests/: one
 # GoogleTest binary.
 set(QUILL_TEST_SOURCES
+  app/startup_test.cpp
   engine/character_conversions_test.cpp
   engine/field_edits_test.cpp
   engine/html_export_test.cpp
@@ -60,7 +64,10 @@ set(QUILL_TEST_SOURCES
   platform/str_to_int_test.cpp
   platform/text_file_test.cpp
   platform/toolkit_test.cpp
+  tests/cli_command_lines_test.cpp
   tests/cli_faults_test.cpp
+  tests/cli_in_place_test.cpp
+  tests/cli_interactive_test.cpp
   tests/cli_test.cpp
   tests/stages_test.cpp
   ui/form_test.cpp

@@ -41,8 +41,10 @@ class RepeatTest {
 // before a tab or at the end goes, any other run becomes one space.
 void NormaliseForCompare(const char* src, char* dst);
 
-// Inserts `insert` before the last "." of `name`, or appends it when there is
-// no ".": "OUT.TXT" becomes "OUT2.TXT". Names the second output of "/DF:s".
+// Inserts `insert` before the extension of the file name in `name`, or
+// appends it when the file name has none: "OUT.TXT" becomes "OUT2.TXT",
+// "./part" "./part2", "a.d/out.txt" "a.d/out2.txt". Names the second output
+// of "/DF:s".
 void MakeSecondOutputName(std::string& name, std::string_view insert);
 
 // Each reads s.line and its parameter; when it fires it clears s.KeepLine and

@@ -54,7 +54,7 @@ TEST(NormaliseForCompare, SpaceRuns) {
   }
 }
 
-TEST(MakeSecondOutputName, InsertsBeforeLastDot) {
+TEST(MakeSecondOutputName, InsertsBeforeTheFileNamesExtension) {
   struct Case {
     const char* name;
     const char* expected;
@@ -62,8 +62,13 @@ TEST(MakeSecondOutputName, InsertsBeforeLastDot) {
       {"C:\\WORK\\OUT.TXT", "C:\\WORK\\OUT2.TXT"},
       {"OUT.A.TXT", "OUT.A2.TXT"},
       {"OUT", "OUT2"},
-      {"dir.d/out", "dir2.d/out"},
-      {".txt", "2.txt"},
+      {"dir.d/out", "dir.d/out2"},
+      {"a.d/out.txt", "a.d/out2.txt"},
+      {"./part", "./part2"},
+      {"../up/v1.2/list.tab.txt", "../up/v1.2/list.tab2.txt"},
+      {".notes", ".notes2"},
+      {"d/.notes.txt", "d/.notes2.txt"},
+      {"/", "/2"},
       {"", "2"},
   };
   for (const Case& c : cases) {

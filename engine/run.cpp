@@ -27,9 +27,16 @@ bool OpenSecondOutput(ProgramState& s) {
   s.display->ShowFileName(FileRole::kSecondOutput, name);
   if (s.SecondOutputFile.IsOpen) return true;
   // The input may be standard input, whose file has no name here.
-  if (SameExistingFile(name, s.InputFile.Name) || IsOpenOn(s.InputFile.file, name) ||
-      SameExistingFile(name, s.OutputFile.Name) || s.SecondOutputFile.file.Create(name) != 0) {
-    ShowError(s, "Cannot create " + name);
+  std::string why;
+  if (SameExistingFile(name, s.InputFile.Name) || IsOpenOn(s.InputFile.file, name)) {
+    why = "it is the input file";
+  } else if (SameExistingFile(name, s.OutputFile.Name)) {
+    why = "it is the output file";
+  } else if (const int code = s.SecondOutputFile.file.Create(name); code != 0) {
+    why = ErrorText(code);
+  }
+  if (!why.empty()) {
+    ShowError(s, "Cannot create " + name + ": " + why);
     return false;
   }
   s.SecondOutputFile.IsOpen = true;
@@ -41,8 +48,8 @@ bool OpenSecondOutput(ProgramState& s) {
 // not be opened; the run then ends without touching the counters.
 bool OpenRunFiles(ProgramState& s) {
   if (!s.InputFile.IsOpen) {
-    if (s.InputFile.file.OpenRead(s.InputFile.Name) != 0) {
-      ShowError(s, "Cannot reset " + s.InputFile.Name);
+    if (const int code = s.InputFile.file.OpenRead(s.InputFile.Name); code != 0) {
+      ShowError(s, "Cannot reset " + s.InputFile.Name + ": " + ErrorText(code));
       return false;
     }
     s.InputFile.IsOpen = true;
@@ -50,8 +57,12 @@ bool OpenRunFiles(ProgramState& s) {
   if (!s.OutputFile.IsOpen) {
     // Creating the input would empty it.
     if (SameExistingFile(s.OutputFile.Name, s.InputFile.Name) ||
-        s.OutputFile.file.Create(s.OutputFile.Name) != 0) {
-      ShowError(s, "Cannot create " + s.OutputFile.Name);
+        IsOpenOn(s.InputFile.file, s.OutputFile.Name)) {
+      ShowError(s, "Cannot create " + s.OutputFile.Name + ": it is the input file");
+      return false;
+    }
+    if (const int code = s.OutputFile.file.Create(s.OutputFile.Name); code != 0) {
+      ShowError(s, "Cannot create " + s.OutputFile.Name + ": " + ErrorText(code));
       return false;
     }
     s.OutputFile.IsOpen = true;
@@ -166,6 +177,11 @@ void DoWork(ProgramState& s) {
     StopOnError(s, "Cannot read " + s.InputFile.Name + ": " + ErrorText(input.error()));
     return;
   }
+  // Nothing of the input disappears unsaid: what a zero byte cut off, and
+  // what stood after a Ctrl-Z that ended the input early.
+  s.counters.ZeroByteCutCount = static_cast<int64_t>(input.linesCutAtZero());
+  unsigned long long ctrlZAt = 0;
+  const bool endedAtCtrlZ = input.EndedAtCtrlZ(&ctrlZAt);
   if (s.options.TableToHtml) WriteHtmlPageEnd(s);
   output.Flush();
   if (s.SecondOutputFile.IsOpen) s.SecondOutputFile.file.Flush();
@@ -177,6 +193,13 @@ void DoWork(ProgramState& s) {
   s.toolkit->HandlePendingEvents(true);
   if (s.counters.LinesCutCount > 0) {
     ShowError(s, "Lines cut to 10240 characters: " + std::to_string(s.counters.LinesCutCount));
+  }
+  if (s.counters.ZeroByteCutCount > 0) {
+    ShowError(s, "Lines cut at a zero byte: " + std::to_string(s.counters.ZeroByteCutCount));
+  }
+  if (endedAtCtrlZ) {
+    ShowError(s, "Input ended at a Ctrl-Z (byte 26) before the end of the file, at offset " +
+                     std::to_string(ctrlZAt));
   }
   if (s.options.StopMessage) {
     s.toolkit->ShowMessage(

@@ -30,10 +30,32 @@ TEST(Run, UnixInputGivesUnixOutput) {
   EXPECT_EQ("a\nb\n\nc\n", f.Run("a\nb\r\n\rc"));
 }
 
-TEST(Run, ZeroByteCutsTheLine) {
-  RunFixture f;
-  EXPECT_EQ("ab\r\ncd\r\n", f.Run(std::string("ab\0xy\r\ncd", 9)));
-  EXPECT_EQ(0, f.s.counters.LinesCutCount);
+TEST(Run, WhatTheInputLosesIsReported) {
+  const struct {
+    std::string input;
+    std::string output;
+    int64_t zeroCut;
+    std::vector<std::string> errors;
+  } kCases[] = {
+      {std::string("ab\0xy\r\ncd", 9), "ab\r\ncd\r\n", 1, {"Lines cut at a zero byte: 1"}},
+      {std::string("\0\n\0\0\nz\0", 8), "\n\nz\n", 3, {"Lines cut at a zero byte: 3"}},
+      {"a\r\nb\x1a\r\nc",
+       "a\r\nb\r\n",
+       0,
+       {"Input ended at a Ctrl-Z (byte 26) before the end of the file, at offset 4"}},
+      {"a\r\nb\r\n\x1a", "a\r\nb\r\n", 0, {}},
+      {"\x1a\x1a",
+       "",
+       0,
+       {"Input ended at a Ctrl-Z (byte 26) before the end of the file, at offset 0"}},
+  };
+  for (const auto& c : kCases) {
+    RunFixture f;
+    EXPECT_EQ(c.output, f.Run(c.input)) << ::testing::PrintToString(c.input);
+    EXPECT_EQ(0, f.s.counters.LinesCutCount);
+    EXPECT_EQ(c.zeroCut, f.s.counters.ZeroByteCutCount);
+    EXPECT_EQ(c.errors, f.toolkit.Texts(MessageKind::kError)) << ::testing::PrintToString(c.input);
+  }
 }
 
 TEST(Run, LongLinesAreCutAndReported) {
@@ -45,8 +67,9 @@ TEST(Run, LongLinesAreCutAndReported) {
   std::string out = f.Run(fits + "\r\n" + tooLong + "\r\n" + zeroThenLong + "\r\nend");
   EXPECT_EQ(fits + "\r\n" + std::string(kMaxLine, 'b') + "\r\nz\r\nend\r\n", out);
   EXPECT_EQ(2, f.s.counters.LinesCutCount);
-  EXPECT_EQ(std::vector<std::string>{"Lines cut to 10240 characters: 2"},
-            f.toolkit.Texts(MessageKind::kError));
+  EXPECT_EQ(
+      (std::vector<std::string>{"Lines cut to 10240 characters: 2", "Lines cut at a zero byte: 1"}),
+      f.toolkit.Texts(MessageKind::kError));
 }
 
 TEST(Run, RepeatTest) {
@@ -113,8 +136,9 @@ TEST(Run, MissingInputEndsBeforeResetting) {
   RunFixture f;
   f.s.counters.InputLineCount = 7;
   DoWork(f.s);
-  EXPECT_EQ(std::vector<std::string>{"Cannot reset " + f.s.InputFile.Name},
-            f.toolkit.Texts(MessageKind::kError));
+  EXPECT_EQ(
+      std::vector<std::string>{"Cannot reset " + f.s.InputFile.Name + ": " + ErrorText(ENOENT)},
+      f.toolkit.Texts(MessageKind::kError));
   EXPECT_EQ(7, f.s.counters.InputLineCount);
   EXPECT_TRUE(f.display.runStates.empty());
 }
@@ -123,8 +147,9 @@ TEST(Run, OutputThatIsTheInputIsRefused) {
   RunFixture f;
   f.s.OutputFile.Name = f.dir.Path("./IN.TXT");
   EXPECT_EQ("keep\r\n", f.Run("keep\r\n"));
-  EXPECT_EQ(std::vector<std::string>{"Cannot create " + f.s.OutputFile.Name},
-            f.toolkit.Texts(MessageKind::kError));
+  EXPECT_EQ(
+      std::vector<std::string>{"Cannot create " + f.s.OutputFile.Name + ": it is the input file"},
+      f.toolkit.Texts(MessageKind::kError));
 }
 
 TEST(Run, WriteErrorStopsTheRun) {

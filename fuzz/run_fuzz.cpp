@@ -17,6 +17,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -127,11 +128,15 @@ void AfterStage(const quill::LineState& s, quill::LineOp stage) {
 struct InputFacts {
   bool unix = false;
   int64_t lines = 0;
-  int64_t longLines = 0;  // more than kMaxLine bytes before the line end
+  int64_t longLines = 0;                  // more than kMaxLine bytes before the line end
+  int64_t zeroLines = 0;                  // a zero byte among the first kMaxLine bytes
+  size_t ctrlZ = std::string_view::npos;  // a Ctrl-Z with bytes after it
 };
 
 InputFacts Examine(std::string_view in) {
   InputFacts f;
+  if (const size_t z = in.find('\x1a'); z != std::string_view::npos && z + 1 < in.size())
+    f.ctrlZ = z;
   in = in.substr(0, in.find('\x1a'));
   const size_t firstEnd = in.find_first_of("\r\n");
   f.unix = firstEnd != std::string_view::npos && in[firstEnd] == '\n';
@@ -140,6 +145,9 @@ InputFacts Examine(std::string_view in) {
   auto endLine = [&](size_t end) {
     ++f.lines;
     if (end - start > size_t(kMaxLine)) ++f.longLines;
+    if (in.substr(start, std::min(end - start, size_t(kMaxLine))).find('\0') !=
+        std::string_view::npos)
+      ++f.zeroLines;
   };
   while (i < in.size()) {
     const char c = in[i];
@@ -247,15 +255,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Fail("a file is open after the run");
   if (display.runStates.empty() || display.runStates.back()) Fail("the run did not end");
   const RunCounters& c = s.counters;
-  for (const std::string& text : toolkit.Texts(quill::MessageKind::kError)) {
-    if (text != "Lines cut to 10240 characters: " + std::to_string(c.LinesCutCount))
-      Fail("error shown: " + text);
-  }
-  if ((c.LinesCutCount > 0) != !toolkit.Texts(quill::MessageKind::kError).empty())
-    Fail("lines cut but not reported, or the reverse");
-
   // What was read.
   const InputFacts facts = Examine(input);
+  // Every loss is reported, and nothing else.
+  std::vector<std::string> expectedErrors;
+  if (c.LinesCutCount > 0)
+    expectedErrors.push_back("Lines cut to 10240 characters: " + std::to_string(c.LinesCutCount));
+  if (facts.zeroLines > 0)
+    expectedErrors.push_back("Lines cut at a zero byte: " + std::to_string(facts.zeroLines));
+  if (facts.ctrlZ != std::string_view::npos)
+    expectedErrors.push_back(
+        "Input ended at a Ctrl-Z (byte 26) before the end of the file, at offset " +
+        std::to_string(facts.ctrlZ));
+  if (toolkit.Texts(quill::MessageKind::kError) != expectedErrors)
+    Fail("errors shown other than the losses of the input");
+  if (c.ZeroByteCutCount != facts.zeroLines) Fail("lines cut at a zero byte miscounted");
+
   if (c.InputLineCount != facts.lines)
     Fail("read " + std::to_string(c.InputLineCount) + " lines of " + std::to_string(facts.lines));
   const bool lengthens = wasOn(&OptionSet::AddChars) || wasOn(&OptionSet::FirstSpaceToTab) ||

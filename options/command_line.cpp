@@ -1,8 +1,14 @@
 // The command-line scan. Options are joined into one text with a leading
 // space and two trailing spaces, then every "/" in it starts a switch of its
-// own, also one inside an argument: the scan never skips an argument.
+// own, also one inside an argument: the scan never skips an argument. The
+// scan also notes which characters it read as a switch or an argument, so
+// that a parameter it passed over (a file name among the options) is not
+// taken silently.
 #include "options/command_line.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <string_view>
 
 #include "options/option_table.h"
@@ -29,103 +35,39 @@ bool IsUpperHexDigit(char c) { return IsDigit(c) || (c >= 'A' && c <= 'F'); }
 
 char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
+// Positions (1-based) the scan read as a switch or its argument.
+class ReadMarks {
+ public:
+  explicit ReadMarks(size_t length) : read_(length + 2, false) {}
+  void Mark(int from, int to) {  // [from, to)
+    for (int p = std::max(from, 1); p < to && p < int(read_.size()); ++p) read_[p] = true;
+  }
+  bool Read(int p) const { return p >= 1 && p < int(read_.size()) && read_[p]; }
+
+ private:
+  std::vector<bool> read_;
+};
+
+// The end of the digit run at p.
+int DigitsEnd(const std::string& text, int p) {
+  while (IsDigit(At(text, p))) ++p;
+  return p;
+}
+
 // "/CCc1:c2": the ":" of code 2 may stand behind one, two or three characters.
-void FindCode2(OptionSet& o, const std::string& text, int i) {
+void FindCode2(OptionSet& o, const std::string& text, int i, ReadMarks& marks) {
   for (int p = i + 4; p <= i + 6; ++p) {
     if (At(text, p) == ':' && IsDigit(At(text, p + 1))) {
       o.SetParameterValue(Param::kCode2, ReadDecimalAt(text, p + 1));
+      marks.Mark(i, DigitsEnd(text, p + 1));
       return;
     }
   }
 }
 
-// What the command line matches of a switch: its letters and ":" up to the
-// first lower-case placeholder ("RW:" of "/RW:c", "CC" of "/CCc1:c2").
-std::string_view SwitchLetters(const OptionRow& row) {
-  std::string_view text = row.switchText + 1;
-  size_t n = 0;
-  while (n < text.size() && ((text[n] >= 'A' && text[n] <= 'Z') || text[n] == ':')) ++n;
-  return text.substr(0, n);
-}
-
-// Whether the switch at `i` starts with `letters`, in any case. A code
-// switch needs a digit right behind its letters.
-bool Matches(const std::string& text, int i, const OptionRow& row) {
-  const std::string_view letters = SwitchLetters(row);
-  for (size_t k = 0; k < letters.size(); ++k) {
-    if (UpperAscii(At(text, i + 1 + int(k))) != letters[k]) return false;
-  }
-  if (row.param && KindOf(*row.param) == ParamKind::kCode)
-    return IsDigit(At(text, i + 1 + int(letters.size())));
-  return true;
-}
-
-// The switch whose "/" is at position i. The option whose letters match the
-// longest start of the switch acts ("/DF:s" rather than "/D"); a switch that
-// matches none is a syntax error.
-void ApplySwitch(ProgramState& s, const std::string& text, int i) {
-  const OptionRow* best = nullptr;
-  for (const OptionRow& row : OptionTable()) {
-    if (Matches(text, i, row) &&
-        (best == nullptr || SwitchLetters(row).size() > SwitchLetters(*best).size()))
-      best = &row;
-  }
-  if (best == nullptr) {
-    ShowHelpText(s, true);
-    return;
-  }
-  OptionSet& o = s.options;
-  o.*best->flag = true;
-  if (best->implies != nullptr) o.*best->implies = true;
-  if (!best->param) return;
-  const int value = i + 1 + int(SwitchLetters(*best).size());
-  switch (KindOf(*best->param)) {
-    case ParamKind::kText:
-      o.SetParameterValue(*best->param, DecodeOptionText(text, value));
-      break;
-    case ParamKind::kNumber:
-      o.SetParameterValue(*best->param, ReadDecimalAt(text, value));
-      break;
-    case ParamKind::kCode:
-      o.SetParameterValue(*best->param, ReadDecimalAt(text, value));
-      FindCode2(o, text, i);
-      break;
-  }
-}
-
-}  // namespace
-
-const std::vector<std::string>& HelpLines() {
-  static const std::vector<std::string> kLines = [] {
-    std::vector<std::string> lines = {"Work on text files (.TXT)",
-                                      "QUILLSED input_file output_file [/option]"};
-    const auto table = OptionTable();
-    lines.resize(lines.size() + table.size());
-    for (const OptionRow& row : table) lines[2 + row.helpPlace] = row.help;
-    lines.push_back("   -     as input_file: standard input; as output_file: standard output");
-    return lines;
-  }();
-  return kLines;
-}
-
-void ParseCommandLine(ProgramState& s) {
-  if (s.args.size() < 4) return;
-
-  std::string optionsText;
-  for (size_t k = 3; k < s.args.size(); ++k) {
-    optionsText += ' ';
-    optionsText += s.args[k];
-  }
-  s.display->ShowCommandLine(s.args[0] + " " + s.args[1] + " " + s.args[2] + " " + optionsText);
-  optionsText += "  ";
-
-  const int length = static_cast<int>(optionsText.size());
-  for (int i = 1; i <= length - 1; ++i) {
-    if (At(optionsText, i) == '/') ApplySwitch(s, optionsText, i);
-  }
-}
-
-std::string DecodeOptionText(const std::string& optionsText, int p) {
+// DecodeOptionText, and where the text ended: the position of the character
+// that ended it (a blank or the closing quote, which count as read) or L + 1.
+std::string DecodeText(const std::string& optionsText, int p, int* end) {
   const int length = static_cast<int>(optionsText.size());
   std::string result;
   bool quoted = false;
@@ -154,7 +96,226 @@ std::string DecodeOptionText(const std::string& optionsText, int p) {
     result += c;
     ++p;
   }
+  *end = p;
   return result;
+}
+
+// What the command line matches of a switch: its letters and ":" up to the
+// first lower-case placeholder ("RW:" of "/RW:c", "CC" of "/CCc1:c2").
+std::string_view SwitchLetters(const OptionRow& row) {
+  std::string_view text = row.switchText + 1;
+  size_t n = 0;
+  while (n < text.size() && ((text[n] >= 'A' && text[n] <= 'Z') || text[n] == ':')) ++n;
+  return text.substr(0, n);
+}
+
+// Whether the switch at `i` starts with `letters`, in any case. A code
+// switch needs a digit right behind its letters.
+bool Matches(const std::string& text, int i, const OptionRow& row) {
+  const std::string_view letters = SwitchLetters(row);
+  for (size_t k = 0; k < letters.size(); ++k) {
+    if (UpperAscii(At(text, i + 1 + int(k))) != letters[k]) return false;
+  }
+  if (row.param && KindOf(*row.param) == ParamKind::kCode)
+    return IsDigit(At(text, i + 1 + int(letters.size())));
+  return true;
+}
+
+// The switch whose "/" is at position i. The option whose letters match the
+// longest start of the switch acts ("/DF:s" rather than "/D"). False for a
+// switch that matches none. Marks what it read: the "/", the letters that
+// decided ("/DI" two, "/LIST" one) and the argument with what ended it.
+bool ApplySwitch(OptionSet& o, const std::string& text, int i, ReadMarks& marks) {
+  const OptionRow* best = nullptr;
+  for (const OptionRow& row : OptionTable()) {
+    if (Matches(text, i, row) &&
+        (best == nullptr || SwitchLetters(row).size() > SwitchLetters(*best).size()))
+      best = &row;
+  }
+  if (best == nullptr) return false;
+  o.*best->flag = true;
+  if (best->implies != nullptr) o.*best->implies = true;
+  marks.Mark(i, i + 1 + int(SwitchLetters(*best).size()));
+  if (!best->param) return true;
+  const int value = i + 1 + int(SwitchLetters(*best).size());
+  int end = value;
+  switch (KindOf(*best->param)) {
+    case ParamKind::kText:
+      o.SetParameterValue(*best->param, DecodeText(text, value, &end));
+      marks.Mark(value, end + 1);
+      break;
+    case ParamKind::kNumber:
+      o.SetParameterValue(*best->param, ReadDecimalAt(text, value));
+      marks.Mark(value, DigitsEnd(text, value));
+      break;
+    case ParamKind::kCode:
+      o.SetParameterValue(*best->param, ReadDecimalAt(text, value));
+      marks.Mark(value, DigitsEnd(text, value));
+      FindCode2(o, text, i, marks);
+      break;
+  }
+  return true;
+}
+
+// Scans `optionsText` (already ending in its two spaces) into `o`; calls
+// `unknown` with the position of each switch that matches none.
+template <typename Unknown>
+ReadMarks Scan(OptionSet& o, const std::string& optionsText, Unknown unknown) {
+  ReadMarks marks(optionsText.size());
+  const int length = static_cast<int>(optionsText.size());
+  for (int i = 1; i <= length - 1; ++i) {
+    if (At(optionsText, i) == '/' && !ApplySwitch(o, optionsText, i, marks)) unknown(i);
+  }
+  return marks;
+}
+
+bool Exists(const std::string& name) {
+  struct stat st;
+  return ::stat(name.c_str(), &st) == 0;
+}
+
+void ShowSyntaxMessage(ProgramState& s, const std::string& detail) {
+  s.display->ShowMemo(HelpLines());
+  s.toolkit->ShowMessage(MessageKind::kSyntax,
+                         detail.empty() ? kSyntaxMessage : kSyntaxMessage + (" " + detail));
+  s.display->HideMemo();
+}
+
+}  // namespace
+
+const std::vector<std::string>& HelpLines() {
+  static const std::vector<std::string> kLines = [] {
+    std::vector<std::string> lines = {"Work on text files (.TXT)",
+                                      "QUILLSED input_file output_file [/option]"};
+    const auto table = OptionTable();
+    lines.resize(lines.size() + table.size());
+    for (const OptionRow& row : table) lines[2 + row.helpPlace] = row.help;
+    lines.push_back("   -     as input_file: standard input; as output_file: standard output");
+    return lines;
+  }();
+  return kLines;
+}
+
+const std::vector<std::string>& LongOptionLines() {
+  static const std::vector<std::string> kLines = {
+      "Long options, before the file names (-- ends them):",
+      "   --in-place[=SUFFIX] [/option]... -- file...",
+      "              edit each file in place; with SUFFIX keep the original as file+SUFFIX",
+      "   --quiet    print no counter report (errors are still shown)",
+      "   --console  never open a window",
+      "   --help     print this help;  --version  print the version",
+  };
+  return kLines;
+}
+
+LongOptions ReadLongOptions(const std::vector<std::string>& args) {
+  LongOptions lo;
+  size_t k = 1;
+  bool ended = false;  // by "--"
+  for (; k < args.size(); ++k) {
+    const std::string& a = args[k];
+    if (a == "--") {
+      ended = true;
+      ++k;
+      break;
+    }
+    if (a.rfind("--", 0) != 0) break;
+    if (a == "--help") {
+      lo.help = true;
+    } else if (a == "--version") {
+      lo.version = true;
+    } else if (a == "--quiet") {
+      lo.quiet = true;
+    } else if (a == "--console") {
+      lo.console = true;
+    } else if (a == "--in-place" || a.rfind("--in-place=", 0) == 0) {
+      lo.inPlace = true;
+      lo.suffix = a.size() > 10 ? a.substr(11) : "";
+    } else {
+      lo.error = "unknown option " + a;
+      return lo;
+    }
+  }
+  std::vector<std::string> rest(args.begin() + std::ptrdiff_t(k), args.end());
+  if (!lo.inPlace) {
+    lo.rest = std::move(rest);
+    return lo;
+  }
+  // "--" right after the long options ends them and the (no) switches both.
+  auto dashes = ended ? rest.begin() : std::find(rest.begin(), rest.end(), "--");
+  if (!ended && dashes == rest.end()) {
+    lo.error = "--in-place: give the switches, then --, then the files";
+    return lo;
+  }
+  lo.switches.assign(rest.begin(), dashes);
+  lo.files.assign(ended ? rest.begin() : dashes + 1, rest.end());
+  if (lo.files.empty()) lo.error = "--in-place: no file after --";
+  for (const std::string& f : lo.files) {
+    if (f == "-") lo.error = "--in-place: standard input cannot be edited in place";
+  }
+  if (lo.suffix.find('/') != std::string::npos)
+    lo.error = "--in-place: the suffix may not hold a \"/\"";
+  return lo;
+}
+
+bool ParseCommandLine(ProgramState& s) {
+  if (s.args.size() < 4) return true;
+
+  std::string optionsText;
+  std::vector<int> starts;  // where each option parameter begins
+  for (size_t k = 3; k < s.args.size(); ++k) {
+    optionsText += ' ';
+    starts.push_back(int(optionsText.size()) + 1);
+    optionsText += s.args[k];
+  }
+  s.display->ShowCommandLine(s.args[0] + " " + s.args[1] + " " + s.args[2] + " " + optionsText);
+  optionsText += "  ";
+
+  bool understood = true;
+  std::vector<int> unknown;
+  const ReadMarks marks = Scan(s.options, optionsText, [&](int i) {
+    unknown.push_back(i);
+    ShowSyntaxMessage(s, "");
+  });
+  understood = unknown.empty();
+  // A parameter that is a file (a path among the options, a glob that
+  // matched one name too many), or of which not one character was read,
+  // is no option: taking it silently would write what nobody asked for.
+  // One message per parameter: an unknown switch in it has said enough.
+  for (size_t k = 0; k < starts.size(); ++k) {
+    const std::string& parameter = s.args[3 + k];
+    const int end = starts[k] + int(parameter.size());
+    if (std::any_of(unknown.begin(), unknown.end(),
+                    [&](int i) { return i >= starts[k] && i < end; }))
+      continue;
+    bool anyRead = false;
+    for (size_t c = 0; c < parameter.size() && !anyRead; ++c)
+      anyRead = marks.Read(starts[k] + int(c));
+    if (Exists(parameter)) {
+      ShowSyntaxMessage(s, "\"" + parameter + "\" is a file, not an option.");
+    } else if (!anyRead) {
+      ShowSyntaxMessage(s, "\"" + parameter + "\" is not an option.");
+    } else {
+      continue;
+    }
+    understood = false;
+  }
+  return understood;
+}
+
+bool ReadsAsOptions(const std::string& parameter) {
+  if (parameter.empty() || parameter[0] != '/') return false;
+  OptionSet scratch;
+  const std::string text = " " + parameter + "  ";
+  bool known = true;
+  const ReadMarks marks = Scan(scratch, text, [&](int) { known = false; });
+  for (size_t c = 0; c < parameter.size() && known; ++c) known = marks.Read(2 + int(c));
+  return known;
+}
+
+std::string DecodeOptionText(const std::string& optionsText, int p) {
+  int end = 0;
+  return DecodeText(optionsText, p, &end);
 }
 
 int32_t ReadDecimalAt(const std::string& optionsText, int p) {
@@ -178,10 +339,8 @@ int HexDigitValue(char c) {
 }
 
 void ShowHelpText(ProgramState& s, bool syntaxMessage) {
+  if (syntaxMessage) return ShowSyntaxMessage(s, "");
   s.display->ShowMemo(HelpLines());
-  if (!syntaxMessage) return;
-  s.toolkit->ShowMessage(MessageKind::kSyntax, kSyntaxMessage);
-  s.display->HideMemo();
 }
 
 }  // namespace quill

@@ -13,12 +13,42 @@ namespace quill {
 
 // The help lines: usage, then one line per option.
 const std::vector<std::string>& HelpLines();
+// The long options' lines, which "--help" prints after the help lines.
+const std::vector<std::string>& LongOptionLines();
+
+// What the long options before the file names ask for, GNU style: they
+// come first, and "--" ends them.
+struct LongOptions {
+  bool help = false;
+  bool version = false;
+  bool quiet = false;    // no counter report; errors are still shown
+  bool console = false;  // never a window
+  bool inPlace = false;
+  std::string suffix;  // --in-place=SUFFIX: the original is kept as file + SUFFIX
+  // In place: the switches before "--" and the files after it, so that no
+  // path is ever read as a switch.
+  std::vector<std::string> switches;
+  std::vector<std::string> files;
+  // Otherwise: the parameters after the long options (input, output, switches).
+  std::vector<std::string> rest;
+  // Why the command line was not understood; empty when it was.
+  std::string error;
+};
+// Reads the long options of `args` (args[0] is the program path).
+LongOptions ReadLongOptions(const std::vector<std::string>& args);
 
 // Builds OptionsText from s.args[3...] (s.args[0] is the program path), shows
 // the command line and sets flags and parameters for every switch.
-// An unrecognised switch shows the help text and the syntax message. Only
-// called with three or more parameters.
-void ParseCommandLine(ProgramState& s);
+// An unrecognised switch shows the help text and the syntax message; so does
+// a parameter that names an existing file or of which the scan read nothing
+// (neither a switch nor the continuation of a quoted argument). False when
+// any syntax message was shown: then nothing may be written.
+bool ParseCommandLine(ProgramState& s);
+
+// Whether `parameter` begins with "/" and the scan reads every character of
+// it as a known switch or its argument ("/E", "/E/A:x"): as a file name it is
+// more likely options typed where the output's name belongs.
+bool ReadsAsOptions(const std::string& parameter);
 
 // Decoders over an options text, positions 1-based; a position beyond the
 // end reads as a zero byte.

@@ -220,7 +220,7 @@ TEST_F(CommandLineTest, Switches) {
       {{"/X", "/Y"}, "", {}, 2},
       {{"//N"}, "NumbersTab", {}, 1},
       {{"1/2"}, "", {}, 1},
-      {{"N", "A:x"}, ""},
+      {{"N", "A:x"}, "", {}, 2},
       {{"/"}, "", {}, 1},  // the very last character: look-ahead beyond the end
       {{"/N", "/"}, "NumbersTab", {}, 1},
 
@@ -249,6 +249,17 @@ TEST_F(CommandLineTest, Switches) {
       {{"/A:a", "/A:b"}, "AddChars", {{P::kAddText, "b"}}},
       {{"/DF:'-- --'"}, "DivideFile", {{P::kSeparatorText, "-- --"}}},
 
+      // A parameter of which nothing was read, or that names an existing
+      // file or folder, is no option; one message per parameter at most.
+      {{"/A:x", "y"}, "AddChars", {{P::kAddText, "x"}}, 1},
+      {{"/A:'x", "y", "z'"}, "AddChars", {{P::kAddText, "x y z"}}},
+      {{"/A:'x", "y"}, "AddChars", {{P::kAddText, "x y  "}}},
+      {{"/E", "-E"}, "RemoveEmpty", {}, 1},
+      {{"/E", "--quiet"}, "RemoveEmpty", {}, 1},
+      {{"/E", "/tmp"}, "RemoveEmpty TableToHtml", {}, 1},
+      {{"/dev/null"}, "NumbersTab RemoveDouble", {}, 1},
+      {{"/X/tmp"}, "TableToHtml", {}, 1},
+
       // Codes: one digit is the digit character; a code 0 keeps its "0".
       {{"/CC65"}, "ConvertCode", {{P::kCode1, "65", 65}}},
       {{"/CC5:7"}, "ConvertCode", {{P::kCode1, "5", 53}, {P::kCode2, "7", 55}}},
@@ -258,7 +269,8 @@ TEST_F(CommandLineTest, Switches) {
       {{"/CC5xyz:7"}, "ConvertCode", {{P::kCode1, "5", 53}}},
       {{"/CC1:x:7"}, "ConvertCode", {{P::kCode1, "1", 49}, {P::kCode2, "7", 55}}},
       {{"/CC53:"}, "ConvertCode", {{P::kCode1, "53", 53}}},
-      {{"/CC53:", "7"}, "ConvertCode", {{P::kCode1, "53", 53}}},
+      {{"/CC53:", "7"}, "ConvertCode", {{P::kCode1, "53", 53}}, 1},
+      {{"/CC5", ":7"}, "ConvertCode", {{P::kCode1, "5", 53}, {P::kCode2, "7", 55}}},
       {{"/CC300:32"}, "ConvertCode", {{P::kCode1, "206", 206}, {P::kCode2, "32", 32}}},
       {{"/CC1234:5"}, "ConvertCode", {{P::kCode1, "206", 206}}},
       {{"/CC5"}, "ConvertCode", {{P::kCode1, "5", 53}}},  // look-ahead beyond the end
@@ -338,6 +350,104 @@ TEST_F(CommandLineTest, UnknownSwitchShowsHelpWhileMessageIsOpen) {
       "memo", "message:Help: please verify the correct syntax on the command line!", "hide"};
   EXPECT_EQ(kExpected, log_);
   EXPECT_TRUE(s_->options.NumbersTab);
+}
+
+TEST_F(CommandLineTest, ParameterThatIsNoOptionIsNamed) {
+  Parse({"/E", "c.txt"});
+  const std::vector<std::string> kExpected = {
+      "memo",
+      "message:Help: please verify the correct syntax on the command line! \"c.txt\" is not an "
+      "option.",
+      "hide"};
+  EXPECT_EQ(kExpected, log_);
+}
+
+TEST_F(CommandLineTest, UnderstoodOnlyWithoutSyntaxMessage) {
+  const struct {
+    std::vector<std::string> options;
+    bool understood;
+  } kCases[] = {
+      {{"/E", "/A:'a", "b'"}, true},
+      {{"/E", "x"}, false},
+      {{"/X"}, false},
+      {{"/E", "/tmp"}, false},
+  };
+  for (const auto& c : kCases) {
+    s_ = std::make_unique<ProgramState>();
+    s_->toolkit = &toolkit_;
+    s_->display = &display_;
+    s_->args = {"/opt/quill/quillsed", "in.txt", "out.txt"};
+    s_->args.insert(s_->args.end(), c.options.begin(), c.options.end());
+    EXPECT_EQ(c.understood, ParseCommandLine(*s_)) << ::testing::PrintToString(c.options);
+  }
+}
+
+TEST(ReadLongOptionsTest, BeforeTheFileNames) {
+  using V = std::vector<std::string>;
+  const struct {
+    V args;
+    std::string want;  // what was read, or "error: ..."
+  } kCases[] = {
+      {{"in", "out", "/E"}, "rest=[in out /E]"},
+      {{"--quiet", "--console", "in", "out"}, "quiet console rest=[in out]"},
+      {{"--quiet", "--", "--in", "out"}, "quiet rest=[--in out]"},
+      {{"--", "--quiet"}, "rest=[--quiet]"},
+      {{"in", "--quiet"}, "rest=[in --quiet]"},
+      {{"--help", "--version"}, "help version rest=[]"},
+      {{"--in-place", "/E", "/A:x", "--", "a", "/b"}, "in-place() switches=[/E /A:x] files=[a /b]"},
+      {{"--in-place=.bak", "--", "a", "--"}, "in-place(.bak) switches=[] files=[a --]"},
+      {{"--in-place=", "--", "a"}, "in-place() switches=[] files=[a]"},
+      {{"--in-place", "/E", "--", "--", "a"}, "in-place() switches=[/E] files=[-- a]"},
+      {{"--nope", "in", "out"}, "error: unknown option --nope"},
+      {{"--quiet=1"}, "error: unknown option --quiet=1"},
+      {{"--in-place", "/E", "a"}, "error: --in-place: give the switches, then --, then the files"},
+      {{"--in-place", "--"}, "error: --in-place: no file after --"},
+      {{"--in-place", "--", "a", "-"},
+       "error: --in-place: standard input cannot be edited in place"},
+      {{"--in-place=x/y", "--", "a"}, "error: --in-place: the suffix may not hold a \"/\""},
+  };
+  auto join = [](const V& v) {
+    std::string text;
+    for (const std::string& s : v) text += (text.empty() ? "" : " ") + s;
+    return "[" + text + "]";
+  };
+  for (const auto& c : kCases) {
+    V args = {"/opt/quill/quillsed"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const LongOptions lo = ReadLongOptions(args);
+    std::string got;
+    if (!lo.error.empty()) {
+      got = "error: " + lo.error;
+    } else {
+      for (auto [on, name] : {std::pair{lo.quiet, "quiet "}, std::pair{lo.console, "console "},
+                              std::pair{lo.help, "help "}, std::pair{lo.version, "version "}})
+        if (on) got += name;
+      if (lo.inPlace) {
+        got += "in-place(" + lo.suffix + ") switches=" + join(lo.switches) +
+               " files=" + join(lo.files);
+      } else {
+        got += "rest=" + join(lo.rest);
+      }
+    }
+    EXPECT_EQ(c.want, got) << join(c.args);
+  }
+}
+
+TEST(ReadsAsOptionsTest, WholeParameterReadAsKnownSwitches) {
+  const struct {
+    const char* parameter;
+    bool options;
+  } kCases[] = {
+      {"/E", true},     {"/e", true},
+      {"/E/A:x", true}, {"/DI", true},
+      {"/RF12", true},  {"/CC65:66", true},
+      {"/DF:--", true}, {"/A:a b", false},
+      {"/LIST", false}, {"/tmp/out.txt", false},
+      {"/X", false},    {"/E/X", false},
+      {"E", false},     {"", false},
+      {"-E", false},    {"/", false},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(c.options, ReadsAsOptions(c.parameter)) << c.parameter;
 }
 
 TEST_F(CommandLineTest, ShowHelpTextWithoutMessageLeavesMemoShown) {

@@ -15,6 +15,8 @@ std::string CounterReport(const LineState& s) {
       report += std::string(row.switchText) + ": " + std::to_string(count) + "\n";
   }
   if (c.LinesCutCount > 0) report += "Lines cut: " + std::to_string(c.LinesCutCount) + "\n";
+  if (c.ZeroByteCutCount > 0)
+    report += "Lines cut at a zero byte: " + std::to_string(c.ZeroByteCutCount) + "\n";
   return report;
 }
 

@@ -51,6 +51,8 @@ struct RunCounters {
   // Lines cut to kMaxLine when read or by a lengthening edit; reported at the
   // end of the run, shown in no label.
   int64_t LinesCutCount = 0;
+  // Lines that a zero byte in the input cut; reported at the end of the run.
+  int64_t ZeroByteCutCount = 0;
 };
 
 struct LineBuffer {
@@ -93,6 +95,8 @@ struct ProgramState : LineState {
   bool NoParameters = true;
   // A run is under way (the window disables what must not nest in it).
   bool Running = false;
+  // The console: nothing can be chosen or started once start-up is over.
+  bool noWindow = false;
 
   // The command-line parameters as the platform split them, program path first
   // (argv[0] is replaced by the full path of the program file).

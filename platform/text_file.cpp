@@ -2,6 +2,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,6 +40,10 @@ TextFile::~TextFile() {
 
 void TextFile::ResetState() {
   writing_ = false;
+  mayWait_ = false;
+  regular_ = false;
+  bytesAfterCtrlZ_ = false;
+  linesCutAtZero_ = 0;
   writeLimit_ = 0;
   endOfData_ = false;
   error_ = 0;
@@ -78,6 +83,8 @@ int TextFile::StartReading(int fd) {
       return EISDIR;
     }
     if (S_ISREG(st.st_mode)) size_ = st.st_size;
+    regular_ = S_ISREG(st.st_mode);
+    mayWait_ = !S_ISREG(st.st_mode) && !S_ISBLK(st.st_mode);
   }
   fd_ = fd;
   // Where the first block starts, taken before a reading thread can move on:
@@ -135,7 +142,9 @@ void TextFile::ReadAheadForStyle() {
     const size_t start = end_;
     end_ += static_cast<size_t>(n);
     if (const void* z = std::memchr(buffer_ + start, kCtrlZ, end_ - start)) {
-      end_ = static_cast<size_t>(static_cast<const char*>(z) - buffer_);
+      const size_t at = static_cast<size_t>(static_cast<const char*>(z) - buffer_);
+      bytesAfterCtrlZ_ = at + 1 < end_;
+      end_ = at;
       endOfData_ = true;
     }
     if (DecidesStyle({buffer_ + start, end_ - start}, &style_)) {
@@ -174,7 +183,9 @@ bool TextFile::Refill() {
     }
     end_ = static_cast<size_t>(n);
     if (const void* z = std::memchr(buffer_, kCtrlZ, end_)) {
-      end_ = static_cast<size_t>(static_cast<const char*>(z) - buffer_);
+      const size_t at = static_cast<size_t>(static_cast<const char*>(z) - buffer_);
+      bytesAfterCtrlZ_ = at + 1 < end_;
+      end_ = at;
       endOfData_ = true;
     } else if (end_ == kBlockSize) {
       MaybeStartThread();
@@ -210,10 +221,17 @@ ssize_t TextFile::ReadBlock(char* to, size_t n) {
     memoryIn_.remove_prefix(n);
     return static_cast<ssize_t>(n);
   }
+  if (mayWait_) {
+    pollfd ready = {fd_, POLLIN, 0};
+    if (beforeWait_ && ::poll(&ready, 1, 0) == 0) beforeWait_();
+    if (stopWaiting_ != nullptr && *stopWaiting_ != 0) return 0;
+  }
   ssize_t got;
   do {
     got = ::read(fd_, to, n);
-  } while (got < 0 && errno == EINTR);
+  } while (got < 0 && errno == EINTR && !(stopWaiting_ != nullptr && *stopWaiting_ != 0));
+  // Stopped while waiting: no more data.
+  if (got < 0 && errno == EINTR) return 0;
   return got;
 }
 
@@ -270,6 +288,7 @@ bool TextFile::ReadLineSlow(char* buf, size_t cap, size_t* length, bool* longer)
   }
   if (const void* zero = std::memchr(buf, 0, stored)) {
     stored = static_cast<size_t>(static_cast<const char*>(zero) - buf);
+    ++linesCutAtZero_;
   }
   *length = stored;
   *longer = more;
@@ -389,6 +408,15 @@ int TextFile::Close() {
   writing_ = false;
   writeLimit_ = 0;
   return code;
+}
+
+bool TextFile::EndedAtCtrlZ(unsigned long long* offset) const {
+  if (!endOfData_ || error_ != 0) return false;
+  *offset = consumed_ + end_;
+  // A file on disk: its size says whether more than the Ctrl-Z was left.
+  // Memory and streams: whether bytes followed it in what was read.
+  if (regular_ || memory_) return *offset + 1 < size_;
+  return bytesAfterCtrlZ_;
 }
 
 bool IsOpenOn(const TextFile& file, const std::string& path) {

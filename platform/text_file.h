@@ -11,9 +11,11 @@
 
 #include <sys/types.h>
 
+#include <csignal>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -88,6 +90,21 @@ class TextFile {
     return ReadLineSlow(buf, cap, length, longer);
   }
   LineEnd style() const { return style_; }
+  // Input from a pipe or a terminal, which may keep a read waiting: before a
+  // read that would wait, `beforeWait` runs (the run writes out the lines it
+  // has handled, as a filter should); a wait gives up, as at the end of the
+  // data, once `*stop` is non-zero (a signal that stops the program). Both
+  // may be null; they stay set for later openings.
+  void SetWaitHooks(std::function<void()> beforeWait, const volatile std::sig_atomic_t* stop) {
+    beforeWait_ = std::move(beforeWait);
+    stopWaiting_ = stop;
+  }
+  // Lines read so far that a zero byte cut (what stood after it is lost).
+  uint64_t linesCutAtZero() const { return linesCutAtZero_; }
+  // Whether a Ctrl-Z ended the input while more bytes followed it, which
+  // were not read (a Ctrl-Z as the last byte is the old end-of-file mark).
+  // Known once AtEnd() is true. `*offset` gets where the Ctrl-Z stands.
+  bool EndedAtCtrlZ(unsigned long long* offset) const;
   // Bytes of the file consumed so far and its size at opening (0 if unknown).
   unsigned long long position() const { return consumed_ + pos_; }
   unsigned long long size() const { return size_; }
@@ -197,6 +214,10 @@ class TextFile {
   // The blocks' source or sink: a file, or memory.
   ssize_t ReadBlock(char* to, size_t n);
   int fd_ = -1;
+  // Reading from something that is no file on disk: reads may wait.
+  bool mayWait_ = false;
+  std::function<void()> beforeWait_;
+  const volatile std::sig_atomic_t* stopWaiting_ = nullptr;
   // Reads ahead or writes behind; none for memory, on one processor, or
   // until a first block is full.
   BlockThread* thread_ = nullptr;
@@ -206,6 +227,10 @@ class TextFile {
   std::string* memoryOut_ = nullptr;
   bool writing_ = false;
   bool endOfData_ = false;  // no more bytes after end_: EOF, Ctrl-Z or error
+  bool regular_ = false;    // a file on disk, whose size tells where it ends
+  // A Ctrl-Z seen with bytes after it in the same read (input without a size).
+  bool bytesAfterCtrlZ_ = false;
+  uint64_t linesCutAtZero_ = 0;
   int error_ = 0;
   // kBlockSize while the file is open for writing and no write failed, else
   // 0: the one test of the fast write path.

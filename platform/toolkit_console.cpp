@@ -1,29 +1,19 @@
 #include "platform/toolkit_console.h"
 
-#include <csignal>
+#include "platform/console_signals.h"
 
 namespace quill {
 
-namespace {
-volatile std::sig_atomic_t interrupted = 0;
-extern "C" void OnInterrupt(int) { interrupted = 1; }
-}  // namespace
-
 ConsoleToolkit::ConsoleToolkit(std::FILE* out, std::FILE* err) : out_(out), err_(err) {
-  wakeFlag_ = &interrupted;
+  wakeFlag_ = PendingStopFlag();
 }
 
-void ConsoleToolkit::CatchInterrupt() {
-  struct sigaction action = {};
-  action.sa_handler = OnInterrupt;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, nullptr);
-}
+void ConsoleToolkit::CatchInterrupt() { CatchStopSignals(); }
 
 void ConsoleToolkit::HandlePendingEvents(bool force) {
   (void)force;
-  if (interrupted != 0) {
-    interrupted = 0;
+  if (*PendingStopFlag() != 0) {
+    ClearPendingStop();
     NoteEventsHandled();
     if (onInterrupt) onInterrupt();
   }

@@ -1,6 +1,6 @@
 // The toolkit without a window: messages go to the standard streams, file
-// dialogs count as cancelled, there is no question to answer, and Ctrl-C
-// (SIGINT) stands for a confirmed "Cancel".
+// dialogs count as cancelled, there is no question to answer, and Ctrl-C,
+// SIGTERM and SIGHUP stand for a confirmed "Cancel".
 #pragma once
 
 #include <cstdio>
@@ -16,7 +16,8 @@ class ConsoleToolkit : public Toolkit {
  public:
   ConsoleToolkit(std::FILE* out, std::FILE* err);
 
-  // Routes SIGINT to onInterrupt, which runs at the next HandlePendingEvents.
+  // Routes SIGINT, SIGTERM and SIGHUP to onInterrupt, which runs at the next
+  // HandlePendingEvents.
   static void CatchInterrupt();
 
   void HandlePendingEvents(bool force) override;

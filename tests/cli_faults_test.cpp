@@ -3,12 +3,13 @@
 // belong, binary input. Each case checks the message, the exit status and that
 // nothing was lost: the input is never modified, and what was written before
 // the fault is intact.
-#include <pwd.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <optional>
@@ -62,25 +63,7 @@ std::string Lines(size_t bytes) {
 
 class CliFaults : public testing::ProgramFixture {
  protected:
-  // A command that runs the program as the user "nobody" (nothing when the
-  // tests already run unprivileged), or nothing with `skip` set.
-  std::vector<std::string> Unprivileged(std::string* skip) {
-    if (geteuid() != 0) return {};
-    const passwd* pw = getpwnam("nobody");
-    if (pw == nullptr) {
-      *skip = "running as root and there is no user 'nobody'";
-      return {};
-    }
-    if (access("/usr/bin/setpriv", X_OK) != 0) {
-      *skip = "running as root and setpriv (util-linux) is missing";
-      return {};
-    }
-    std::vector<std::string> prefix = {"/usr/bin/setpriv", "--reuid=" + std::to_string(pw->pw_uid),
-                                       "--regid=" + std::to_string(pw->pw_gid), "--clear-groups"};
-    if (RunProgram({"--version"}, "/", {}, prefix).status != 0)
-      *skip = "the program cannot be run as 'nobody' (its folder is not reachable)";
-    return prefix;
-  }
+  std::vector<std::string> Unprivileged(std::string* skip) { return testing::Unprivileged(skip); }
 };
 
 TEST_F(CliFaults, SecondOutputOnAFullDevice) {
@@ -140,7 +123,8 @@ TEST_F(CliFaults, OutputDirectoryWithoutWritePermission) {
   for (std::string name : {"out.txt", "old.txt"}) {
     Result r = Run({"in.txt", name}, asNobody);
     EXPECT_EQ(1, r.status) << name;
-    EXPECT_TRUE(Contains(r.err, "quillsed: Cannot create " + name + "\n")) << r.err;
+    EXPECT_TRUE(Contains(r.err, "quillsed: Cannot create " + name + ": Permission denied\n"))
+        << r.err;
     EXPECT_EQ("", r.out) << name;
   }
   EXPECT_FALSE(std::filesystem::exists(Path("out.txt")));
@@ -157,7 +141,7 @@ TEST_F(CliFaults, UnreadableInput) {
   ASSERT_EQ(0, chmod(dir.path().c_str(), 0777));
   Result r = Run({"in.txt", "out.txt"}, asNobody);
   EXPECT_EQ(1, r.status);
-  EXPECT_TRUE(Contains(r.err, "quillsed: Cannot open in.txt\n")) << r.err;
+  EXPECT_TRUE(Contains(r.err, "quillsed: Cannot open in.txt: Permission denied\n")) << r.err;
   EXPECT_EQ("", r.out);
   EXPECT_FALSE(std::filesystem::exists(Path("out.txt")));
   EXPECT_EQ("secret\r\n", ReadFile(Path("in.txt")));
@@ -193,7 +177,8 @@ TEST_F(CliFaults, SecondOutputNameLandsOnTheInput) {
     const Snapshot in = Take(d.Path(c.input));
     Result r = RunProgram({c.input, output, "/DF:--"}, d.path().string());
     EXPECT_EQ(1, r.status) << output;
-    EXPECT_TRUE(Contains(r.err, "quillsed: Cannot create " + second + "\n")) << r.err;
+    EXPECT_TRUE(Contains(r.err, "quillsed: Cannot create " + second + ": it is the input file\n"))
+        << r.err;
     EXPECT_EQ("", r.out) << output;
     EXPECT_TRUE(in == Take(d.Path(c.input))) << output;
   }
@@ -214,7 +199,8 @@ TEST_F(CliFaults, OutputPathThatIsADirectory) {
     WriteFile(Path(std::string(c.directory) + "/inside.txt"), "kept");
     Result r = Run(c.args);
     EXPECT_EQ(1, r.status) << c.directory;
-    EXPECT_TRUE(Contains(r.err, std::string("quillsed: Cannot create ") + c.directory + "\n"))
+    EXPECT_TRUE(Contains(
+        r.err, std::string("quillsed: Cannot create ") + c.directory + ": Is a directory\n"))
         << r.err;
     EXPECT_EQ("", r.out) << c.directory;
     EXPECT_EQ("kept", ReadFile(Path(std::string(c.directory) + "/inside.txt")));
@@ -223,6 +209,8 @@ TEST_F(CliFaults, OutputPathThatIsADirectory) {
   }
 }
 
+// Nothing of binary input disappears unsaid: what a zero byte cut off, and
+// what stood after a Ctrl-Z that ended the input, are reported.
 TEST_F(CliFaults, BinaryInput) {
   const std::string ff(5000, '\xff');
   const std::string a0(5000, '\xa0');
@@ -231,52 +219,84 @@ TEST_F(CliFaults, BinaryInput) {
     std::string input;
     std::vector<std::string> options;
     std::string output;
-    int status;
+    std::string error;   // what is reported on standard error, if anything
     std::string report;  // a line of the counter report
   } kCases[] = {
       {"zero bytes cut their line",
        std::string("ab\0cd\r\n\0\r\nxy", 12),
        {},
        "ab\r\n\r\nxy\r\n",
-       0,
-       "Input lines: 3\n"},
+       "quillsed: Lines cut at a zero byte: 2\n",
+       "Input lines: 3\nOutput lines: 3\nLines cut at a zero byte: 2\n"},
       {"zero bytes longer than a line",
        std::string(20000, '\0') + "\r\nz",
        {},
        "\r\nz\r\n",
-       1,
-       "Lines cut: 1\n"},
+       "quillsed: Lines cut to 10240 characters: 1\nquillsed: Lines cut at a zero byte: 1\n",
+       "Lines cut: 1\nLines cut at a zero byte: 1\n"},
       {"runs of 0xFF pass unchanged",
        ff + "\r\n" + ff + "\r\n\xff",
        {},
        ff + "\r\n" + ff + "\r\n\xff\r\n",
-       0,
+       "",
        "Output lines: 3\n"},
       {"runs of 0xFF through the edits",
        ff + "\r\n" + ff + "\r\n",
        {"/CA", "/RC", "/RA", "/N", "/L", "/I", "/CT", "/CE", "/CI", "/RF1", "/DI"},
        a0 + "\r\n",
-       0,
+       "",
        "/D: 1\n"},
       {"binary bytes in a Unix file",
        std::string("\xff\0\xfe\n\x01\x02\n", 7),
        {},
        "\xff\n\x01\x02\n",
-       0,
+       "quillsed: Lines cut at a zero byte: 1\n",
        "Input lines: 2\n"},
-      {"Ctrl-Z ends the input", "a\r\nb\x1a c\r\nd\r\n", {}, "a\r\nb\r\n", 0, "Input lines: 2\n"},
+      {"Ctrl-Z ends the input before its end",
+       "a\r\nb\x1a c\r\nd\r\n",
+       {},
+       "a\r\nb\r\n",
+       "quillsed: Input ended at a Ctrl-Z (byte 26) before the end of the file, at offset 4\n",
+       "Input lines: 2\n"},
+      {"Ctrl-Z as the last byte marks the end",
+       "a\r\nb\r\n\x1a",
+       {},
+       "a\r\nb\r\n",
+       "",
+       "Input lines: 2\nOutput lines: 2\n"},
   };
   for (const auto& c : kCases) {
     WriteFile(Path("in.txt"), c.input);
     const Snapshot in = Take(Path("in.txt"));
     Result r = Run(FileArgs("in.txt", "out.txt", c.options));
-    EXPECT_EQ(c.status, r.status) << c.what << "\n" << r.err;
+    EXPECT_EQ(c.error.empty() ? 0 : 1, r.status) << c.what << "\n" << r.err;
+    EXPECT_EQ(c.error, r.err) << c.what;
     EXPECT_EQ(c.output, ReadFile(Path("out.txt"))) << c.what;
     EXPECT_TRUE(Contains(r.out, c.report)) << c.what << "\n" << r.out;
-    if (c.status == 1) {
-      EXPECT_TRUE(Contains(r.err, "quillsed: Lines cut to 10240 characters: 1\n")) << r.err;
-    }
     EXPECT_TRUE(in == Take(Path("in.txt"))) << c.what;
+  }
+}
+
+// The same reports when the input comes through a pipe, which has no size:
+// the bytes read after the Ctrl-Z show that it was not the last.
+TEST_F(CliFaults, BinaryInputThroughAPipe) {
+  const struct {
+    std::string input;
+    std::string error;
+  } kCases[] = {
+      {"a\nb\x1a c\n",
+       "quillsed: Input ended at a Ctrl-Z (byte 26) before the end of the file, "
+       "at offset 3\n"},
+      {"a\nb\n\x1a", ""},
+      {std::string("a\0b\n", 4), "quillsed: Lines cut at a zero byte: 1\n"},
+  };
+  for (const auto& c : kCases) {
+    WriteFile(Path("stdin"), c.input);
+    const std::string script = "cat '" + Path("stdin") + "' | '" + testing::ProgramUnderTest() +
+                               "' - '" + Path("out.txt") + "' 2>'" + Path("err") + "' >/dev/null";
+    const int raw = std::system(script.c_str());
+    EXPECT_EQ(c.error.empty() ? 0 : 1, WEXITSTATUS(raw)) << c.error;
+    EXPECT_EQ(c.error, ReadFile(Path("err")));
   }
 }
 

@@ -76,7 +76,9 @@ TEST_F(Cli, NamesKeepTheirCase) {
 TEST_F(Cli, MissingInput) {
   Result r = Run({"missing.txt", "out.txt"});
   EXPECT_EQ(1, r.status);
-  EXPECT_NE(std::string::npos, r.err.find("quillsed: Cannot open missing.txt\n")) << r.err;
+  EXPECT_NE(std::string::npos,
+            r.err.find("quillsed: Cannot open missing.txt: No such file or directory\n"))
+      << r.err;
   EXPECT_FALSE(std::filesystem::exists(dir.Path("out.txt")));
   EXPECT_EQ("", r.out);
 }
@@ -84,23 +86,22 @@ TEST_F(Cli, MissingInput) {
 TEST_F(Cli, OutputInMissingDirectory) {
   Result r = Run({In("a\r\n"), "nodir/out.txt"});
   EXPECT_EQ(1, r.status);
-  EXPECT_NE(std::string::npos, r.err.find("quillsed: Cannot create nodir/out.txt\n")) << r.err;
+  EXPECT_NE(std::string::npos,
+            r.err.find("quillsed: Cannot create nodir/out.txt: No such file or directory\n"))
+      << r.err;
 }
 
 TEST_F(Cli, OutputThatIsTheInputIsRefused) {
   In("precious\r\n");
   ASSERT_EQ(0, symlink("in.txt", dir.Path("link.txt").c_str()));
   ASSERT_EQ(0, link(dir.Path("in.txt").c_str(), dir.Path("hard.txt").c_str()));
-  // The very same name is not even tried: the output is asked for instead.
-  Result same = Run({"in.txt", "in.txt"});
-  EXPECT_EQ(1, same.status);
-  EXPECT_NE(std::string::npos, same.err.find("Output filename (.TXT)")) << same.err;
-  EXPECT_EQ("precious\r\n", ReadFile(dir.Path("in.txt")));
   for (std::string out :
-       std::vector<std::string>{"./in.txt", "link.txt", "hard.txt", dir.Path("in.txt")}) {
+       std::vector<std::string>{"in.txt", "./in.txt", "link.txt", "hard.txt", dir.Path("in.txt")}) {
     Result r = Run({"in.txt", out});
     EXPECT_EQ(1, r.status) << out;
-    EXPECT_NE(std::string::npos, r.err.find("quillsed: Cannot create " + out + "\n")) << r.err;
+    EXPECT_NE(std::string::npos,
+              r.err.find("quillsed: Cannot create " + out + ": it is the input file\n"))
+        << r.err;
     EXPECT_EQ("", r.out) << out;
     EXPECT_EQ("precious\r\n", ReadFile(dir.Path("in.txt"))) << out;
   }
@@ -121,7 +122,8 @@ TEST_F(Cli, InputThatIsADirectory) {
   ASSERT_EQ(0, mkdir(dir.Path("d.txt").c_str(), 0755));
   Result r = Run({"d.txt", "out.txt"});
   EXPECT_EQ(1, r.status);
-  EXPECT_NE(std::string::npos, r.err.find("quillsed: Cannot open d.txt\n")) << r.err;
+  EXPECT_NE(std::string::npos, r.err.find("quillsed: Cannot open d.txt: Is a directory\n"))
+      << r.err;
 }
 
 TEST_F(Cli, OneNameOnlyCannotAskForTheOther) {
@@ -130,13 +132,14 @@ TEST_F(Cli, OneNameOnlyCannotAskForTheOther) {
   EXPECT_NE(std::string::npos, r.err.find("Output filename (.TXT)")) << r.err;
 }
 
-TEST_F(Cli, SyntaxMessageStillRunsTheJob) {
+TEST_F(Cli, SyntaxMessageWritesNothing) {
   Result r = Run({In("a\r\n"), "out.txt", "/X", "/E"});
   EXPECT_EQ(2, r.status);
   EXPECT_NE(std::string::npos, r.err.find("   /T    convert Table to html\n")) << r.err;
   EXPECT_NE(std::string::npos,
             r.err.find("quillsed: Help: please verify the correct syntax on the command line!\n"));
-  EXPECT_EQ("a\r\n", Out());
+  EXPECT_FALSE(std::filesystem::exists(dir.Path("out.txt")));
+  EXPECT_EQ("", r.out);
 }
 
 TEST_F(Cli, UsageHelpAndVersion) {
@@ -147,6 +150,9 @@ TEST_F(Cli, UsageHelpAndVersion) {
     Result help = Run({flag});
     EXPECT_EQ(0, help.status) << flag;
     EXPECT_EQ(0u, help.out.find("Work on text files (.TXT)\n")) << flag;
+    EXPECT_NE(std::string::npos,
+              help.out.find("\n   --in-place[=SUFFIX] [/option]... -- file...\n"))
+        << flag;
   }
   Result version = Run({"--version"});
   EXPECT_EQ(0, version.status);
@@ -195,9 +201,12 @@ TEST_F(Cli, StreamOntoTheInputIsRefusedBeforeWriting) {
     bool stdoutAppendsToInput;
     std::string message;
   } cases[] = {
-      {{"in.txt", "-", "/E"}, "", true, "quillsed: Cannot create -\n"},
-      {{"-", "-", "/E"}, "in.txt", true, "quillsed: Cannot create -\n"},
-      {{"-", "in.txt", "/E"}, "in.txt", false, "quillsed: Cannot create in.txt\n"},
+      {{"in.txt", "-", "/E"}, "", true, "quillsed: Cannot create -: it is the input file\n"},
+      {{"-", "-", "/E"}, "in.txt", true, "quillsed: Cannot create -: it is the input file\n"},
+      {{"-", "in.txt", "/E"},
+       "in.txt",
+       false,
+       "quillsed: Cannot create in.txt: it is the input file\n"},
       // The second output is named after the output: "-" names none.
       {{"-", "-", "/DF:x"}, "in.txt", false, "/DF:s names its second output"},
   };
@@ -260,7 +269,7 @@ TEST_F(Cli, SettingsFileIsReadFromTheCurrentDirectory) {
   EXPECT_EQ(0, r.status) << r.err;
 }
 
-TEST_F(Cli, InterruptStopsBeforeTheNextLineAndKeepsWhatWasWritten) {
+TEST_F(Cli, InterruptWhileWaitingOnANamedPipeStopsAtOnce) {
   // The input is a pipe, so the test decides when each line arrives.
   ASSERT_EQ(0, mkfifo(dir.Path("in.txt").c_str(), 0600));
   TempDir logs;
@@ -271,53 +280,22 @@ TEST_F(Cli, InterruptStopsBeforeTheNextLineAndKeepsWhatWasWritten) {
   ASSERT_EQ(6, write(fd, "a\r\nb\r\n", 6));
   usleep(300000);
   kill(pid, SIGINT);
-  usleep(100000);
-  // The line read after the cancel is still written; the one after it is not.
-  ASSERT_EQ(6, write(fd, "c\r\nd\r\n", 6));
-  int status = -1;
-  for (int i = 0; i < 1000 && status < 0; ++i) {
-    int raw = 0;
-    if (waitpid(pid, &raw, WNOHANG) == pid)
-      status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128;
-    else
-      usleep(10000);
+  // No more input comes: the program must not wait for it.
+  int raw = 0;
+  bool ended = false;
+  for (int i = 0; i < 1000 && !ended; ++i) {
+    ended = waitpid(pid, &raw, WNOHANG) == pid;
+    if (!ended) usleep(10000);
   }
   close(fd);
-  if (status < 0) {
+  if (!ended) {
     kill(pid, SIGKILL);
     testing::Wait(pid);
     FAIL() << "the program did not stop after Ctrl-C";
   }
-  EXPECT_EQ(1, status);
-  EXPECT_EQ("a\r\nb\r\nc\r\n", Out());
-  EXPECT_EQ("Input lines: 3\nOutput lines: 3\n", ReadFile(logs.Path("out")));
-}
-
-// A file on disk is read ahead and written behind on threads; Ctrl-C in the
-// middle still writes exactly the lines the run handled.
-TEST_F(Cli, InterruptInALargeFileKeepsExactlyTheLinesHandled) {
-  std::string input;
-  while (input.size() < 60 * 1000 * 1000) input += "line " + std::to_string(input.size()) + "\r\n";
-  WriteFile(dir.Path("in.txt"), input);
-  TempDir logs;
-  pid_t pid = testing::Start({"in.txt", "out.txt"}, dir.path().string(), logs.Path("out"),
-                             logs.Path("err"));
-  // Once the first block is out the run is under way.
-  struct stat st;
-  for (int i = 0; i < 10000 && (stat(dir.Path("out.txt").c_str(), &st) != 0 || st.st_size == 0);
-       ++i)
-    usleep(500);
-  kill(pid, SIGINT);
-  const int status = testing::Wait(pid);
-  const std::string out = Out();
-  const std::string report = ReadFile(logs.Path("out"));
-  ASSERT_EQ(1, status) << report << ReadFile(logs.Path("err"));
-  ASSERT_LT(out.size(), input.size()) << "the run ended before the interrupt";
-  EXPECT_TRUE(input.compare(0, out.size(), out) == 0);
-  size_t lines = 0;
-  for (char c : out) lines += c == '\n';
-  const std::string count = std::to_string(lines);
-  EXPECT_EQ("Input lines: " + count + "\nOutput lines: " + count + "\n", report);
+  EXPECT_TRUE(WIFSIGNALED(raw) && WTERMSIG(raw) == SIGINT) << raw;
+  EXPECT_EQ("a\r\nb\r\n", Out());
+  EXPECT_EQ("Input lines: 2\nOutput lines: 2\n", ReadFile(logs.Path("out")));
 }
 
 }  // namespace

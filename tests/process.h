@@ -3,11 +3,13 @@
 #pragma once
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,13 @@ struct Result {
   std::string out;
   std::string err;
 };
+
+// The built program, or another build of it named by QUILLSED_TEST_BINARY
+// (to see which cases an older build fails).
+inline std::string ProgramUnderTest() {
+  const char* other = std::getenv("QUILLSED_TEST_BINARY");
+  return other != nullptr && *other != 0 ? other : QUILL_BINARY;
+}
 
 // Starts the program with `args` in directory `cwd`; `extraEnv` entries are
 // "NAME=value"; `prefix` is a command that runs the program (e.g. as another
@@ -40,7 +49,7 @@ inline pid_t Start(const std::vector<std::string>& args, const std::string& cwd,
   }
   env.insert(env.end(), extraEnv.begin(), extraEnv.end());
   std::vector<std::string> copy = prefix;
-  copy.push_back(QUILL_BINARY);
+  copy.push_back(ProgramUnderTest());
   copy.insert(copy.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& a : copy) argv.push_back(a.data());
@@ -98,6 +107,27 @@ inline Result RunOnInput(const TempDir& dir, const std::string& input,
                          const std::vector<std::string>& options) {
   WriteFile(dir.Path("IN.TXT"), input);
   return RunProgram(FileArgs("IN.TXT", "OUT.TXT", options), dir.path().string());
+}
+
+// A command that runs the program as the user "nobody" (nothing when the
+// tests already run unprivileged), or nothing with `skip` set: for the faults
+// that permissions give, which root would not meet.
+inline std::vector<std::string> Unprivileged(std::string* skip) {
+  if (geteuid() != 0) return {};
+  const passwd* pw = getpwnam("nobody");
+  if (pw == nullptr) {
+    *skip = "running as root and there is no user 'nobody'";
+    return {};
+  }
+  if (access("/usr/bin/setpriv", X_OK) != 0) {
+    *skip = "running as root and setpriv (util-linux) is missing";
+    return {};
+  }
+  std::vector<std::string> prefix = {"/usr/bin/setpriv", "--reuid=" + std::to_string(pw->pw_uid),
+                                     "--regid=" + std::to_string(pw->pw_gid), "--clear-groups"};
+  if (RunProgram({"--version"}, "/", {}, prefix).status != 0)
+    *skip = "the program cannot be run as 'nobody' (its folder is not reachable)";
+  return prefix;
 }
 
 // A scratch directory per test, and the program run in it.

@@ -713,7 +713,8 @@ TEST_F(WindowTest, DroppedFileIsChosenAsInput) {
   const std::string missing = dir.Path("missing.txt");
   toolkit.fileAnswers = {in};
   EXPECT_TRUE(drop({QUrl::fromLocalFile(QString::fromStdString(missing))}));
-  EXPECT_EQ(std::vector<std::string>{"Cannot open " + missing}, toolkit.messages);
+  EXPECT_EQ(std::vector<std::string>{"Cannot open " + missing + ": No such file or directory"},
+            toolkit.messages);
   EXPECT_EQ(in, s.InputFile.Name);
 
   // Refused during a run.

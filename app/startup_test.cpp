@@ -1,0 +1,82 @@
+#include "app/startup.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gtest/gtest.h"
+#include "tests/fakes.h"
+#include "tests/temp_dir.h"
+
+namespace quill {
+namespace {
+
+using testing::FakeDisplay;
+using testing::FakeToolkit;
+using testing::ReadFile;
+using testing::TempDir;
+using testing::WriteFile;
+
+// Start-up as the window runs it (a toolkit that can ask), in a scratch
+// folder: what a command line it did not understand leaves behind.
+struct WindowStart {
+  explicit WindowStart(std::vector<std::string> params) : s(std::make_unique<ProgramState>()) {
+    WriteFile(dir.Path("in.txt"), "a\r\n\r\n");
+    WriteFile(dir.Path("old.txt"), "kept\r\n");
+    s->args = {"quillsed"};
+    for (std::string& p : params) {
+      if (p.rfind("@/", 0) == 0) p = dir.Path(p.substr(2));
+      s->args.push_back(p);
+    }
+    s->toolkit = &toolkit;
+    s->display = &display;
+    FormCreate(*s);
+  }
+  TempDir dir;
+  FakeToolkit toolkit;
+  FakeDisplay display;
+  std::unique_ptr<ProgramState> s;
+};
+
+TEST(StartupInTheWindow, CommandLineNotUnderstoodWritesNothingAndWaits) {
+  const struct {
+    std::vector<std::string> params;
+    std::string outputShown;  // the output named, not created
+  } kCases[] = {
+      {{"@/in.txt", "@/old.txt", "/E", "/X"}, "@/old.txt"},
+      {{"@/in.txt", "@/new", "/E", "stray"}, "@/new.TXT"},
+  };
+  for (const auto& c : kCases) {
+    WindowStart w(c.params);
+    const std::string where = ::testing::PrintToString(c.params);
+    EXPECT_TRUE(w.toolkit.syntaxShown()) << where;
+    EXPECT_FALSE(w.toolkit.terminated()) << where;
+    // The options as understood stay for the user to check.
+    EXPECT_TRUE(w.s->options.RemoveEmpty) << where;
+    EXPECT_TRUE(w.s->InputFile.IsOpen) << where;
+    EXPECT_FALSE(w.s->OutputFile.IsOpen) << where;
+    std::string shown = c.outputShown;
+    shown.replace(0, 2, w.dir.path().string() + "/");
+    EXPECT_EQ(shown, w.display.fileNames[FileRole::kOutput]) << where;
+    EXPECT_TRUE(w.display.runStates.empty()) << where << ": the run started by itself";
+    EXPECT_EQ("kept\r\n", ReadFile(w.dir.Path("old.txt"))) << where;
+    EXPECT_FALSE(std::filesystem::exists(w.dir.Path("new.TXT"))) << where;
+  }
+}
+
+// An output name that reads as options is refused; the window asks for the
+// output instead and still starts nothing by itself.
+TEST(StartupInTheWindow, OutputThatReadsAsOptionsIsAskedFor) {
+  WindowStart w({"@/in.txt", "/E", "/A:x"});
+  EXPECT_TRUE(w.toolkit.syntaxShown());
+  ASSERT_FALSE(w.toolkit.Texts(MessageKind::kSyntax).empty());
+  EXPECT_NE(std::string::npos, w.toolkit.Texts(MessageKind::kSyntax)[0].find("./E"));
+  EXPECT_EQ(std::vector<std::string>{"Output filename (.TXT)"}, w.toolkit.dialogs);
+  EXPECT_TRUE(w.display.runStates.empty());
+  // The dialog was cancelled: the program ends, as it does for any cancelled chooser.
+  EXPECT_TRUE(w.toolkit.terminated());
+}
+
+}  // namespace
+}  // namespace quill

@@ -1,0 +1,35 @@
+// Replacing a file with a new text of it, so that the file is either the old
+// or the complete new one, never half written: the new text goes to a
+// temporary file beside it, which is renamed over it only once it is written,
+// flushed and closed.
+#pragma once
+
+#include <string>
+
+namespace quill {
+
+struct Replacement {
+  std::string target;  // the file itself: a symbolic link is followed, the link stays
+  std::string temp;    // beside the target, on the same file system
+};
+
+// BeginReplacement's code for a name that is no regular file (a folder, a
+// device, a pipe): such a thing cannot be replaced.
+inline constexpr int kNotARegularFile = -1;
+
+// Finds the file `name` denotes and creates an empty temporary file beside
+// it. 0, kNotARegularFile, or the system's error code (nothing is left
+// behind then).
+int BeginReplacement(const std::string& name, Replacement* r);
+
+// Writes the temporary file through to the disk, gives it the target's mode
+// (and owner, where allowed), keeps the original as target + `backupSuffix`
+// when the suffix is not empty, then renames the temporary file over the
+// target. 0 or the system's error code; on error the target is as it was and
+// the temporary file is gone.
+int CompleteReplacement(const Replacement& r, const std::string& backupSuffix);
+
+// Removes the temporary file; the target stays as it was.
+void AbandonReplacement(const Replacement& r);
+
+}  // namespace quill
