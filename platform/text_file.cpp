@@ -3,6 +3,8 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -224,7 +226,17 @@ ssize_t TextFile::ReadBlock(char* to, size_t n) {
   if (mayWait_) {
     pollfd ready = {fd_, POLLIN, 0};
     if (beforeWait_ && ::poll(&ready, 1, 0) == 0) beforeWait_();
-    if (stopWaiting_ != nullptr && *stopWaiting_ != 0) return 0;
+    if (stopWaiting_ != nullptr) {
+      // Signals are held back until ppoll lets them in for the wait itself,
+      // so that one arriving just before the wait still ends it.
+      sigset_t all, old;
+      sigfillset(&all);
+      pthread_sigmask(SIG_SETMASK, &all, &old);
+      while (*stopWaiting_ == 0 && ::ppoll(&ready, 1, nullptr, &old) < 0 && errno == EINTR) {
+      }
+      pthread_sigmask(SIG_SETMASK, &old, nullptr);
+      if (*stopWaiting_ != 0) return 0;
+    }
   }
   ssize_t got;
   do {
