@@ -92,11 +92,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Fail("a file is open after start-up gave up");
   CheckParameters(s.options);
 
-  // Every "/" starts at most one switch, so at most that many syntax messages.
+  // Every "/" starts at most one switch, and a parameter adds at most one
+  // message of its own (a file, or nothing of it read).
   size_t slashes = 0;
   for (const std::string& p : pieces) slashes += std::count(p.begin(), p.end(), '/');
   const size_t syntax = toolkit.Texts(quill::MessageKind::kSyntax).size();
-  if (syntax > slashes) Fail("more syntax messages than switches");
+  if (syntax > slashes + pieces.size()) Fail("more syntax messages than switches and parameters");
+  // A command line not understood starts no run.
+  if (syntax > 0 && !display.runStates.empty()) Fail("a run after a syntax message");
   if (syntax > 0 && display.memoVisible) Fail("the help stays shown after the syntax message");
   if (slashes == 0 && AnyFlagOn(s.options)) Fail("a flag was set without a switch");
 
