@@ -228,7 +228,11 @@ TEST(CliInPlace, FullDiskLeavesItsFileWhileOthersAreDone) {
   EXPECT_NE(std::string::npos,
             r.err.find("quillsed: Cannot write big.txt: No space left on device\n"))
       << r.err;
-  EXPECT_EQ((Files{{"big.txt", big}, {"small.txt", "s\n"}}), Listing(small.path()));
+  Files after = Listing(small.path());
+  // Compared without printing: a failure would print and diff 700 KB.
+  EXPECT_TRUE(after["big.txt"] == big);
+  after.erase("big.txt");
+  EXPECT_EQ((Files{{"small.txt", "s\n"}}), after);
 }
 
 }  // namespace
