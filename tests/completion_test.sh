@@ -91,6 +91,29 @@ check 'quillsed -- '                      "$files" no
 check 'quillsed -- --o'                   '--odd.txt' no
 check 'quillsed -- in.txt out.txt /T'     '/T' no
 
+# Long options before the names; "--" among them.
+check 'quillsed -'                        '-- --console --help --in-place --in-place= --quiet --version' no
+check 'quillsed --q'                      '--quiet' no
+check 'quillsed --in'                     '--in-place --in-place=' no
+check 'quillsed --in-place='              '' no
+check 'quillsed --in-place=.b'            '' no
+check 'quillsed --quiet '                 "$files" no
+check 'quillsed --quiet --c'              '--console' no
+check 'quillsed --quiet in.txt '          "$files" no
+check 'quillsed --quiet in.txt out.txt /T' '/T' no
+check 'quillsed in.txt --q'               '' no
+check 'quillsed in.txt out.txt --q'       '' no
+# In place: the switches, "--", then only files.
+check 'quillsed --in-place '              "-- $all" no
+check 'quillsed --in-place /E '           "-- $all" no
+check 'quillsed --in-place=.orig /R'      '/R:c /RA /RC /RFn /RLn /RP:c /RS /RT:c /RW:c' no
+check 'quillsed --in-place /E -'          '--' no
+check 'quillsed --in-place /E -- '        "$files" no
+check 'quillsed --in-place /E -- in.txt ' "$files" no
+check 'quillsed --in-place /E -- in.txt /et' '/etc' no
+check 'quillsed --in-place -- n'          'notes.txt' no
+check 'quillsed --quiet --in-place /A'    '/A:' yes
+
 if [ $failures = 0 ]; then
   echo "completion check passed"
 else
