@@ -52,7 +52,7 @@ bool SecondOutputIsEdited(const std::string& file, const std::vector<std::string
   std::string second = file;
   MakeSecondOutputName(second, "2");
   for (const std::string& other : files) {
-    if (SameExistingFile(second, other)) return true;
+    if (LandsOn(FileIdentity::OfPath(second), FileIdentity::OfPath(other))) return true;
   }
   return false;
 }

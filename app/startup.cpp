@@ -53,19 +53,15 @@ void RefuseOutputName(ProgramState& s, const std::string& name) {
                              asFile + "; standard input and output: - -)");
 }
 
-// The file a name denotes for the run; "-" is the standard stream `fd`.
-bool Identify(const std::string& name, int fd, struct stat* st) {
-  return name == kStandardStream ? fstat(fd, st) == 0 : stat(name.c_str(), st) == 0;
+// The file a name denotes; "-" is the standard stream.
+FileIdentity IdentityOf(const std::string& name, bool output) {
+  if (name != kStandardStream) return FileIdentity::OfPath(name);
+  return output ? FileIdentity::OfStandardOutput() : FileIdentity::OfStandardInput();
 }
 
-// Whether writing `output` would write onto the file `input` is read from,
-// when either is a standard stream. Only a file is refused: a terminal or a
-// pipe may well be both ends of a filter.
-bool StreamLandsOnInput(const std::string& output, const std::string& input) {
-  if (output != kStandardStream && input != kStandardStream) return false;
-  struct stat o, i;
-  if (!Identify(output, STDOUT_FILENO, &o) || !Identify(input, STDIN_FILENO, &i)) return false;
-  return o.st_dev == i.st_dev && o.st_ino == i.st_ino && S_ISREG(o.st_mode);
+// The input as it is open, or as its name denotes it once closed.
+FileIdentity InputIdentity(const ProgramState& s) {
+  return s.InputFile.IsOpen ? s.InputFile.file.identity() : IdentityOf(s.InputFile.Name, false);
 }
 
 bool ExistsAndIsNoDirectory(const std::string& name) {
@@ -195,12 +191,8 @@ bool ChooseOutputFile(ProgramState& s) {
     s.OutputFile.Name.clear();
     if (candidate.empty()) return false;
     candidate = WithDefaultExtension(std::move(candidate));
-    // The output must never be the input, however it is spelled: creating it
-    // would empty the input.
     const bool toStdout = candidate == kStandardStream;
-    const bool isInput = StreamLandsOnInput(candidate, s.InputFile.Name) ||
-                         (!toStdout && (candidate == s.InputFile.Name ||
-                                        SameExistingFile(candidate, s.InputFile.Name)));
+    const bool isInput = LandsOn(IdentityOf(candidate, true), InputIdentity(s));
     // Creating empties the file. A name picked in the dialog may be a slip of
     // the mouse; a name given on the command line is the script's decision.
     if (!isInput && picked && ExistsAndIsNoDirectory(candidate) &&

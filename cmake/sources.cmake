@@ -24,6 +24,7 @@ set(QUILL_CORE_SOURCES
   platform/block_thread.cpp
   platform/console_signals_posix.cpp
   platform/data_dir.cpp
+  platform/files_posix.cpp
   platform/replace_file_posix.cpp
   platform/str_to_int.cpp
   platform/text_file.cpp
@@ -61,6 +62,7 @@ set(QUILL_TEST_SOURCES
   options/option_table_test.cpp
   platform/byte_mask_test.cpp
   platform/data_dir_test.cpp
+  platform/files_test.cpp
   platform/str_to_int_test.cpp
   platform/text_file_test.cpp
   platform/toolkit_test.cpp

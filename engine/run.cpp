@@ -26,11 +26,12 @@ bool OpenSecondOutput(ProgramState& s) {
   s.SecondOutputFile.Name = name;
   s.display->ShowFileName(FileRole::kSecondOutput, name);
   if (s.SecondOutputFile.IsOpen) return true;
-  // The input may be standard input, whose file has no name here.
+  // Both are open, the input perhaps as standard input, which has no name.
+  const FileIdentity second = FileIdentity::OfPath(name);
   std::string why;
-  if (SameExistingFile(name, s.InputFile.Name) || IsOpenOn(s.InputFile.file, name)) {
+  if (LandsOn(second, s.InputFile.file.identity())) {
     why = "it is the input file";
-  } else if (SameExistingFile(name, s.OutputFile.Name)) {
+  } else if (LandsOn(second, s.OutputFile.file.identity())) {
     why = "it is the output file";
   } else if (const int code = s.SecondOutputFile.file.Create(name); code != 0) {
     why = ErrorText(code);
@@ -55,9 +56,7 @@ bool OpenRunFiles(ProgramState& s) {
     s.InputFile.IsOpen = true;
   }
   if (!s.OutputFile.IsOpen) {
-    // Creating the input would empty it.
-    if (SameExistingFile(s.OutputFile.Name, s.InputFile.Name) ||
-        IsOpenOn(s.InputFile.file, s.OutputFile.Name)) {
+    if (LandsOn(FileIdentity::OfPath(s.OutputFile.Name), s.InputFile.file.identity())) {
       ShowError(s, "Cannot create " + s.OutputFile.Name + ": it is the input file");
       return false;
     }

@@ -431,19 +431,9 @@ bool TextFile::EndedAtCtrlZ(unsigned long long* offset) const {
   return bytesAfterCtrlZ_;
 }
 
-bool IsOpenOn(const TextFile& file, const std::string& path) {
-  struct stat open, named;
-  if (file.fd() < 0 || fstat(file.fd(), &open) != 0 || ::stat(path.c_str(), &named) != 0)
-    return false;
-  return open.st_dev == named.st_dev && open.st_ino == named.st_ino;
-}
+// files_posix.cpp
+FileIdentity IdentityOfDescriptor(int fd);
 
-bool SameExistingFile(const std::string& a, const std::string& b) {
-  struct stat sa, sb;
-  if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;
-  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
-
-std::string ErrorText(int code) { return std::strerror(code); }
+FileIdentity TextFile::identity() const { return IdentityOfDescriptor(fd_); }
 
 }  // namespace quill

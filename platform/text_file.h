@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "platform/byte_mask.h"
+#include "platform/files.h"
 
 namespace quill {
 
@@ -60,8 +61,8 @@ class TextFile {
   // Closing a file that is not open returns 0.
   int Close();
   bool IsOpen() const { return fd_ >= 0 || memory_; }
-  // The descriptor of an open file; -1 for memory or when closed.
-  int fd() const { return fd_; }
+  // The file this is open on; nothing for memory or when closed.
+  FileIdentity identity() const;
 
   // The same reading and writing on memory instead of a file, for a preview
   // of a run: OpenMemory reads `data` (which must outlive the reading) by the
@@ -244,15 +245,5 @@ class TextFile {
   unsigned long long consumed_ = 0;  // bytes before buffer_[0]
   unsigned long long size_ = 0;
 };
-
-// True when `file` is open on the file `path` names (same device and inode).
-bool IsOpenOn(const TextFile& file, const std::string& path);
-
-// True when both paths name the same existing file (same device and inode),
-// however they are spelled: "in.txt", "./in.txt", a symbolic or hard link.
-bool SameExistingFile(const std::string& a, const std::string& b);
-
-// The system's text for an error code.
-std::string ErrorText(int code);
 
 }  // namespace quill

@@ -284,21 +284,6 @@ TEST(TextFileErrors, WritingToAFileNotOpenFails) {
   EXPECT_EQ(EBADF, out.error());
 }
 
-TEST(SameExistingFile, ComparesIdentityNotSpelling) {
-  TempDir dir;
-  const std::string in = dir.Path("in.txt");
-  WriteFile(in, "x");
-  WriteFile(dir.Path("other.txt"), "x");
-  ASSERT_EQ(0, symlink(in.c_str(), dir.Path("sym.txt").c_str()));
-  ASSERT_EQ(0, link(in.c_str(), dir.Path("hard.txt").c_str()));
-  EXPECT_TRUE(SameExistingFile(in, in));
-  EXPECT_TRUE(SameExistingFile(in, dir.Path("./in.txt")));
-  EXPECT_TRUE(SameExistingFile(in, dir.Path("sym.txt")));
-  EXPECT_TRUE(SameExistingFile(in, dir.Path("hard.txt")));
-  EXPECT_FALSE(SameExistingFile(in, dir.Path("other.txt")));
-  EXPECT_FALSE(SameExistingFile(in, dir.Path("missing.txt")));
-}
-
 // A preview reads and writes memory by the same rules as files.
 TEST(TextFileMemory, ReadsAndWritesAsAFile) {
   std::string big;
