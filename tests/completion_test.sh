@@ -12,7 +12,7 @@ script=$(realpath "${1:?usage: $0 COMPLETION_SCRIPT}") || exit 1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
-touch in.txt notes.txt ./--odd.txt
+touch in.txt notes.txt ./--odd.txt 'log:1.txt'
 mkdir dir
 # The switches stand where /e could also begin a path (/etc).
 [ -d /etc ] || { echo "no /etc on this system" >&2; exit 1; }
@@ -59,13 +59,16 @@ check() {  # LINE EXPECTED_REPLIES NOSPACE(yes|no)
 }
 
 all='/A:c /CA /CCc1:c2 /CE /CI /CT /D /DF:s /DI /E /I /L /N /Q /R:c /RA /RC /RFn /RLn /RP:c /RS /RT:c /RW:c /S /T'
-files='--odd.txt dir in.txt notes.txt'
+files='--odd.txt dir in.txt log:1.txt notes.txt'
 
 # The two names, then the switches.
 check 'quillsed '                         "$files" no
 check 'quillsed n'                        'notes.txt' no
 check 'quillsed in.txt '                  "$files" no
 check 'quillsed in.txt /et'               '/etc' no
+# A name that bash splits at ":" is still one name, and completes after it.
+check 'quillsed log:1.txt '               "$files" no
+check 'quillsed log:'                     '1.txt' no
 check 'quillsed in.txt out.txt '          "$all" no
 check 'quillsed in.txt out.txt /'         "$all" no
 check 'quillsed in.txt out.txt /e'        '/E' no
