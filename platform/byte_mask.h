@@ -87,18 +87,8 @@ class ScalarBytes64 {
     for (int i = 0; i < 64; ++i) m |= static_cast<uint64_t>(b_[i] >> 7) << i;
     return m;
   }
-  // Bytes equal to, below and above c (as unsigned bytes).
+  // Bytes equal to c.
   uint64_t Eq(char c) const { return (*this == c).ToBitmask(); }
-  uint64_t Lt(unsigned char c) const {
-    uint64_t m = 0;
-    for (int i = 0; i < 64; ++i) m |= static_cast<uint64_t>(b_[i] < c) << i;
-    return m;
-  }
-  uint64_t Gt(unsigned char c) const {
-    uint64_t m = 0;
-    for (int i = 0; i < 64; ++i) m |= static_cast<uint64_t>(b_[i] > c) << i;
-    return m;
-  }
 
  private:
   unsigned char b_[64];
@@ -146,18 +136,6 @@ class Sse2Bytes64 {
     return m;
   }
   [[gnu::always_inline]] uint64_t Eq(char c) const { return (*this == c).ToBitmask(); }
-  // SSE2 compares signed bytes only: flipping the top bit of both sides
-  // makes the signed order the unsigned one.
-  [[gnu::always_inline]] uint64_t Lt(unsigned char c) const {
-    const __m128i bias = _mm_set1_epi8(static_cast<char>(0x80));
-    const __m128i cc = _mm_set1_epi8(static_cast<char>(c ^ 0x80));
-    return Map([=](__m128i v) { return _mm_cmplt_epi8(_mm_xor_si128(v, bias), cc); }).ToBitmask();
-  }
-  [[gnu::always_inline]] uint64_t Gt(unsigned char c) const {
-    const __m128i bias = _mm_set1_epi8(static_cast<char>(0x80));
-    const __m128i cc = _mm_set1_epi8(static_cast<char>(c ^ 0x80));
-    return Map([=](__m128i v) { return _mm_cmpgt_epi8(_mm_xor_si128(v, bias), cc); }).ToBitmask();
-  }
 
  private:
   template <typename F>

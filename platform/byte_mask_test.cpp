@@ -1,10 +1,13 @@
 #include "platform/byte_mask.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "gtest/gtest.h"
 
@@ -13,13 +16,13 @@ namespace {
 
 // The masks one form gives for a block and a byte, and what they must be.
 struct Masks {
-  uint64_t eq, lt, gt, high, eitherOf, bothOf;
+  uint64_t eq, high, eitherOf, bothOf;
   bool operator==(const Masks&) const = default;
 };
 
 std::ostream& operator<<(std::ostream& os, const Masks& m) {
-  return os << std::hex << "{eq " << m.eq << " lt " << m.lt << " gt " << m.gt << " high " << m.high
-            << " either " << m.eitherOf << " both " << m.bothOf << "}";
+  return os << std::hex << "{eq " << m.eq << " high " << m.high << " either " << m.eitherOf
+            << " both " << m.bothOf << "}";
 }
 
 Masks Expected(const unsigned char* b, unsigned char c) {
@@ -27,8 +30,6 @@ Masks Expected(const unsigned char* b, unsigned char c) {
   for (int i = 0; i < 64; ++i) {
     const uint64_t bit = uint64_t{1} << i;
     if (b[i] == c) m.eq |= bit;
-    if (b[i] < c) m.lt |= bit;
-    if (b[i] > c) m.gt |= bit;
     if (b[i] > 127) m.high |= bit;
     if (b[i] == c || b[i] == '\r') m.eitherOf |= bit;
     if (b[i] == c && b[i + 1] == c) m.bothOf |= bit;
@@ -41,11 +42,7 @@ Masks Of(const unsigned char* b, unsigned char c) {
   const char* p = reinterpret_cast<const char*>(b);
   const char cc = static_cast<char>(c);
   const Form bytes = Form::Load(p);
-  return {bytes.Eq(cc),
-          bytes.Lt(c),
-          bytes.Gt(c),
-          bytes.ToBitmask(),
-          ((bytes == cc) | (bytes == '\r')).ToBitmask(),
+  return {bytes.Eq(cc), bytes.ToBitmask(), ((bytes == cc) | (bytes == '\r')).ToBitmask(),
           ((bytes == cc) & (Form::Load(p + 1) == cc)).ToBitmask()};
 }
 
@@ -91,41 +88,83 @@ TEST(ByteMaskTest, BitHelpers) {
   EXPECT_EQ(63u, FirstBit(uint64_t{1} << 63));
 }
 
-// The positions of `c` in data of n bytes, found the way the scans walk a
-// line: 64 bytes a step, the bits past the data masked. The buffer holds
-// just kScanSlack bytes more, all of them `c`, so that a mask left too wide
-// or a load beyond the slack (under AddressSanitizer) shows.
+// The positions of `c` in data of n bytes, found by ForEachStep as the scans
+// walk a line, up to and including the first one at or after `stopAt` (the
+// step that finds it stops the walk). The buffer holds just kScanSlack bytes
+// more, all of them `c`, so that a mask left too wide or a load beyond the
+// slack (under AddressSanitizer) shows.
+struct Walk {
+  std::string found;
+  bool stopped = false;
+  bool operator==(const Walk&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Walk& w) {
+  return os << "{" << w.found << (w.stopped ? "stopped}" : "to the end}");
+}
+
 template <typename Form>
-std::string Positions(const std::string& data, char c) {
+Walk WalkFor(const std::string& data, char c, size_t stopAt) {
   const size_t n = data.size();
   std::unique_ptr<char[]> buf(new char[n + kScanSlack]);
   std::memcpy(buf.get(), data.data(), n);
   std::memset(buf.get() + n, c, kScanSlack);
-  std::string found;
-  size_t i = 0;
-  do {
-    for (uint64_t m = Form::Load(buf.get() + i).Eq(c) & LowBits(n - i); m != 0; m &= m - 1) {
-      found += std::to_string(i + FirstBit(m)) + " ";
+  Walk walk;
+  size_t expectedOffset = 0;
+  walk.stopped = !ForEachStep(n, [&](size_t i, uint64_t valid) {
+    EXPECT_EQ(expectedOffset, i) << "steps go 64 bytes at a time from 0";
+    expectedOffset += 64;
+    for (uint64_t m = Form::Load(buf.get() + i).Eq(c) & valid; m != 0; m &= m - 1) {
+      const size_t at = i + FirstBit(m);
+      walk.found += std::to_string(at) + " ";
+      if (at >= stopAt) return false;
     }
-    i += 64;
-  } while (i < n);
-  // A load may start right at the end of the data.
-  EXPECT_EQ(~uint64_t{0}, Form::Load(buf.get() + n).Eq(c));
-  return found;
+    return true;
+  });
+  return walk;
+}
+
+// What the walk must give: every position in order, up to the first at or
+// after stopAt, where it stops.
+Walk ExpectedWalk(const std::string& data, char c, size_t stopAt) {
+  Walk walk;
+  for (size_t i = 0; i < data.size(); ++i) {
+    if (data[i] != c) continue;
+    walk.found += std::to_string(i) + " ";
+    if (i >= stopAt) {
+      walk.stopped = true;
+      break;
+    }
+  }
+  return walk;
 }
 
 TEST(ByteMaskTest, ScansOverEveryLength) {
-  for (size_t n = 0; n <= 130; ++n) {
+  for (size_t n = 0; n <= 200; ++n) {
     std::string data(n, 'x');
     for (size_t i = 0; i < n; i += 1 + i % 7) data[i] = '\t';
-    std::string want;
-    for (size_t i = 0; i < n; ++i) {
-      if (data[i] == '\t') want += std::to_string(i) + " ";
-    }
-    EXPECT_EQ(want, Positions<ScalarBytes64>(data, '\t')) << n;
+    // Walked to the end, and stopped in the first, a middle and the last step.
+    for (const size_t stopAt : {std::string::npos, size_t{0}, n / 2, n - std::min(n, size_t{3})}) {
+      const Walk want = ExpectedWalk(data, '\t', stopAt);
+      EXPECT_EQ(want, WalkFor<ScalarBytes64>(data, '\t', stopAt)) << n << " stop " << stopAt;
 #ifdef QUILL_SSE2_BYTES
-    EXPECT_EQ(want, Positions<Sse2Bytes64>(data, '\t')) << n;
+      EXPECT_EQ(want, WalkFor<Sse2Bytes64>(data, '\t', stopAt)) << n << " stop " << stopAt;
 #endif
+    }
+  }
+}
+
+// A load may start right at the end of the data, the last step of data
+// whose length is a multiple of 64 holding none of it.
+TEST(ByteMaskTest, LastStepOfAWholeBlockHoldsNoData) {
+  for (const size_t n : {size_t{64}, size_t{128}}) {
+    std::vector<std::pair<size_t, uint64_t>> steps;
+    EXPECT_TRUE(ForEachStep(n, [&](size_t i, uint64_t valid) {
+      steps.emplace_back(i, valid);
+      return true;
+    }));
+    ASSERT_EQ(n / 64 + 1, steps.size()) << n;
+    EXPECT_EQ(std::make_pair(n, uint64_t{0}), steps.back()) << n;
   }
 }
 
