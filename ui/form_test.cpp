@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "app/startup.h"
@@ -435,11 +436,37 @@ TEST_F(FormTest, LogoAndHiddenButtonOpenTheManual) {
   EXPECT_EQ("https://example.org/quillsed", toolkit.opened.back());
 }
 
+// Start-up looks for the settings file in the current folder; the box shows
+// whether it was there and read.
 TEST_F(FormTest, IniCheckBoxFollowsTheSettingsFile) {
-  form.ShowIniRead(true);
-  EXPECT_TRUE(form.checkBox(4).checked());
-  form.ShowIniRead(false);
-  EXPECT_FALSE(form.checkBox(4).checked());
+  namespace fs = std::filesystem;
+  enum class Ini { kMissing, kLines, kEmpty, kFolder };
+  const struct {
+    Ini ini;
+    bool read;
+  } kCases[] = {
+      {Ini::kMissing, false}, {Ini::kLines, true}, {Ini::kEmpty, true}, {Ini::kFolder, false}};
+  const fs::path before = fs::current_path();
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(static_cast<int>(c.ini));
+    const fs::path folder = dir.path() / std::to_string(static_cast<int>(c.ini));
+    fs::create_directory(folder);
+    const std::string ini = (folder / "QUILLSED.INI").string();
+    if (c.ini == Ini::kLines) WriteFile(ini, "C:\\ZIP.EXE\r\n-a\r\n-r\r\n");
+    if (c.ini == Ini::kEmpty) WriteFile(ini, "");
+    if (c.ini == Ini::kFolder) fs::create_directory(ini);
+    FakeToolkit t;
+    auto state = std::make_unique<ProgramState>();
+    Form f(*state, StartupSteps());
+    state->toolkit = &t;
+    state->args = {"quillsed", in, out};
+    // Ticked beforehand, so that a start-up which never looks leaves it wrong.
+    f.checkBox(Form::kIniReadBox).SetChecked(!c.read);
+    fs::current_path(folder);
+    FormCreate(*state);
+    fs::current_path(before);
+    EXPECT_EQ(c.read, f.checkBox(Form::kIniReadBox).checked());
+  }
 }
 
 }  // namespace
