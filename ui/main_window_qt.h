@@ -87,7 +87,6 @@ class MainWindow : public QWidget {
   QPointer<QWidget> focusBeforeRun_;
   bool placed_ = false;
   PreviewWindow* preview_ = nullptr;
-  bool centred_ = false;
 };
 
 }  // namespace quill
