@@ -5,19 +5,16 @@
 # make install [PREFIX=/usr/local] [DESTDIR=...] - build and install
 # make package - build a Debian package (prefix /usr) in build-package/
 # make format-check - check the tracked C++ files against .clang-format (clang-format 14)
-BUILD      ?= build
-SAN_BUILD  ?= build-sanitize
-SCALAR_BUILD ?= build-scalar
-TSAN_BUILD ?= build-tsan
-PKG_BUILD  ?= build-package
-FUZZ_BUILD ?= build-fuzz
+# The build trees are CMake presets (CMakePresets.json); these targets run them.
+BUILD      := build
+PKG_BUILD  := build-package
+FUZZ_BUILD := build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_TEST_SECONDS ?= 20
 FUZZ_TARGETS := command_line run
 PREFIX     ?= /usr/local
 # The tests need GoogleTest; installing and packaging build without them.
 TESTING    ?= ON
-GENERATOR  := -G Ninja
 CLANG_FORMAT ?= clang-format
 PACKAGES   := g++ cmake ninja-build pkg-config libgtest-dev clang-format \
               libbenchmark-dev qt6-base-dev libxcb1-dev xvfb xauth xdotool imagemagick fonts-liberation \
@@ -43,11 +40,10 @@ deps:
 	fi
 
 configure: deps
-	cmake -S . -B $(BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DCMAKE_INSTALL_PREFIX=$(PREFIX) -DBUILD_TESTING=$(TESTING) >/dev/null
+	cmake --preset plain -DCMAKE_INSTALL_PREFIX=$(PREFIX) -DBUILD_TESTING=$(TESTING) >/dev/null
 
 build: configure
-	cmake --build $(BUILD)
+	cmake --build --preset plain
 
 run: build
 	@mkdir -p $(RUN_DIR)
@@ -66,52 +62,27 @@ install: build
 DEB_FLAGS := DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
 
 package: deps
-	cmake -S . -B $(PKG_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-	  -DBUILD_TESTING=OFF -DCMAKE_CXX_FLAGS="$$($(DEB_FLAGS) CPPFLAGS) $$($(DEB_FLAGS) CXXFLAGS)" \
+	cmake --preset package -DCMAKE_CXX_FLAGS="$$($(DEB_FLAGS) CPPFLAGS) $$($(DEB_FLAGS) CXXFLAGS)" \
 	  -DCMAKE_EXE_LINKER_FLAGS="$$($(DEB_FLAGS) LDFLAGS)" \
 	  -DCMAKE_MODULE_LINKER_FLAGS="$$($(DEB_FLAGS) LDFLAGS)" >/dev/null
-	cmake --build $(PKG_BUILD) --target quillsed package_files
+	cmake --build --preset package
 	cd $(PKG_BUILD) && cpack -G DEB
 
 test: test-plain test-sanitize test-tsan test-scalar test-fuzz format-check
 
 test-plain: build
-	cd $(BUILD) && ctest --output-on-failure
+	ctest --preset plain
 
-test-sanitize: deps
-	cmake -S . -B $(SAN_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DQUILL_SANITIZE=ON \
-	  -DBUILD_TESTING=ON >/dev/null
-	cmake --build $(SAN_BUILD)
-	cd $(SAN_BUILD) && $(SAN_ENV) ctest --output-on-failure
-
-# The text files' reading and writing threads under ThreadSanitizer: the
-# text-file and run tests, and the console runs of the program, built with it
-# too (the window has no threads of its own, so this build leaves it out).
-TSAN_TESTS := ^(TextFile|Run\.|Cli)
-TSAN_ENV := TSAN_OPTIONS=halt_on_error=1:abort_on_error=1
-
-test-tsan: deps
-	cmake -S . -B $(TSAN_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILL_TSAN=ON \
-	  -DQUILL_WITH_QT=OFF -DBUILD_TESTING=ON >/dev/null
-	cmake --build $(TSAN_BUILD)
-	cd $(TSAN_BUILD) && $(TSAN_ENV) ctest --output-on-failure -R '$(TSAN_TESTS)'
-
-# The byte scans in plain C++ (QUILL_NO_SIMD), as on a machine without SSE2.
-# The window has no scans of its own, so this build leaves it out.
-test-scalar: deps
-	cmake -S . -B $(SCALAR_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILL_SCALAR=ON \
-	  -DQUILL_WITH_QT=OFF >/dev/null
-	cmake --build $(SCALAR_BUILD)
-	cd $(SCALAR_BUILD) && ctest --output-on-failure
-
-# Any sanitizer report aborts the process (status 134), so it can never pass
-# for the status 1 that the error tests expect of the program.
-SAN_ENV := ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:abort_on_error=1 \
-           UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:abort_on_error=1
+# Each its own tree; the test presets say which tests run and with what
+# sanitizer settings.
+test-sanitize test-tsan test-scalar: test-%: deps
+	cmake --preset $* >/dev/null
+	cmake --build --preset $*
+	ctest --preset $*
 
 fuzz-build: deps
-	cmake -S fuzz -B $(FUZZ_BUILD) $(GENERATOR) -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-	cmake --build $(FUZZ_BUILD)
+	cmake --preset fuzz >/dev/null
+	cmake --build --preset fuzz
 
 # Each target starts from fuzz/corpus/<target> (seeds and every input that
 # once failed, so they are replayed first) and keeps what it learns in
@@ -142,4 +113,4 @@ format-check: deps
 	$(CLANG_FORMAT) --dry-run -Werror $$files
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) $(TSAN_BUILD) $(SCALAR_BUILD) $(PKG_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) build-sanitize build-tsan build-scalar $(PKG_BUILD) $(FUZZ_BUILD)

@@ -11,6 +11,7 @@
 #include "app/exit_status.h"
 #include "app/in_place.h"
 #include "app/startup.h"
+#include "app/version.h"
 #include "app/window_module.h"
 #include "options/command_line.h"
 #include "platform/data_dir.h"

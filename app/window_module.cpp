@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "app/version.h"
 #include "platform/data_dir.h"
 
 namespace quill {

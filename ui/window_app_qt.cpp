@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/version.h"
 #include "platform/toolkit_qt.h"
 #include "ui/form.h"
 #include "ui/main_window_qt.h"
