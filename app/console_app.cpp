@@ -7,8 +7,8 @@
 #include "app/exit_status.h"
 #include "app/startup.h"
 #include "options/command_line.h"
-#include "options/counter_report.h"
-#include "options/option_table.h"
+#include "engine/counter_report.h"
+#include "engine/option_table.h"
 #include "platform/console_signals.h"
 #include "platform/toolkit_console.h"
 #include "ui/form.h"
@@ -46,7 +46,7 @@ int RunConsoleApp(const std::vector<std::string>& args, bool quiet) {
       StopSignalFlag());
   Form form(s, StartupSteps());
   s.runEnded = [&s, reportTo, quiet] {
-    if (!quiet) std::fputs(CounterReport(s).c_str(), reportTo);
+    if (!quiet) std::fputs(CounterReport(s.counters, s.options).c_str(), reportTo);
     std::fflush(reportTo);
   };
   FormCreate(s);

@@ -8,7 +8,7 @@
 #include "app/startup.h"
 #include "engine/removal_rules.h"
 #include "engine/run.h"
-#include "options/counter_report.h"
+#include "engine/counter_report.h"
 #include "options/file_slots.h"
 #include "platform/console_signals.h"
 #include "platform/replace_file.h"
@@ -94,7 +94,7 @@ bool EditFile(const std::string& programPath, const std::vector<std::string>& sw
   s.OutputFile.IsOpen = true;
   s.runEnded = [&s, &lo, &file] {
     if (lo.quiet) return;
-    std::printf("%s:\n%s", file.c_str(), CounterReport(s).c_str());
+    std::printf("%s:\n%s", file.c_str(), CounterReport(s.counters, s.options).c_str());
     std::fflush(stdout);
   };
   DoWork(s);

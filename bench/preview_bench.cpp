@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "options/option_table.h"
+#include "engine/option_table.h"
 #include "ui/preview.h"
 
 namespace quill {
@@ -67,7 +67,7 @@ std::string TypicalLines(int count) {
 // Every option with an operation, with parameters that find work.
 OptionSet EveryOption() {
   OptionSet o;
-  for (const OptionRow& row : OptionTable())
+  for (const OptionRow& row : kOptionRows)
     if (row.apply != nullptr) o.*row.flag = true;
   o.IgnoreSpaces = true;
   o.SetParameterValue(Param::kAddText, std::string_view(";"));

@@ -10,17 +10,17 @@ set(QUILL_CORE_SOURCES
   app/startup.cpp
   app/window_module.cpp
   engine/character_conversions.cpp
+  engine/counter_report.cpp
   engine/field_edits.cpp
   engine/html_export.cpp
   engine/line_edits.cpp
+  engine/option_table.cpp
   engine/removal_rules.cpp
   engine/run.cpp
   engine/sample_run.cpp
   options/command_line.cpp
-  options/counter_report.cpp
   options/file_slots.cpp
   options/option_set.cpp
-  options/option_table.cpp
   platform/block_thread.cpp
   platform/console_signals_posix.cpp
   platform/data_dir.cpp
@@ -54,12 +54,12 @@ set(QUILL_TEST_SOURCES
   engine/field_edits_test.cpp
   engine/html_export_test.cpp
   engine/line_edits_test.cpp
+  engine/option_table_test.cpp
   engine/removal_rules_test.cpp
   engine/run_test.cpp
   engine/sample_run_test.cpp
   options/command_line_test.cpp
   options/option_set_test.cpp
-  options/option_table_test.cpp
   platform/byte_mask_test.cpp
   platform/data_dir_test.cpp
   platform/files_test.cpp
@@ -71,6 +71,7 @@ set(QUILL_TEST_SOURCES
   tests/cli_in_place_test.cpp
   tests/cli_interactive_test.cpp
   tests/cli_test.cpp
+  tests/docs_test.cpp
   tests/stages_test.cpp
   ui/form_test.cpp
   ui/preview_test.cpp

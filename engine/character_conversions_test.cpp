@@ -13,6 +13,7 @@ namespace quill {
 namespace {
 
 using testing::Apply;
+using testing::ExpectEdits;
 using testing::LineCase;
 
 // Code page 437 bytes 0x80-0xFF, one row per high hex digit.
@@ -108,11 +109,7 @@ TEST_F(ConversionsTest, DosToAnsi) {
       {"12345678\x82", "12345678\xE9", 1},
       {"1234567\x82\xB3 ASCII then \xC4", "1234567\xE9| ASCII then \x97", 1},
   };
-  for (const LineCase& c : cases) {
-    auto [after, count] = Run(ApplyDosToAnsi, &RunCounters::DosToAnsiCount, c.before);
-    EXPECT_EQ(c.after, after) << c.before;
-    EXPECT_EQ(c.count, count) << c.before;
-  }
+  ExpectEdits(ApplyDosToAnsi, &RunCounters::DosToAnsiCount, cases);
 }
 
 TEST_F(ConversionsTest, DosToAnsiAtTheLastByteOfEveryLength) {
@@ -130,11 +127,7 @@ TEST_F(ConversionsTest, EqualsToTab) {
       {"a=b=c", "a\tb=c", 1}, {"no equals", "no equals", 0}, {"=", "\t", 1}, {"a\t=b", "a\t\tb", 1},
       {"==", "\t=", 1},
   };
-  for (const LineCase& c : cases) {
-    auto [after, count] = Run(ApplyEqualsToTab, &RunCounters::EqualsToTabCount, c.before);
-    EXPECT_EQ(c.after, after) << c.before;
-    EXPECT_EQ(c.count, count) << c.before;
-  }
+  ExpectEdits(ApplyEqualsToTab, &RunCounters::EqualsToTabCount, cases);
 }
 
 TEST_F(ConversionsTest, TermFirst) {
@@ -153,11 +146,7 @@ TEST_F(ConversionsTest, TermFirst) {
       {"def\t\xC4RGER", "def\t\xC4RGER", 0},
       {"no tab", "no tab", 0},
   };
-  for (const LineCase& c : cases) {
-    auto [after, count] = Run(ApplyTermFirst, &RunCounters::TermFirstCount, c.before);
-    EXPECT_EQ(c.after, after) << c.before;
-    EXPECT_EQ(c.count, count) << c.before;
-  }
+  ExpectEdits(ApplyTermFirst, &RunCounters::TermFirstCount, cases);
 }
 
 TEST_F(ConversionsTest, ConvertCode) {

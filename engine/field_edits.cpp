@@ -50,12 +50,6 @@ bool NothingToTrim(const LineBuffer& line) {
 
 }  // namespace
 
-int32_t FindPartialAtFieldStart(const LineState& s) {
-  const std::string& text = s.options.PartialText();
-  if (text.empty()) return -1;
-  return FindAtFieldStartFrom(s.line, text, 0);
-}
-
 void ApplyRemovePartial(LineState& s) {
   const std::string& text = s.options.PartialText();
   if (text.empty()) return;

@@ -9,10 +9,6 @@
 
 namespace quill {
 
-// Position of the first occurrence of PartialText at a field start, or -1.
-// PartialText must not be empty.
-int32_t FindPartialAtFieldStart(const LineState& s);
-
 void ApplyRemovePartial(LineState& s);
 void ApplyTrimColumns(LineState& s);
 void ApplyRemoveQuotes(LineState& s);

@@ -12,31 +12,14 @@ namespace quill {
 namespace {
 
 using testing::Edited;
+using testing::ExpectEdits;
 using testing::LineCase;
-using testing::StateWithLine;
 
 // The shared edit with PartialText set to `partial`.
 Edited Edit(testing::Apply edit, int64_t RunCounters::*counter, std::string_view line,
             const char* partial = "") {
   return testing::Edit(edit, counter, line,
                        [&](OptionSet& o) { o.SetParameterValue(Param::kPartialText, partial); });
-}
-
-TEST(FindPartialAtFieldStartTest, Positions) {
-  const struct {
-    const char* partial;
-    const char* line;
-    int32_t at;
-  } kCases[] = {
-      {"ab", "ab", 0},     {"ab", "x\tab", 2},  {"ab", "xab\tab", 4},      {"ab", "xab", -1},
-      {"ab", "a", -1},     {"ab", "", -1},      {"ab", "x\ta\tab\tab", 4}, {"a\t", "x\ta\tb", 2},
-      {"\t", "a\t\tb", 2}, {"ab", "ab\tab", 0}, {"b\tc", "ab\tc", -1},     {"", "ab", -1},
-  };
-  for (const auto& c : kCases) {
-    auto s = StateWithLine(c.line);
-    s->options.SetParameterValue(Param::kPartialText, c.partial);
-    EXPECT_EQ(c.at, FindPartialAtFieldStart(*s)) << "'" << c.partial << "' in '" << c.line << "'";
-  }
 }
 
 TEST(RemovePartialTest, Lines) {
@@ -64,12 +47,17 @@ TEST(RemovePartialTest, Lines) {
       {"ab", "", "", 0},
       {"a\t", "b\ta\ta\ta", "b\ta", 1},
       {"\t", "a\t\t\tb", "a\tb", 1},
+      // Only at a field start, wherever that field stands.
+      {"ab", "x\tab", "x\t", 1},
+      {"ab", "xab\tab", "xab\t", 1},
+      {"ab", "x\ta\tab\tab", "x\ta\t\t", 1},
+      {"ab", "ab\tab", "\t", 1},
+      {"a\t", "x\ta\tb", "x\tb", 1},
+      {"b\tc", "ab\tc", "ab\tc", 0},
   };
-  for (const auto& c : kCases) {
-    EXPECT_EQ((Edited{c.after, c.count}),
-              Edit(ApplyRemovePartial, &RunCounters::RemovePartialCount, c.before, c.partial))
-        << "'" << c.partial << "' in '" << c.before << "'";
-  }
+  ExpectEdits(
+      ApplyRemovePartial, &RunCounters::RemovePartialCount, kCases,
+      [](OptionSet& o, const auto& c) { o.SetParameterValue(Param::kPartialText, c.partial); });
 }
 
 TEST(TrimColumnsTest, Lines) {
@@ -93,11 +81,7 @@ TEST(TrimColumnsTest, Lines) {
       {"a \t\t ", "a\t\t", 2},
       {"a\tb\tc \td", "a\tb\tc\td", 1},
   };
-  for (const auto& c : kCases) {
-    EXPECT_EQ((Edited{c.after, c.count}),
-              Edit(ApplyTrimColumns, &RunCounters::TrimColumnsCount, c.before))
-        << "'" << c.before << "'";
-  }
+  ExpectEdits(ApplyTrimColumns, &RunCounters::TrimColumnsCount, kCases);
 }
 
 TEST(RemoveQuotesTest, Lines) {
@@ -121,11 +105,7 @@ TEST(RemoveQuotesTest, Lines) {
       {"\"\"\"\"\"\"", "", 3},
       {"x\t\"\"\"a\"\"\"", "x\ta", 3},
   };
-  for (const auto& c : kCases) {
-    EXPECT_EQ((Edited{c.after, c.count}),
-              Edit(ApplyRemoveQuotes, &RunCounters::RemoveQuotesCount, c.before))
-        << "'" << c.before << "'";
-  }
+  ExpectEdits(ApplyRemoveQuotes, &RunCounters::RemoveQuotesCount, kCases);
 }
 
 // The edits go on scanning from where the line changed instead of from its

@@ -12,16 +12,9 @@ namespace quill {
 namespace {
 
 using testing::Edited;
+using testing::ExpectEdits;
 using testing::LineCase;
 using testing::StateWithLine;
-
-// The shared edit, and a cut check: none of these cases reaches the limit.
-Edited Edit(testing::Apply edit, int64_t RunCounters::*counter, std::string_view line,
-            const testing::OptionSetup& setup = {}) {
-  auto s = testing::RunEdit(edit, line, setup);
-  EXPECT_FALSE(s->line.cut);
-  return testing::EditedOf(*s, counter);
-}
 
 struct TextCase {
   const char* param;
@@ -73,12 +66,8 @@ TEST(AddCharsTest, Lines) {
       {";", "abc", "abc;", 1}, {";;", "x", "x;;", 1},   {";", "", ";", 1},
       {"", "abc", "abc", 0},   {" \t", "a", "a \t", 1},
   };
-  for (const auto& c : kCases) {
-    EXPECT_EQ((Edited{c.after, c.count}),
-              Edit(ApplyAddChars, &RunCounters::AddCharsCount, c.before,
-                   [&](OptionSet& o) { o.SetParameterValue(Param::kAddText, c.param); }))
-        << "'" << c.param << "' to '" << c.before << "'";
-  }
+  ExpectEdits(ApplyAddChars, &RunCounters::AddCharsCount, kCases,
+              [](OptionSet& o, const auto& c) { o.SetParameterValue(Param::kAddText, c.param); });
 }
 
 TEST(RemoveCharsTest, Lines) {
@@ -88,12 +77,9 @@ TEST(RemoveCharsTest, Lines) {
       {"abc", "xbc", "xbc", 0}, {"abc", "abx", "abx", 0},  {";", "", "", 0},
       {"", "abc", "abc", 0},    {"C", "abc", "abc", 0},
   };
-  for (const auto& c : kCases) {
-    EXPECT_EQ((Edited{c.after, c.count}),
-              Edit(ApplyRemoveChars, &RunCounters::RemoveCharsCount, c.before,
-                   [&](OptionSet& o) { o.SetParameterValue(Param::kRemoveText, c.param); }))
-        << "'" << c.param << "' from '" << c.before << "'";
-  }
+  ExpectEdits(
+      ApplyRemoveChars, &RunCounters::RemoveCharsCount, kCases,
+      [](OptionSet& o, const auto& c) { o.SetParameterValue(Param::kRemoveText, c.param); });
 }
 
 TEST(NumbersTabTest, Lines) {
@@ -115,11 +101,7 @@ TEST(NumbersTabTest, Lines) {
       {"", "", 0},
       {"a1 x", "a1 x", 0},
   };
-  for (const auto& c : kCases) {
-    EXPECT_EQ((Edited{c.after, c.count}),
-              Edit(ApplyNumbersTab, &RunCounters::NumbersTabCount, c.before))
-        << "'" << c.before << "'";
-  }
+  ExpectEdits(ApplyNumbersTab, &RunCounters::NumbersTabCount, kCases);
 }
 
 TEST(LetterModeTest, Lines) {
@@ -139,11 +121,7 @@ TEST(LetterModeTest, Lines) {
       {"A", "A", 0},
       {"", "", 0},
   };
-  for (const auto& c : kCases) {
-    EXPECT_EQ((Edited{c.after, c.count}),
-              Edit(ApplyLetterMode, &RunCounters::LetterModeCount, c.before))
-        << "'" << c.before << "'";
-  }
+  ExpectEdits(ApplyLetterMode, &RunCounters::LetterModeCount, kCases);
 }
 
 TEST(InsertTabTest, Lines) {
@@ -161,11 +139,7 @@ TEST(InsertTabTest, Lines) {
       {"", "", 0},
       {"x 1 y", "x 1 y", 0},
   };
-  for (const auto& c : kCases) {
-    EXPECT_EQ((Edited{c.after, c.count}),
-              Edit(ApplyInsertTab, &RunCounters::InsertTabCount, c.before))
-        << "'" << c.before << "'";
-  }
+  ExpectEdits(ApplyInsertTab, &RunCounters::InsertTabCount, kCases);
 }
 
 TEST(FirstSpaceToTabTest, Lines) {
@@ -192,12 +166,9 @@ TEST(FirstSpaceToTabTest, Lines) {
       {2, "a\t\t", "a\t\t\t", 1},
       {3, "a b\tc d\te f", "a b\tc d\te f", 0},
   };
-  for (const auto& c : kCases) {
-    EXPECT_EQ((Edited{c.after, c.count}),
-              Edit(ApplyFirstSpaceToTab, &RunCounters::FirstSpaceToTabCount, c.before,
-                   [&](OptionSet& o) { o.SetParameterValue(Param::kTabNumber, c.tabNumber); }))
-        << c.tabNumber << ": '" << c.before << "'";
-  }
+  ExpectEdits(
+      ApplyFirstSpaceToTab, &RunCounters::FirstSpaceToTabCount, kCases,
+      [](OptionSet& o, const auto& c) { o.SetParameterValue(Param::kTabNumber, c.tabNumber); });
 }
 
 // A line emptied by "/R:c" reaches the later edits of the series as empty.

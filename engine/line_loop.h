@@ -5,9 +5,9 @@
 // callgrind before and after any change here.
 #pragma once
 
+#include "engine/option_table.h"
 #include "engine/removal_rules.h"
 #include "engine/run.h"
-#include "options/option_table.h"
 #include "options/run_state.h"
 #include "platform/text_file.h"
 

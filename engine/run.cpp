@@ -4,9 +4,9 @@
 
 #include "engine/html_export.h"
 #include "engine/line_loop.h"
+#include "engine/option_table.h"
 #include "engine/removal_rules.h"
 #include "options/file_slots.h"
-#include "options/option_table.h"
 #include "options/state_display.h"
 #include "platform/toolkit.h"
 

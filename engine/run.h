@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "options/option_table.h"
+#include "engine/option_table.h"
 #include "options/run_state.h"
 
 namespace quill {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "options/option_table.h"
+#include "engine/option_table.h"
 #include "options/run_state.h"
 #include "platform/text_file.h"
 

@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/counter_report.h"
+#include "engine/option_table.h"
 #include "gtest/gtest.h"
-#include "options/counter_report.h"
-#include "options/option_table.h"
 #include "tests/run_fixture.h"
 
 namespace quill {
@@ -24,9 +24,15 @@ struct Switch {
   const char* value2 = nullptr;
 };
 
+const OptionRow* RowOf(std::string_view switchText) {
+  for (const OptionRow& row : kOptionRows)
+    if (switchText == row.switchText) return &row;
+  return nullptr;
+}
+
 void Apply(OptionSet& o, const std::vector<Switch>& switches) {
   for (const Switch& sw : switches) {
-    const OptionRow* row = FindOption(sw.text);
+    const OptionRow* row = RowOf(sw.text);
     ASSERT_NE(nullptr, row) << sw.text;
     o.*row->flag = true;
     if (row->implies != nullptr) o.*row->implies = true;
@@ -128,7 +134,8 @@ TEST(SampleRun, SameAsTheFileRunForEveryExample) {
 
       EXPECT_EQ(fileOutput, result.output);
       EXPECT_EQ(fileSecond, result.second);
-      EXPECT_EQ(CounterReport(f.s), CounterReport(*sample));
+      EXPECT_EQ(CounterReport(f.s.counters, f.s.options),
+                CounterReport(sample->counters, sample->options));
       EXPECT_EQ(f.s.counters.InputLineCount, static_cast<int64_t>(result.lineCount));
     }
   }

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "engine/option_table.h"
 #include "options/command_line.h"
-#include "options/option_table.h"
 #include "platform/str_to_int.h"
 #include "tests/fakes.h"
 
@@ -57,7 +57,7 @@ void CheckParameters(const quill::OptionSet& o) {
 }
 
 bool AnyFlagOn(const quill::OptionSet& o) {
-  for (const quill::OptionRow& row : quill::OptionTable())
+  for (const quill::OptionRow& row : quill::kOptionRows)
     if (o.*row.flag) return true;
   return false;
 }

@@ -1,7 +1,7 @@
 // The processing run on random input. The first bytes choose the options:
 //
-//   bytes 0-3   flags, bit i switching on the option of row i of the option
-//               table ("/Q" aside, which would only end the program)
+//   bytes 0-3   flags, bit i switching on the i-th option of the report
+//               order ("/Q" aside, which would only end the program)
 //   byte 4      toggle period: when not 0, every this many event pumps (one
 //               per line) the flags of bytes 5-8 are flipped, as a user
 //               clicking check boxes during the run would
@@ -28,8 +28,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/option_table.h"
 #include "engine/run.h"
-#include "options/option_table.h"
 #include "tests/fakes.h"
 #include "tests/temp_dir.h"
 
@@ -44,8 +44,8 @@ using quill::RunCounters;
 const std::vector<bool OptionSet::*>& Flags() {
   static const std::vector<bool OptionSet::*> kFlags = [] {
     std::vector<bool OptionSet::*> flags;
-    for (const quill::OptionRow& row : quill::OptionTable())
-      if (row.flag != &OptionSet::QuitAtEnd) flags.push_back(row.flag);
+    for (const quill::OptionRow* row : quill::ReportOrder())
+      if (row->flag != &OptionSet::QuitAtEnd) flags.push_back(row->flag);
     return flags;
   }();
   return kFlags;
@@ -88,7 +88,7 @@ struct CounterWatch {
   std::vector<int64_t RunCounters::*> counters = [] {
     std::vector<int64_t RunCounters::*> all = {
         &RunCounters::InputLineCount, &RunCounters::OutputLineCount, &RunCounters::LinesCutCount};
-    for (const quill::OptionRow& row : quill::OptionTable())
+    for (const quill::OptionRow& row : quill::kOptionRows)
       if (quill::OwnsCounter(row)) all.push_back(row.counter);
     return all;
   }();

@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <string_view>
 
-#include "options/option_table.h"
 #include "options/state_display.h"
 #include "platform/toolkit.h"
 
@@ -102,8 +101,8 @@ std::string DecodeText(const std::string& optionsText, int p, int* end) {
 
 // What the command line matches of a switch: its letters and ":" up to the
 // first lower-case placeholder ("RW:" of "/RW:c", "CC" of "/CCc1:c2").
-std::string_view SwitchLetters(const OptionRow& row) {
-  std::string_view text = row.switchText + 1;
+std::string_view SwitchLetters(const OptionSwitch& row) {
+  std::string_view text = row.text + 1;
   size_t n = 0;
   while (n < text.size() && ((text[n] >= 'A' && text[n] <= 'Z') || text[n] == ':')) ++n;
   return text.substr(0, n);
@@ -111,7 +110,7 @@ std::string_view SwitchLetters(const OptionRow& row) {
 
 // Whether the switch at `i` starts with `letters`, in any case. A code
 // switch needs a digit right behind its letters.
-bool Matches(const std::string& text, int i, const OptionRow& row) {
+bool Matches(const std::string& text, int i, const OptionSwitch& row) {
   const std::string_view letters = SwitchLetters(row);
   for (size_t k = 0; k < letters.size(); ++k) {
     if (UpperAscii(At(text, i + 1 + int(k))) != letters[k]) return false;
@@ -125,9 +124,10 @@ bool Matches(const std::string& text, int i, const OptionRow& row) {
 // longest start of the switch acts ("/DF:s" rather than "/D"). False for a
 // switch that matches none. Marks what it read: the "/", the letters that
 // decided ("/DI" two, "/LIST" one) and the argument with what ended it.
-bool ApplySwitch(OptionSet& o, const std::string& text, int i, ReadMarks& marks) {
-  const OptionRow* best = nullptr;
-  for (const OptionRow& row : OptionTable()) {
+bool ApplySwitch(Switches switches, OptionSet& o, const std::string& text, int i,
+                 ReadMarks& marks) {
+  const OptionSwitch* best = nullptr;
+  for (const OptionSwitch& row : switches) {
     if (Matches(text, i, row) &&
         (best == nullptr || SwitchLetters(row).size() > SwitchLetters(*best).size()))
       best = &row;
@@ -160,11 +160,11 @@ bool ApplySwitch(OptionSet& o, const std::string& text, int i, ReadMarks& marks)
 // Scans `optionsText` (already ending in its two spaces) into `o`; calls
 // `unknown` with the position of each switch that matches none.
 template <typename Unknown>
-ReadMarks Scan(OptionSet& o, const std::string& optionsText, Unknown unknown) {
+ReadMarks Scan(Switches switches, OptionSet& o, const std::string& optionsText, Unknown unknown) {
   ReadMarks marks(optionsText.size());
   const int length = static_cast<int>(optionsText.size());
   for (int i = 1; i <= length - 1; ++i) {
-    if (At(optionsText, i) == '/' && !ApplySwitch(o, optionsText, i, marks)) unknown(i);
+    if (At(optionsText, i) == '/' && !ApplySwitch(switches, o, optionsText, i, marks)) unknown(i);
   }
   return marks;
 }
@@ -174,8 +174,8 @@ bool Exists(const std::string& name) {
   return ::stat(name.c_str(), &st) == 0;
 }
 
-void ShowSyntaxMessage(ProgramState& s, const std::string& detail) {
-  s.display->ShowMemo(HelpLines());
+void ShowSyntaxMessage(ProgramState& s, Switches switches, const std::string& detail) {
+  s.display->ShowMemo(HelpLines(switches));
   s.toolkit->ShowMessage(MessageKind::kSyntax,
                          detail.empty() ? kSyntaxMessage : kSyntaxMessage + (" " + detail));
   s.display->HideMemo();
@@ -183,17 +183,12 @@ void ShowSyntaxMessage(ProgramState& s, const std::string& detail) {
 
 }  // namespace
 
-const std::vector<std::string>& HelpLines() {
-  static const std::vector<std::string> kLines = [] {
-    std::vector<std::string> lines = {"Work on text files (.TXT)",
-                                      "QUILLSED input_file output_file [/option]"};
-    const auto table = OptionTable();
-    lines.resize(lines.size() + table.size());
-    for (const OptionRow& row : table) lines[2 + row.helpPlace] = row.help;
-    lines.push_back("   -     as input_file: standard input; as output_file: standard output");
-    return lines;
-  }();
-  return kLines;
+std::vector<std::string> HelpLines(Switches switches) {
+  std::vector<std::string> lines = {"Work on text files (.TXT)",
+                                    "QUILLSED input_file output_file [/option]"};
+  for (const OptionSwitch& row : switches) lines.push_back(row.help);
+  lines.push_back("   -     as input_file: standard input; as output_file: standard output");
+  return lines;
 }
 
 const std::vector<std::string>& LongOptionLines() {
@@ -258,7 +253,7 @@ LongOptions ReadLongOptions(const std::vector<std::string>& args) {
   return lo;
 }
 
-bool ParseCommandLine(ProgramState& s) {
+bool ParseCommandLine(ProgramState& s, Switches switches) {
   if (s.args.size() < 4) return true;
 
   std::string optionsText;
@@ -273,9 +268,9 @@ bool ParseCommandLine(ProgramState& s) {
 
   bool understood = true;
   std::vector<int> unknown;
-  const ReadMarks marks = Scan(s.options, optionsText, [&](int i) {
+  const ReadMarks marks = Scan(switches, s.options, optionsText, [&](int i) {
     unknown.push_back(i);
-    ShowSyntaxMessage(s, "");
+    ShowSyntaxMessage(s, switches, "");
   });
   understood = unknown.empty();
   // A parameter that is a file (a path among the options, a glob that
@@ -292,9 +287,9 @@ bool ParseCommandLine(ProgramState& s) {
     for (size_t c = 0; c < parameter.size() && !anyRead; ++c)
       anyRead = marks.Read(starts[k] + int(c));
     if (Exists(parameter)) {
-      ShowSyntaxMessage(s, "\"" + parameter + "\" is a file, not an option.");
+      ShowSyntaxMessage(s, switches, "\"" + parameter + "\" is a file, not an option.");
     } else if (!anyRead) {
-      ShowSyntaxMessage(s, "\"" + parameter + "\" is not an option.");
+      ShowSyntaxMessage(s, switches, "\"" + parameter + "\" is not an option.");
     } else {
       continue;
     }
@@ -303,12 +298,12 @@ bool ParseCommandLine(ProgramState& s) {
   return understood;
 }
 
-bool ReadsAsOptions(const std::string& parameter) {
+bool ReadsAsOptions(const std::string& parameter, Switches switches) {
   if (parameter.empty() || parameter[0] != '/') return false;
   OptionSet scratch;
   const std::string text = " " + parameter + "  ";
   bool known = true;
-  const ReadMarks marks = Scan(scratch, text, [&](int) { known = false; });
+  const ReadMarks marks = Scan(switches, scratch, text, [&](int) { known = false; });
   for (size_t c = 0; c < parameter.size() && known; ++c) known = marks.Read(2 + int(c));
   return known;
 }
@@ -338,9 +333,9 @@ int HexDigitValue(char c) {
   return 0;
 }
 
-void ShowHelpText(ProgramState& s, bool syntaxMessage) {
-  if (syntaxMessage) return ShowSyntaxMessage(s, "");
-  s.display->ShowMemo(HelpLines());
+void ShowHelpText(ProgramState& s, Switches switches, bool syntaxMessage) {
+  if (syntaxMessage) return ShowSyntaxMessage(s, switches, "");
+  s.display->ShowMemo(HelpLines(switches));
 }
 
 }  // namespace quill

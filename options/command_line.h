@@ -4,15 +4,34 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "options/option_set.h"
 #include "options/run_state.h"
 
 namespace quill {
 
-// The help lines: usage, then one line per option.
-const std::vector<std::string>& HelpLines();
+// One option as the command line and the help text know it. The option
+// table (engine/option_table.h) gives them all, in the help text's order,
+// and calls the functions below with them.
+struct OptionSwitch {
+  // As the help text writes it; its letters up to the first lower-case
+  // placeholder are what the command line matches ("RW:" of "/RW:c").
+  const char* text = nullptr;
+  bool OptionSet::*flag = nullptr;
+  // Switched on with it ("/DI" is a kind of "/D"), or null.
+  bool OptionSet::*implies = nullptr;
+  // The parameter the switch sets ("/CCc1:c2" sets Code1, then Code2).
+  std::optional<Param> param;
+  const char* help = nullptr;
+};
+using Switches = std::span<const OptionSwitch>;
+
+// The help lines: usage, then the help line of each switch.
+std::vector<std::string> HelpLines(Switches switches);
 // The long options' lines, which "--help" prints after the help lines.
 const std::vector<std::string>& LongOptionLines();
 
@@ -43,12 +62,12 @@ LongOptions ReadLongOptions(const std::vector<std::string>& args);
 // a parameter that names an existing file or of which the scan read nothing
 // (neither a switch nor the continuation of a quoted argument). False when
 // any syntax message was shown: then nothing may be written.
-bool ParseCommandLine(ProgramState& s);
+bool ParseCommandLine(ProgramState& s, Switches switches);
 
 // Whether `parameter` begins with "/" and the scan reads every character of
 // it as a known switch or its argument ("/E", "/E/A:x"): as a file name it is
 // more likely options typed where the output's name belongs.
-bool ReadsAsOptions(const std::string& parameter);
+bool ReadsAsOptions(const std::string& parameter, Switches switches);
 
 // Decoders over an options text, positions 1-based; a position beyond the
 // end reads as a zero byte.
@@ -58,6 +77,6 @@ int HexDigitValue(char c);
 
 // Fills the help panel with the help lines and shows it; with `syntaxMessage`, shows
 // the syntax message box and hides the memo again afterwards.
-void ShowHelpText(ProgramState& s, bool syntaxMessage);
+void ShowHelpText(ProgramState& s, Switches switches, bool syntaxMessage);
 
 }  // namespace quill

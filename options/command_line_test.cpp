@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/option_table.h"
 #include "options/state_display.h"
 #include "platform/toolkit.h"
 
@@ -89,7 +90,7 @@ class CommandLineTest : public testing::Test {
   void Parse(const std::vector<std::string>& options) {
     s_->args = {"/opt/quill/quillsed", "in.txt", "out.txt"};
     s_->args.insert(s_->args.end(), options.begin(), options.end());
-    ParseCommandLine(*s_);
+    ParseCommandLine(*s_, OptionSwitches());
   }
 
   std::vector<std::string> log_;
@@ -326,14 +327,14 @@ TEST_F(CommandLineTest, ShowsJoinedParametersUnchanged) {
 
 TEST_F(CommandLineTest, TwoParametersScanNothing) {
   s_->args = {"/opt/quill/quillsed", "in/N.txt", "out.txt"};
-  ParseCommandLine(*s_);
+  ParseCommandLine(*s_, OptionSwitches());
   EXPECT_FALSE(display_.commandLine.has_value());
   EXPECT_EQ("", FlagsOn(s_->options));
 }
 
 TEST_F(CommandLineTest, FileParametersAreNotScanned) {
   s_->args = {"/opt/quill/quillsed", "/tmp/in.txt", "/tmp/out.txt", "/E"};
-  ParseCommandLine(*s_);
+  ParseCommandLine(*s_, OptionSwitches());
   EXPECT_EQ("RemoveEmpty", FlagsOn(s_->options));
   EXPECT_EQ(0, toolkit_.syntaxMessages);
 }
@@ -344,7 +345,7 @@ TEST_F(CommandLineTest, UnknownSwitchShowsHelpWhileMessageIsOpen) {
   Parse({"/X", "/N"});
   EXPECT_TRUE(memoShownDuringMessage);
   EXPECT_FALSE(display_.memoVisible);
-  EXPECT_EQ(HelpLines(), display_.memo);
+  EXPECT_EQ(HelpLines(OptionSwitches()), display_.memo);
   EXPECT_TRUE(toolkit_.syntaxShown());
   const std::vector<std::string> kExpected = {
       "memo", "message:Help: please verify the correct syntax on the command line!", "hide"};
@@ -451,15 +452,15 @@ TEST(ReadsAsOptionsTest, WholeParameterReadAsKnownSwitches) {
 }
 
 TEST_F(CommandLineTest, ShowHelpTextWithoutMessageLeavesMemoShown) {
-  ShowHelpText(*s_, false);
+  ShowHelpText(*s_, OptionSwitches(), false);
   EXPECT_EQ(std::vector<std::string>{"memo"}, log_);
   EXPECT_TRUE(display_.memoVisible);
-  EXPECT_EQ(HelpLines(), display_.memo);
+  EXPECT_EQ(HelpLines(OptionSwitches()), display_.memo);
   EXPECT_FALSE(toolkit_.syntaxShown());
 }
 
 TEST(HelpLinesTest, Lines) {
-  const std::vector<std::string>& lines = HelpLines();
+  const std::vector<std::string>& lines = HelpLines(OptionSwitches());
   ASSERT_EQ(28u, lines.size());
   EXPECT_EQ("Work on text files (.TXT)", lines[0]);
   EXPECT_EQ("QUILLSED input_file output_file [/option]", lines[1]);

@@ -1,6 +1,5 @@
 #include "options/option_set.h"
 
-#include "options/option_table.h"
 #include "platform/str_to_int.h"
 
 namespace quill {
@@ -18,17 +17,21 @@ ParamKind KindOf(Param p) {
   }
 }
 
-OptionSet::OptionSet() {
-  // The boxes' design texts: the first text-form set at start-up differs from
-  // these, so every rule runs once.
+const char* DesignText(Param p) {
   static const char* const kDesignText[kParamCount] = {";", ";", "1",     "-",   ";",
                                                        "2", ";", "Edit8", "206", "206"};
-  for (int i = 0; i < kParamCount; ++i) params[i].textForm = kDesignText[i];
+  return kDesignText[int(p)];
+}
+
+OptionSet::OptionSet() {
+  // The first text-form set at start-up differs from the design texts, so
+  // every rule runs once.
+  for (int i = 0; i < kParamCount; ++i) params[i].textForm = DesignText(Param(i));
   ResetToStart();
 }
 
 void OptionSet::ResetToStart() {
-  for (const OptionRow& row : OptionTable()) this->*row.flag = false;
+  static_cast<OptionFlags&>(*this) = OptionFlags{};
   for (auto& p : params) {
     p.text.clear();
     p.number = 0;

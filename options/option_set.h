@@ -35,7 +35,11 @@ struct Parameter {
   int32_t number = 0;
 };
 
-struct OptionSet {
+// The parameter's text form as its box is designed, before start-up sets it.
+const char* DesignText(Param p);
+
+// One flag an option: whether it is on.
+struct OptionFlags {
   bool NumbersTab = false;        // /N
   bool LetterMode = false;        // /L
   bool InsertTab = false;         // /I
@@ -61,7 +65,9 @@ struct OptionSet {
   bool ConvertCode = false;       // /CCc1:c2
   bool StopMessage = false;       // /S
   bool QuitAtEnd = false;         // /Q
+};
 
+struct OptionSet : OptionFlags {
   std::array<Parameter, kParamCount> params;
 
   // Called whenever a parameter's text form changes, so the window can show it.

@@ -12,8 +12,9 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
-#include "options/option_table.h"
+#include "engine/option_table.h"
 
 namespace quill::testing {
 
@@ -73,6 +74,23 @@ inline Edited EditedOf(const LineState& s, int64_t RunCounters::*counter) {
 inline Edited Edit(Apply edit, int64_t RunCounters::*counter, std::string_view line,
                    const OptionSetup& setup = {}) {
   return EditedOf(*RunEdit(edit, line, setup), counter);
+}
+
+// The expect loop of an edit's table: each case's `before` goes through
+// `edit`, after `setup(options, case)` when one is given, and must come out
+// as the case's `after` with its `count`, not cut (cases that cut have tests
+// of their own).
+template <class Cases, class Setup = std::nullptr_t>
+void ExpectEdits(Apply edit, int64_t RunCounters::*counter, const Cases& cases,
+                 Setup setup = nullptr) {
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "line '" << c.before << "'");
+    OptionSetup options;
+    if constexpr (!std::is_null_pointer_v<Setup>) options = [&](OptionSet& o) { setup(o, c); };
+    const auto s = RunEdit(edit, c.before, options);
+    EXPECT_EQ((Edited{c.after, c.count}), EditedOf(*s, counter));
+    EXPECT_FALSE(s->line.cut);
+  }
 }
 
 }  // namespace quill::testing

@@ -1,11 +1,13 @@
 #include "ui/form.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <span>
 
+#include "engine/option_table.h"
 #include "engine/run.h"
 #include "options/command_line.h"
-#include "options/option_table.h"
 #include "platform/data_dir.h"
 
 namespace quill {
@@ -15,122 +17,61 @@ namespace {
 // Rows are 16 pixels apart: check boxes 17 high (as designed), parameter
 // boxes one pixel above the row and 17 high so they fit between two rows.
 constexpr int kRowHeight = 17;
-constexpr int kCounterWidth = 56;  // ten digits
 
-// A check box, label or parameter box: its number, where it stands, its
-// caption or first text, and the option whose flag it shows or whose count
-// it shows (none for the others).
+// The controls that show no option: where they stand and their first text.
 struct ControlDesign {
-  int n, left, top, width;
-  const char* text;
-  const char* option = nullptr;
-};
-
-// Widths fit the caption in Liberation Sans Narrow 8 pt with room to spare,
-// so the counter label can stand right after "Changed:".
-constexpr ControlDesign kCheckBoxDesign[] = {
-    {1, 16, 80, 497,
-     "/N separate Numbers by tab: 1.2<spaces>text or 1:3<spaces>text => 1.2<tab>text; "
-     "beginning of a line only. Changed:",
-     "/N"},
-    {2, 16, 96, 459,
-     "/L LetterMode: <letter><tab><nb><space><nb><remain> => "
-     "<letter><space><nb><space><nb>. Changed: ",
-     "/L"},
-    {3, 16, 112, 408,
-     "/I skip numbers and Insert tab: <space><space><nb>text => <space><tab><nb>text. "
-     "Changed:",
-     "/I"},
-    {14, 16, 128, 91, "/Q quit program", "/Q"},
-    {5, 16, 144, 164, "/S stop at the end: show message", "/S"},
-    {6, 16, 160, 243, "/A:c add characters at the end of every line. Changed:", "/A:c"},
-    {7, 16, 192, 261, "/R:c remove characters at the end of every line. Changed: ", "/R:c"},
-    {18, 16, 216, 277, "/RT:c remove line then text starts from pos. 1 in line. Changed:", "/RT:c"},
-    {16, 16, 240, 338,
-     "/RW:c remove line when word in line. 'word1<space>word2<%hh>'. Changed:", "/RW:c"},
-    {17, 16, 264, 245, "/RLn remove line then length of first word till tab is <=: ", "/RLn"},
-    {15, 16, 280, 274, "/RS remove line that contains only spaces or tabs. Removed: ", "/RS"},
-    {8, 16, 296, 163, "/E remove empty lines. Removed:", "/E"},
-    {9, 16, 312, 166, "/D remove double lines. Removed:", "/D"},
-    {10, 16, 328, 398,
-     "/DI remove double lines + ignore double spaces, spaces before tab, spaces at the end of "
-     "line",
-     "/DI"},
-    {12, 16, 352, 258, "/RFn replace first <space> (if any) to <tab> before <tab>: ", "/RFn"},
-    {19, 16, 376, 249, "/RA remove \" if one element (between tabs). Changed: ", "/RA"},
-    {13, 16, 400, 263, "/DF:s. Divide a File in 2 parts: s = separator text. Changed:", "/DF:s"},
-    {20, 16, 424, 325,
-     "/RP:c remove partial code starting from pos. 1 in line (like 'a - '). Changed: ", "/RP:c"},
-    {21, 16, 440, 433,
-     "/RC remove in each column spaces at the end of a column (column are separated by tabs). "
-     "Changed:",
-     "/RC"},
-    {11, 16, 456, 269, "/T convert table to HTML (R<tab>G<tab>B<tab>text<tab>...)", "/T"},
-    {22, 528, 208, 187, "/CA convert text from Ascii DOS to Ansi:", "/CA"},
-    {23, 528, 232, 140, "/CE convert Eq (=) to <tab>:", "/CE"},
-    {24, 528, 256, 182, "/CI convert: Insert last non empty item:", "/CI"},
-    {25, 528, 280, 198, "/CT convert: put Term always to first place:", "/CT"},
-    {26, 528, 304, 164, "/CCc1:c2 convert code1 to code2:", "/CCc1:c2"},
-    {4, 688, 424, 93, "INI file was read"},
-    {27, 688, 456, 139, "show command line options"},
-
-};
-
-// A counter label stands right after its caption's "Changed:".
-constexpr ControlDesign kLabelDesign[] = {
-    {1, 104, 8, 744, "Label1"},
-    {2, 104, 24, 744, "Label2"},
-    {7, 16, 48, 84, "Input lines:"},
-    {5, 104, 48, 744, "InputLineCount"},
-    {8, 16, 64, 84, "Output lines:"},
-    {3, 104, 64, 200, "OutputLineCount"},
-    {6, 515, 80, kCounterWidth, "Label6", "/N"},
-    {11, 477, 96, kCounterWidth, "Label11", "/L"},
-    {14, 426, 112, kCounterWidth, "Label14", "/I"},
-    {12, 261, 160, kCounterWidth, "Label12", "/A:c"},
-    {13, 279, 192, kCounterWidth, "Label13", "/R:c"},
-    {24, 295, 216, kCounterWidth, "Label24", "/RT:c"},
-    {21, 356, 240, kCounterWidth, "Label21", "/RW:c"},
-    {22, 307, 264, 42, "Changed:"},
-    {23, 351, 264, kCounterWidth, "Label23", "/RLn"},
-    {20, 292, 280, kCounterWidth, "Label20", "/RS"},
-    {15, 181, 296, kCounterWidth, "Label15", "/E"},
-    {16, 184, 312, kCounterWidth, "Label16", "/D"},
-    {17, 320, 352, 42, "Changed:"},
-    {10, 364, 352, kCounterWidth, "Label10", "/RFn"},
-    {25, 267, 376, kCounterWidth, "Label25", "/RA"},
-    {18, 281, 400, kCounterWidth, "Label18", "/DF:s"},
-    {19, 465, 400, 383, "Label19"},
-    {26, 343, 424, kCounterWidth, "Label26", "/RP:c"},
-    {27, 451, 440, kCounterWidth, "Label27", "/RC"},
-    {28, 784, 208, kCounterWidth, "Label28", "/CA"},
-    {29, 784, 232, kCounterWidth, "Label29", "/CE"},
-    {30, 784, 256, kCounterWidth, "Label30", "/CI"},
-    {31, 784, 280, kCounterWidth, "Label31", "/CT"},
-    {32, 784, 304, kCounterWidth, "Label32", "/CCc1:c2"},
-    {9, 16, 480, 70, "Command line:"},
-    {4, 88, 480, 760, "Label4"},
-};
-
-// A parameter box and the parameter it shows.
-struct EditDesign {
-  int n;
-  Param param;
-  int left, top, width;
+  GridControl control;
   const char* text;
 };
-constexpr EditDesign kEditDesign[] = {
-    {1, Param::kAddText, 319, 159, 120, ";"},
-    {2, Param::kRemoveText, 337, 191, 120, ";"},
-    {7, Param::kStartText, 353, 215, 120, ";"},
-    {5, Param::kRemoveWords, 414, 239, 108, ";"},
-    {6, Param::kFirstWordLimit, 263, 263, 40, "2"},
-    {3, Param::kTabNumber, 276, 351, 40, "1"},
-    {4, Param::kSeparatorText, 339, 399, 120, "-"},
-    {8, Param::kPartialText, 401, 423, 120, "Edit8"},
-    {9, Param::kCode1, 698, 303, 38, "206"},
-    {10, Param::kCode2, 740, 303, 38, "206"},
+
+constexpr ControlDesign kOtherBoxes[] = {
+    {{Form::kIniReadBox, 688, 424, 93}, "INI file was read"},
+    {{Form::kHelpBox, 688, 456, 139}, "show command line options"},
 };
+
+constexpr ControlDesign kOtherLabels[] = {
+    {{Form::kInputNameLabel, 104, 8, 744}, "Label1"},
+    {{Form::kOutputNameLabel, 104, 24, 744}, "Label2"},
+    {{7, 16, 48, 84}, "Input lines:"},
+    {{Form::kInputCountLabel, 104, 48, 744}, "InputLineCount"},
+    {{8, 16, 64, 84}, "Output lines:"},
+    {{Form::kOutputCountLabel, 104, 64, 200}, "OutputLineCount"},
+    {{Form::kSecondOutputLabel, 465, 400, 383}, "Label19"},
+    {{9, 16, 480, 70}, "Command line:"},
+    {{Form::kCommandLineLabel, 88, 480, 760}, "Label4"},
+};
+
+// The numbers `pick` gives, over the option table and `others`, run from 1
+// to their count without a gap or a repeat.
+consteval bool NumberedOnce(GridControl (*pick)(const OptionRow&, int), int perRow,
+                            std::span<const ControlDesign> others, int count) {
+  std::array<int, 64> seen{};
+  auto note = [&](int n) {
+    if (n < 1 || n > count || n >= int(seen.size())) return false;
+    return seen[n]++ == 0;
+  };
+  for (const OptionRow& row : kOptionRows)
+    for (int k = 0; k < perRow; ++k)
+      if (const int n = pick(row, k).n; n != 0 && !note(n)) return false;
+  for (const ControlDesign& d : others)
+    if (!note(d.control.n)) return false;
+  for (int n = 1; n <= count; ++n)
+    if (seen[n] != 1) return false;
+  return true;
+}
+
+constexpr GridControl BoxOf(const OptionRow& row, int) { return row.box; }
+constexpr GridControl LabelOf(const OptionRow& row, int k) {
+  return k == 0 ? row.counterLabel : row.changedLabel;
+}
+constexpr GridControl EditOf(const OptionRow& row, int k) { return row.paramBoxes[k].control; }
+
+static_assert(NumberedOnce(BoxOf, 1, kOtherBoxes, Form::kCheckBoxes),
+              "check boxes are numbered 1 to kCheckBoxes, each once");
+static_assert(NumberedOnce(LabelOf, 2, kOtherLabels, Form::kLabels),
+              "labels are numbered 1 to kLabels, each once");
+static_assert(NumberedOnce(EditOf, 2, {}, Form::kEdits),
+              "parameter boxes are numbered 1 to kEdits, each once");
 
 struct ButtonDesign {
   int n, left, top, width, height;
@@ -150,14 +91,16 @@ constexpr ButtonDesign kButtonDesign[] = {
 }  // namespace
 
 Param ParamOfEdit(int n) {
-  for (const EditDesign& d : kEditDesign)
-    if (d.n == n) return d.param;
+  for (const OptionRow& row : kOptionRows)
+    for (const ParamBox& box : row.paramBoxes)
+      if (box.control.n == n) return box.param;
   return Param::kAddText;
 }
 
 int EditOfParam(Param p) {
-  for (const EditDesign& d : kEditDesign)
-    if (d.param == p) return d.n;
+  for (const OptionRow& row : kOptionRows)
+    for (const ParamBox& box : row.paramBoxes)
+      if (box.control.n != 0 && box.param == p) return box.control.n;
   return 0;
 }
 
@@ -181,36 +124,40 @@ void Form::Build() {
   for (int n = 1; n <= kButtons; ++n)
     buttons_[n] = std::make_unique<Button>("Button" + std::to_string(n));
 
-  for (const auto& d : kCheckBoxDesign) {
-    CheckBox& c = checkBox(d.n);
-    c.rect = {d.left, d.top, d.width, kRowHeight};
-    c.caption = d.text;
+  auto place = [](Control& c, const GridControl& g, int height) {
+    c.rect = {g.left, g.top, g.width, height};
+  };
+  for (const ControlDesign& d : kOtherBoxes) {
+    place(checkBox(d.control.n), d.control, kRowHeight);
+    checkBox(d.control.n).caption = d.text;
   }
-  for (const auto& d : kLabelDesign) {
-    Label& l = label(d.n);
-    l.rect = {d.left, d.top, d.width, kRowHeight};
-    l.SetText(d.text);
+  for (const ControlDesign& d : kOtherLabels) {
+    place(label(d.control.n), d.control, kRowHeight);
+    label(d.control.n).SetText(d.text);
   }
-  // The boxes and counters in the option table's order: the order in which
-  // the boxes are brought in line with the flags.
-  // Every console run builds the form: compare the switches directly rather
-  // than search the table for each design row.
-  for (const OptionRow& row : OptionTable()) {
-    const std::string_view switchText = row.switchText;
-    for (const auto& d : kCheckBoxDesign)
-      if (d.option != nullptr && d.option == switchText)
-        optionBoxes_.push_back({&row, &checkBox(d.n)});
-    for (const auto& d : kLabelDesign)
-      if (d.option != nullptr && d.option == switchText)
-        counterLabels_.push_back({row.counter, &label(d.n)});
+  for (const OptionRow& row : kOptionRows) {
+    CheckBox& box = checkBox(row.box.n);
+    place(box, row.box, kRowHeight);
+    box.caption = row.caption;
+    if (const int n = row.counterLabel.n; n != 0) {
+      place(label(n), row.counterLabel, kRowHeight);
+      label(n).SetText("Label" + std::to_string(n));
+      counterLabels_.push_back({row.counter, &label(n)});
+    }
+    if (const int n = row.changedLabel.n; n != 0) {
+      place(label(n), row.changedLabel, kRowHeight);
+      label(n).SetText("Changed:");
+    }
+    for (const ParamBox& p : row.paramBoxes) {
+      if (p.control.n == 0) continue;
+      Edit& e = edit(p.control.n);
+      place(e, p.control, kRowHeight + 1);
+      e.SetText(DesignText(p.param));
+      if (KindOf(p.param) == ParamKind::kCode) e.maxLength = 3;
+    }
   }
-  for (const auto& d : kEditDesign) {
-    Edit& e = edit(d.n);
-    e.rect = {d.left, d.top, d.width, kRowHeight + 1};
-    e.SetText(d.text);
-  }
-  edit(EditOfParam(Param::kCode1)).maxLength = 3;
-  edit(EditOfParam(Param::kCode2)).maxLength = 3;
+  // The order in which the boxes are brought in line with the flags.
+  for (const OptionRow* row : ReportOrder()) optionBoxes_.push_back({row, &checkBox(row->box.n)});
   for (const auto& d : kButtonDesign) {
     Button& b = button(d.n);
     b.rect = {d.left, d.top, d.width, d.height};
@@ -260,7 +207,7 @@ void Form::Wire() {
   CheckBox& helpBox = checkBox(kHelpBox);
   helpBox.onClick = [this, &helpBox] {
     Memo1.SetVisible(helpBox.checked());
-    if (Memo1.visible()) ShowHelpText(s_, false);
+    if (Memo1.visible()) ShowHelpText(s_, OptionSwitches(), false);
   };
 
   for (int n = 1; n <= kEdits; ++n) {

@@ -12,12 +12,25 @@
 #include <utility>
 #include <vector>
 
-#include "options/option_table.h"
+#include "engine/option_table.h"
 #include "options/run_state.h"
 #include "options/state_display.h"
 #include "platform/toolkit.h"
 
 namespace quill {
+
+// How many rows have a control in `part`.
+consteval int CountControls(GridControl OptionRow::*part) {
+  int n = 0;
+  for (const OptionRow& row : kOptionRows) n += (row.*part).n != 0;
+  return n;
+}
+consteval int CountParamBoxes() {
+  int n = 0;
+  for (const OptionRow& row : kOptionRows)
+    for (const ParamBox& box : row.paramBoxes) n += box.control.n != 0;
+  return n;
+}
 
 // Window size as designed.
 inline constexpr int kFormWidth = 863;
@@ -48,7 +61,13 @@ class Form : public StateDisplay {
   Edit& edit(int n) { return *edits_.at(n); }
   Label& label(int n) { return *labels_.at(n); }
   Button& button(int n) { return *buttons_.at(n); }
-  static constexpr int kCheckBoxes = 27, kEdits = 10, kLabels = 32, kButtons = 7;
+  // Each option's controls come from its row of the option table; the rest
+  // are the form's own.
+  static constexpr int kCheckBoxes = CountControls(&OptionRow::box) + 2;
+  static constexpr int kLabels =
+      CountControls(&OptionRow::counterLabel) + CountControls(&OptionRow::changedLabel) + 9;
+  static constexpr int kEdits = CountParamBoxes();
+  static constexpr int kButtons = 7;
 
   // The controls with a part of their own beyond showing an option.
   static constexpr int kIniReadBox = 4, kDoubleBox = 9, kIgnoreSpacesBox = 10, kDivideBox = 13,

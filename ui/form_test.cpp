@@ -23,31 +23,6 @@ using quill::testing::WriteFile;
 constexpr const char* kCancelNotice =
     "Cancel has been registered. Please wait to terminate some processes.";
 
-// The option check boxes and the flag each one shows.
-struct BoxFlag {
-  int box;
-  bool OptionSet::*flag;
-};
-constexpr BoxFlag kOptionBoxes[] = {
-    {1, &OptionSet::NumbersTab},       {2, &OptionSet::LetterMode},
-    {3, &OptionSet::InsertTab},        {5, &OptionSet::StopMessage},
-    {6, &OptionSet::AddChars},         {7, &OptionSet::RemoveChars},
-    {8, &OptionSet::RemoveEmpty},      {9, &OptionSet::RemoveDouble},
-    {10, &OptionSet::IgnoreSpaces},    {11, &OptionSet::TableToHtml},
-    {12, &OptionSet::FirstSpaceToTab}, {13, &OptionSet::DivideFile},
-    {14, &OptionSet::QuitAtEnd},       {15, &OptionSet::RemoveBlank},
-    {16, &OptionSet::RemoveWord},      {17, &OptionSet::RemoveShortFirst},
-    {18, &OptionSet::RemoveTextStart}, {19, &OptionSet::RemoveQuotes},
-    {20, &OptionSet::RemovePartial},   {21, &OptionSet::TrimColumns},
-    {22, &OptionSet::DosToAnsi},       {23, &OptionSet::EqualsToTab},
-    {24, &OptionSet::InsertLastItem},  {25, &OptionSet::TermFirst},
-    {26, &OptionSet::ConvertCode},
-};
-
-// Labels that show a counter, Label3 and Label5 included.
-constexpr int kCounterLabels[] = {3,  5,  6,  10, 11, 12, 13, 14, 15, 16, 18, 20,
-                                  21, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32};
-
 class FormTest : public ::testing::Test {
  protected:
   FormTest() : state_(std::make_unique<ProgramState>()), s(*state_), form(s, StartupSteps()) {
@@ -135,7 +110,8 @@ TEST_F(FormTest, StartWithoutParameters) {
   EXPECT_FALSE(toolkit.terminated());
   EXPECT_EQ("QUILLSED   2.4  12-VI-2008", form.title());
   EXPECT_TRUE(form.shown());
-  for (const BoxFlag& b : kOptionBoxes) EXPECT_FALSE(form.checkBox(b.box).checked()) << b.box;
+  for (const OptionRow& row : kOptionRows)
+    EXPECT_FALSE(form.checkBox(row.box.n).checked()) << row.switchText;
   EXPECT_FALSE(form.checkBox(27).checked());
   EXPECT_EQ("0", form.edit(9).text());
   EXPECT_EQ("0", form.edit(10).text());
@@ -144,7 +120,12 @@ TEST_F(FormTest, StartWithoutParameters) {
   EXPECT_EQ("1", form.edit(3).text());
   EXPECT_EQ("2", form.edit(6).text());
   for (int n : {1, 2, 4, 5, 7, 8}) EXPECT_EQ("", form.edit(n).text()) << "Edit" << n;
-  for (int n : kCounterLabels) EXPECT_EQ("0", form.label(n).text()) << "Label" << n;
+  EXPECT_EQ("0", form.label(Form::kInputCountLabel).text());
+  EXPECT_EQ("0", form.label(Form::kOutputCountLabel).text());
+  for (const OptionRow& row : kOptionRows)
+    if (row.counterLabel.n != 0) {
+      EXPECT_EQ("0", form.label(row.counterLabel.n).text()) << row.switchText;
+    }
   EXPECT_FALSE(form.Memo1.visible());
   EXPECT_EQ(in, form.label(1).text());
   EXPECT_EQ(out, form.label(2).text());
@@ -176,10 +157,11 @@ TEST_F(FormTest, CommandLineSwitchesTickTheirBoxes) {
     state->args = {"quillsed", in, out};
     state->args.insert(state->args.end(), c.switches.begin(), c.switches.end());
     FormCreate(*state);
-    for (const BoxFlag& b : kOptionBoxes) {
-      const bool expected = std::find(c.ticked.begin(), c.ticked.end(), b.box) != c.ticked.end();
-      EXPECT_EQ(expected, f.checkBox(b.box).checked()) << "CheckBox" << b.box;
-      EXPECT_EQ(expected, state->options.*b.flag) << "CheckBox" << b.box;
+    for (const OptionRow& row : kOptionRows) {
+      const int box = row.box.n;
+      const bool expected = std::find(c.ticked.begin(), c.ticked.end(), box) != c.ticked.end();
+      EXPECT_EQ(expected, f.checkBox(box).checked()) << "CheckBox" << box;
+      EXPECT_EQ(expected, state->options.*row.flag) << "CheckBox" << box;
     }
   }
 }
@@ -222,12 +204,12 @@ TEST_F(FormTest, RepeatBoxesGoTogether) {
 
 TEST_F(FormTest, EveryOptionBoxSetsItsFlag) {
   StartWithoutParameters();
-  for (const BoxFlag& b : kOptionBoxes) {
-    SCOPED_TRACE(b.box);
-    form.checkBox(b.box).SetChecked(true);
-    EXPECT_TRUE(s.options.*b.flag);
-    form.checkBox(b.box).SetChecked(false);
-    EXPECT_FALSE(s.options.*b.flag);
+  for (const OptionRow& row : kOptionRows) {
+    SCOPED_TRACE(row.switchText);
+    form.checkBox(row.box.n).SetChecked(true);
+    EXPECT_TRUE(s.options.*row.flag);
+    form.checkBox(row.box.n).SetChecked(false);
+    EXPECT_FALSE(s.options.*row.flag);
   }
 }
 
@@ -291,12 +273,12 @@ TEST_F(FormTest, HelpTextShowsHidesAndNeverDoubles) {
   CheckBox& box = form.checkBox(27);
   box.SetChecked(true);
   EXPECT_TRUE(form.Memo1.visible());
-  EXPECT_EQ(HelpLines(), form.Memo1.lines());
+  EXPECT_EQ(HelpLines(OptionSwitches()), form.Memo1.lines());
   box.SetChecked(false);
   EXPECT_FALSE(form.Memo1.visible());
   box.SetChecked(true);
   EXPECT_TRUE(form.Memo1.visible());
-  EXPECT_EQ(HelpLines(), form.Memo1.lines());
+  EXPECT_EQ(HelpLines(OptionSwitches()), form.Memo1.lines());
 }
 
 TEST_F(FormTest, CancelQuestion) {

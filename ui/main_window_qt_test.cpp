@@ -176,7 +176,7 @@ TEST_F(WindowTest, HelpTextShowsAndHides) {
   Click(window.checkBox(27));
   EXPECT_TRUE(window.memo()->isVisible());
   const QStringList lines = window.memo()->toPlainText().split('\n');
-  EXPECT_EQ(static_cast<qsizetype>(HelpLines().size()), lines.size());
+  EXPECT_EQ(static_cast<qsizetype>(HelpLines(OptionSwitches()).size()), lines.size());
   Click(window.checkBox(27));
   EXPECT_FALSE(window.memo()->isVisible());
   Click(window.checkBox(27));

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "options/counter_report.h"
-#include "options/option_table.h"
+#include "engine/counter_report.h"
+#include "engine/option_table.h"
 
 namespace quill {
 
@@ -180,7 +180,7 @@ void Preview::Update(const OptionSet& options, const std::string& outputName) {
   }
 }
 
-std::string Preview::Report() const { return CounterReport(*state_); }
+std::string Preview::Report() const { return CounterReport(state_->counters, state_->options); }
 
 std::string Preview::PageStart(size_t maxLines) const {
   const std::string_view output = result_.output;

@@ -1,18 +1,17 @@
-#include "options/counter_report.h"
+#include "engine/counter_report.h"
 
-#include "options/option_table.h"
+#include "engine/option_table.h"
 
 namespace quill {
 
-std::string CounterReport(const LineState& s) {
-  const RunCounters& c = s.counters;
+std::string CounterReport(const RunCounters& c, const OptionSet& o) {
   std::string report = "Input lines: " + std::to_string(c.InputLineCount) + "\n";
   report += "Output lines: " + std::to_string(c.OutputLineCount) + "\n";
-  for (const OptionRow& row : OptionTable()) {
-    if (!OwnsCounter(row)) continue;
-    const int64_t count = c.*row.counter;
-    if (count != 0 || CounterOn(row, s.options))
-      report += std::string(row.switchText) + ": " + std::to_string(count) + "\n";
+  for (const OptionRow* row : ReportOrder()) {
+    if (!OwnsCounter(*row)) continue;
+    const int64_t count = c.*row->counter;
+    if (count != 0 || CounterOn(*row, o))
+      report += std::string(row->switchText) + ": " + std::to_string(count) + "\n";
   }
   if (c.LinesCutCount > 0) report += "Lines cut: " + std::to_string(c.LinesCutCount) + "\n";
   if (c.ZeroByteCutCount > 0)

@@ -4,14 +4,15 @@
 
 #include <string>
 
+#include "options/option_set.h"
 #include "options/run_state.h"
 
 namespace quill {
 
 // "Input lines: N", "Output lines: N", then one line per counting option that
-// is on or counted something, in the option table's order, "Lines cut: N"
+// is on in `o` or counted something, in the report's order, "Lines cut: N"
 // when lines were cut and "Lines cut at a zero byte: N" when a zero byte cut
 // lines. Each line ends with "\n".
-std::string CounterReport(const LineState& s);
+std::string CounterReport(const RunCounters& c, const OptionSet& o);
 
 }  // namespace quill

@@ -1,0 +1,106 @@
+#include "engine/option_table.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/line_loop.h"
+#include "tests/fakes.h"
+
+namespace quill {
+namespace {
+
+TEST(OptionTableTest, RunOrder) {
+  const std::vector<std::string> expected = {
+      "/D",   "/RA",   "/RS", "/RW:c", "/RT:c", "/RLn", "/L",  "/N",  "/A:c", "/R:c",     "/I",
+      "/RFn", "/RP:c", "/RC", "/DF:s", "/T",    "/CA",  "/CE", "/CI", "/CT",  "/CCc1:c2", "/E"};
+  std::vector<std::string> order;
+  for (const OptionRow* row : RunOrder()) order.push_back(row->switchText);
+  EXPECT_EQ(expected, order);
+}
+
+// The plan takes each ticked operation into its phase, in run order, and
+// leaves out the operations whose needed text is empty.
+TEST(OptionTableTest, PlanFollowsTheFlagsInRunOrder) {
+  OptionSet o;
+  StagePlan plan;
+  BuildPlan(o, plan);
+  EXPECT_TRUE(plan.none);
+
+  o.RemoveEmpty = o.TrimColumns = o.RemoveQuotes = o.RemoveDouble = o.NumbersTab = true;
+  o.AddChars = true;  // no text: no stage
+  BuildPlan(o, plan);
+  EXPECT_FALSE(plan.none);
+  ASSERT_EQ(2, plan.removalCount);
+  EXPECT_EQ(&ApplyRemoveDouble, plan.removal[0]);
+  EXPECT_EQ(&ApplyRemoveQuotes, plan.removal[1]);
+  ASSERT_EQ(2, plan.editCount);
+  EXPECT_EQ(&ApplyNumbersTab, plan.edits[0]);
+  EXPECT_EQ(&ApplyTrimColumns, plan.edits[1]);
+  EXPECT_EQ(&ApplyRemoveEmpty, plan.emptyLine);
+
+  o.SetParameterValue(Param::kAddText, std::string_view(";"));
+  BuildPlan(o, plan);
+  ASSERT_EQ(3, plan.editCount);
+  EXPECT_EQ(&ApplyAddChars, plan.edits[1]);
+}
+
+TEST(OptionTableTest, EachStageNamesItsOption) {
+  for (const OptionRow* row : RunOrder()) EXPECT_EQ(row, OptionOfStage(row->apply));
+  EXPECT_EQ(nullptr, OptionOfStage(nullptr));
+}
+
+TEST(OptionTableTest, OneCounterOwnerEach) {
+  auto row = [](std::string_view switchText) {
+    for (const OptionRow& r : kOptionRows)
+      if (switchText == r.switchText) return &r;
+    ADD_FAILURE() << switchText;
+    return &kOptionRows[0];
+  };
+  EXPECT_TRUE(OwnsCounter(*row("/D")));
+  EXPECT_FALSE(OwnsCounter(*row("/DI")));
+  EXPECT_FALSE(OwnsCounter(*row("/T")));
+  OptionSet o;
+  o.IgnoreSpaces = true;
+  EXPECT_TRUE(CounterOn(*row("/D"), o));
+  EXPECT_FALSE(CounterOn(*row("/E"), o));
+}
+
+// Each switch typed alone turns on its own flag and what it implies, nothing
+// else: a new row whose letters clash with another's fails here.
+TEST(OptionTableTest, EachSwitchTurnsOnItsOwnFlag) {
+  for (const OptionRow& row : kOptionRows) {
+    testing::FakeToolkit toolkit;
+    testing::FakeDisplay display;
+    auto s = std::make_unique<ProgramState>();
+    s->toolkit = &toolkit;
+    s->display = &display;
+    std::string typed = row.switchText;
+    // A code switch needs its digits.
+    if (typed == "/CCc1:c2") typed = "/CC65:66";
+    s->args = {"quillsed", "in.txt", "out.txt", typed};
+    ParseCommandLine(*s, OptionSwitches());
+    EXPECT_TRUE(toolkit.messages.empty()) << typed;
+    for (const OptionRow& other : kOptionRows) {
+      const bool expected = &other == &row || other.flag == row.implies;
+      EXPECT_EQ(expected, s->options.*other.flag) << typed << " and " << other.switchText;
+    }
+  }
+}
+
+TEST(OptionTableTest, HelpLinesInHelpOrder) {
+  const std::vector<std::string> help = HelpLines(OptionSwitches());
+  // Two lines before the options, the stream name "-" after them.
+  ASSERT_EQ(2 + HelpOrder().size() + 1, help.size());
+  for (size_t k = 0; k < HelpOrder().size(); ++k) {
+    const OptionRow& row = *HelpOrder()[k];
+    EXPECT_EQ(row.help, help[2 + k]);
+    EXPECT_EQ("   " + std::string(row.switchText) + " ",
+              help[2 + k].substr(0, 4 + std::string_view(row.switchText).size()));
+  }
+}
+
+}  // namespace
+}  // namespace quill

@@ -1,0 +1,115 @@
+// The documents and scripts that list the options by hand, checked against
+// the option table, so that a new or renamed option fails here until the man
+// page, the manual, the README and the fuzz seeds know it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "engine/option_table.h"
+
+namespace quill {
+namespace {
+
+std::string Source(const std::string& path) {
+  std::ifstream in(std::string(QUILL_SOURCE_DIR) + "/" + path, std::ios::binary);
+  EXPECT_TRUE(in.good()) << path;
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The switch's letters without placeholders or ":": "RW" of "/RW:c".
+std::string Letters(std::string_view switchText) {
+  std::string letters;
+  for (char c : switchText.substr(1)) {
+    if (c >= 'a' && c <= 'z') break;
+    if (c != ':') letters += c;
+  }
+  return letters;
+}
+
+std::vector<std::string> SwitchTexts(std::span<const OptionRow* const> rows) {
+  std::vector<std::string> texts;
+  for (const OptionRow* row : rows) texts.push_back(row->switchText);
+  return texts;
+}
+
+// Every match of the first group of `pattern` in `text`, in order.
+std::vector<std::string> Matches(const std::string& text, const std::string& pattern) {
+  std::vector<std::string> found;
+  const std::regex re(pattern);
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), re); it != std::sregex_iterator();
+       ++it)
+    found.push_back((*it)[1]);
+  return found;
+}
+
+std::string Between(const std::string& text, const std::string& from, const std::string& to) {
+  const size_t begin = text.find(from);
+  EXPECT_NE(std::string::npos, begin) << from;
+  if (begin == std::string::npos) return {};
+  return text.substr(begin, text.find(to, begin) - begin);
+}
+
+// The man page lists every option under OPTIONS in the help text's order,
+// one tagged paragraph each (".BI /A: c" is "/A:c").
+TEST(DocsTest, ManPageListsTheOptionsInHelpOrder) {
+  const std::string options = Between(Source("docs/quillsed.1"), ".SH OPTIONS", "\\-\\-help");
+  std::vector<std::string> listed;
+  for (std::string entry : Matches(options, R"(\n\.TP\n\.BI? ([^\n]*))")) {
+    entry.erase(std::remove(entry.begin(), entry.end(), ' '), entry.end());
+    listed.push_back(entry);
+  }
+  EXPECT_EQ(SwitchTexts(HelpOrder()), listed);
+}
+
+// The man page's and the manual's account of the order the operations run in.
+TEST(DocsTest, RunOrderInTheManPageAndTheManual) {
+  std::vector<std::string> expected;
+  for (const OptionRow* row : RunOrder()) expected.push_back(Letters(row->switchText));
+
+  const std::string man = Between(Source("docs/quillsed.1"), "fixed order", "\n.SH");
+  std::vector<std::string> manOrder;
+  for (const std::string& line : Matches(man, R"(\n\.(?:RB|BR|B) ([^\n]*))"))
+    for (const std::string& letters : Matches(line, R"(/([A-Z]+))")) manOrder.push_back(letters);
+  // Its closing example names /A, /RC, /RS and /E again.
+  ASSERT_GE(manOrder.size(), expected.size());
+  manOrder.resize(expected.size());
+  EXPECT_EQ(expected, manOrder);
+
+  const std::string manual = Between(Source("docs/manual.html"), "<h2 id=\"run\">", "</ol>");
+  std::vector<std::string> manualOrder;
+  for (const std::string& text : Matches(manual, R"(<code>(/[^<]*)</code>)"))
+    if (text != "/DI") manualOrder.push_back(Letters(text));  // named with "/D"
+  EXPECT_EQ(expected, manualOrder);
+}
+
+TEST(DocsTest, ManualAndReadmeNameEveryOption) {
+  const std::string manual = Source("docs/manual.html");
+  const std::string split = Between(Source("README.md"), "| option | split safely?", "\n\n");
+  for (const OptionRow& row : kOptionRows) {
+    const std::string code = std::string(row.switchText);
+    // An operation has a section of its own.
+    const std::string named = row.apply != nullptr ? "<h3><code>" + code : "<code>" + code;
+    EXPECT_NE(std::string::npos, manual.find(named + "</code>")) << code;
+    EXPECT_NE(std::string::npos, split.find("`" + code + "`")) << code;
+  }
+}
+
+// fuzz/make_seeds.py numbers the flags as the run fuzz target reads them: the
+// report's order without "/Q".
+TEST(DocsTest, FuzzSeedFlagsFollowTheReportOrder) {
+  const std::string script = Source("fuzz/make_seeds.py");
+  const std::vector<std::string> flags =
+      Matches(Between(script, "FLAGS = [", "]"), R"re("([A-Z]+)")re");
+  std::vector<std::string> expected;
+  for (const OptionRow* row : ReportOrder())
+    if (row->flag != &OptionSet::QuitAtEnd) expected.push_back(Letters(row->switchText));
+  EXPECT_EQ(expected, flags);
+}
+
+}  // namespace
+}  // namespace quill
