@@ -6,9 +6,9 @@
 
 #include "app/exit_status.h"
 #include "app/startup.h"
-#include "options/command_line.h"
 #include "engine/counter_report.h"
 #include "engine/option_table.h"
+#include "options/command_line.h"
 #include "platform/console_signals.h"
 #include "platform/toolkit_console.h"
 #include "ui/form.h"

@@ -6,9 +6,9 @@
 
 #include "app/exit_status.h"
 #include "app/startup.h"
+#include "engine/counter_report.h"
 #include "engine/removal_rules.h"
 #include "engine/run.h"
-#include "engine/counter_report.h"
 #include "options/file_slots.h"
 #include "platform/console_signals.h"
 #include "platform/replace_file.h"

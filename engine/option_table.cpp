@@ -59,13 +59,6 @@ static_assert(NamesEachOnce(kRunOrder, HasOperation),
 static_assert(NamesEachOnce(kHelpOrder, AnyRow), "the help order names every option once");
 static_assert(NamesEachOnce(kReportOrder, AnyRow), "the report order names every option once");
 
-consteval bool OperationsMatchPhases() {
-  for (const OptionRow& row : kRows)
-    if ((row.apply != nullptr) != HasOperation(row)) return false;
-  return true;
-}
-static_assert(OperationsMatchPhases(), "an option has an operation exactly when it has a phase");
-
 constexpr int CountPhase(Phase phase) {
   int n = 0;
   for (const OptionRow& row : kRows) n += row.phase == phase;

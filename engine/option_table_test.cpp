@@ -47,6 +47,11 @@ TEST(OptionTableTest, PlanFollowsTheFlagsInRunOrder) {
   EXPECT_EQ(&ApplyAddChars, plan.edits[1]);
 }
 
+TEST(OptionTableTest, AnOperationExactlyWhereThereIsAPhase) {
+  for (const OptionRow& row : kOptionRows)
+    EXPECT_EQ(row.phase != Phase::kNone, row.apply != nullptr) << row.switchText;
+}
+
 TEST(OptionTableTest, EachStageNamesItsOption) {
   for (const OptionRow* row : RunOrder()) EXPECT_EQ(row, OptionOfStage(row->apply));
   EXPECT_EQ(nullptr, OptionOfStage(nullptr));
