@@ -57,11 +57,11 @@ std::string Between(const std::string& text, const std::string& from, const std:
 // The man page lists every option under OPTIONS in the help text's order,
 // one tagged paragraph each (".BI /A: c" is "/A:c").
 TEST(DocsTest, ManPageListsTheOptionsInHelpOrder) {
-  const std::string options = Between(Source("docs/quillsed.1"), ".SH OPTIONS", "\\-\\-help");
+  const std::string options = Between(Source("docs/quillsed.1"), ".SH OPTIONS", "\n.SH ");
   std::vector<std::string> listed;
   for (std::string entry : Matches(options, R"(\n\.TP\n\.BI? ([^\n]*))")) {
     entry.erase(std::remove(entry.begin(), entry.end(), ' '), entry.end());
-    listed.push_back(entry);
+    if (entry.starts_with("/")) listed.push_back(entry);  // not the long options
   }
   EXPECT_EQ(SwitchTexts(HelpOrder()), listed);
 }
