@@ -1,6 +1,6 @@
 # make run   - install what is missing (as root), build, and clean a shipped example
 # make test  - install, build and run every test (plain, sanitized, thread-sanitized, scalar,
-#              and a short fuzz pass)
+#              the core built for Windows, and a short fuzz pass)
 # make fuzz [FUZZ_SECONDS=60] - run each fuzz target for that long
 # make install [PREFIX=/usr/local] [DESTDIR=...] - build and install
 # make package - build a Debian package (prefix /usr) in build-package/
@@ -9,6 +9,7 @@
 BUILD      := build
 PKG_BUILD  := build-package
 FUZZ_BUILD := build-fuzz
+WIN_BUILD  := build-windows
 FUZZ_SECONDS ?= 60
 FUZZ_TEST_SECONDS ?= 20
 FUZZ_TARGETS := command_line run
@@ -18,12 +19,13 @@ TESTING    ?= ON
 CLANG_FORMAT ?= clang-format
 PACKAGES   := g++ cmake ninja-build pkg-config libgtest-dev clang-format \
               libbenchmark-dev qt6-base-dev libxcb1-dev xvfb xauth xdotool imagemagick fonts-liberation \
-              dpkg-dev file groff-base desktop-file-utils clang libclang-rt-dev parallel lintian
+              dpkg-dev file groff-base desktop-file-utils clang libclang-rt-dev parallel lintian \
+              g++-mingw-w64-x86-64-posix wine wine64
 BIN        := $(BUILD)/quillsed
 RUN_DIR    := $(BUILD)/run
 
 .PHONY: all deps configure build run install package test test-plain test-sanitize test-tsan \
-        test-scalar fuzz fuzz-build test-fuzz format-check clean
+        test-scalar windows fuzz fuzz-build test-fuzz format-check clean
 
 all: build
 
@@ -68,7 +70,7 @@ package: deps
 	cmake --build --preset package
 	cd $(PKG_BUILD) && cpack -G DEB
 
-test: test-plain test-sanitize test-tsan test-scalar test-fuzz format-check
+test: test-plain test-sanitize test-tsan test-scalar windows test-fuzz format-check
 
 test-plain: build
 	ctest --preset plain
@@ -79,6 +81,12 @@ test-sanitize test-tsan test-scalar: test-%: deps
 	cmake --preset $* >/dev/null
 	cmake --build --preset $*
 	ctest --preset $*
+
+# The core cross-built for 64-bit Windows with MinGW-w64, so that it stays
+# portable.
+windows: deps
+	cmake --preset windows >/dev/null
+	cmake --build --preset windows
 
 fuzz-build: deps
 	cmake --preset fuzz >/dev/null
@@ -113,4 +121,4 @@ format-check: deps
 	$(CLANG_FORMAT) --dry-run -Werror $$files
 
 clean:
-	rm -rf $(BUILD) build-sanitize build-tsan build-scalar $(PKG_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) build-sanitize build-tsan build-scalar $(PKG_BUILD) $(FUZZ_BUILD) $(WIN_BUILD)

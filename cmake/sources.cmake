@@ -24,6 +24,7 @@ set(QUILL_CORE_SOURCES
   platform/block_thread.cpp
   platform/console_signals_posix.cpp
   platform/data_dir.cpp
+  platform/data_dir_posix.cpp
   platform/files_posix.cpp
   platform/replace_file_posix.cpp
   platform/str_to_int.cpp
@@ -32,6 +33,23 @@ set(QUILL_CORE_SOURCES
   platform/toolkit_console.cpp
   ui/form.cpp
   ui/preview.cpp
+)
+
+# The Windows side of the platform seams (the POSIX side is each *_posix.cpp
+# of the lists above).
+set(QUILL_WIN_SOURCES
+  platform/data_dir_win.cpp
+)
+
+# Sources that call POSIX directly and have no Windows side: the Windows
+# build leaves them out.
+set(QUILL_POSIX_ONLY_SOURCES
+  app/console_app.cpp
+  app/startup.cpp
+  app/window_module.cpp
+  platform/block_thread.cpp
+  platform/text_file.cpp
+  platform/toolkit_console.cpp
 )
 
 set(QUILL_MAIN_SOURCES

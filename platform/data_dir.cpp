@@ -5,23 +5,31 @@
 
 namespace quill {
 
-std::string ProgramPath() {
-  std::error_code ec;
-  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::string() : exe.string();
+namespace {
+namespace fs = std::filesystem;
+
+// Names are UTF-8 strings; a path made from a plain string would read them in
+// Windows' ANSI code page.
+fs::path PathOf(const std::string& name) {
+  return fs::path(std::u8string(name.begin(), name.end()));
 }
+std::string NameOf(const fs::path& path) {
+  const std::u8string name = path.u8string();
+  return std::string(name.begin(), name.end());
+}
+}  // namespace
 
 std::vector<std::string> BesideProgram(const std::string& exePath, const std::string& relative) {
-  namespace fs = std::filesystem;
-  const fs::path dir = fs::path(exePath).parent_path();
-  return {(dir / ".." / relative).lexically_normal().string(), (dir / relative).string()};
+  const fs::path dir = PathOf(exePath).parent_path();
+  return {NameOf((dir / ".." / PathOf(relative)).lexically_normal()),
+          NameOf(dir / PathOf(relative))};
 }
 
 std::string DataDirFor(const std::string& exePath) {
   const std::vector<std::string> places = BesideProgram(exePath, "share/quillsed");
   std::error_code ec;
   for (const std::string& place : places)
-    if (std::filesystem::is_directory(place, ec)) return place;
+    if (fs::is_directory(PathOf(place), ec)) return place;
   return places.front();
 }
 

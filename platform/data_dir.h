@@ -9,8 +9,8 @@
 
 namespace quill {
 
-// The full path of the running program (/proc/self/exe); "" when it cannot
-// be read.
+// The full path of the running program, in UTF-8 (data_dir_posix.cpp,
+// data_dir_win.cpp); "" when it cannot be read.
 std::string ProgramPath();
 
 // Where `relative` stands for an executable at `exePath`, in the order to
@@ -24,7 +24,7 @@ std::vector<std::string> BesideProgram(const std::string& exePath, const std::st
 // when it exists, else the installed-layout path. Reads only the file system.
 std::string DataDirFor(const std::string& exePath);
 
-// DataDirFor the running program (/proc/self/exe); "share/quillsed" relative
+// DataDirFor the running program (ProgramPath); "share/quillsed" relative
 // to the working directory when the executable's path cannot be read.
 std::string DataDir();
 
