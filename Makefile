@@ -86,7 +86,7 @@ test-sanitize test-tsan test-scalar: test-%: deps
 # portable.
 windows: deps
 	cmake --preset windows >/dev/null
-	cmake --build --preset windows
+	cmake --build --preset windows --target quill_core
 
 fuzz-build: deps
 	cmake --preset fuzz >/dev/null

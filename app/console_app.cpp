@@ -10,6 +10,7 @@
 #include "engine/option_table.h"
 #include "options/command_line.h"
 #include "platform/console_signals.h"
+#include "platform/program_args.h"
 #include "platform/toolkit_console.h"
 #include "ui/form.h"
 
@@ -17,16 +18,15 @@ namespace quill {
 
 int RunConsoleApp(const std::vector<std::string>& args, bool quiet) {
   if (args.size() <= 1) {
-    for (const std::string& line : HelpLines()) std::fprintf(stderr, "%s\n", line.c_str());
+    for (const std::string& line : HelpLines()) PrintText(stderr, line + "\n");
     return kExitSyntax;
   }
   // With the lines on standard output, everything else goes to standard
-  // error; and a reader that goes away ends the program at once and quietly,
-  // as it ends sed, even where SIGPIPE was inherited ignored.
+  // error.
   const bool linesOnStdout = (args.size() > 2 && args[2] == kStandardStream) ||
                              (args.size() == 2 && args[1] == kStandardStream);
   std::FILE* const reportTo = linesOnStdout ? stderr : stdout;
-  if (linesOnStdout) std::signal(SIGPIPE, SIG_DFL);
+  if (linesOnStdout) EndQuietlyWhenReaderGoes();
   auto state = std::make_unique<ProgramState>();
   ProgramState& s = *state;
   ConsoleToolkit toolkit(reportTo, stderr);
@@ -46,7 +46,7 @@ int RunConsoleApp(const std::vector<std::string>& args, bool quiet) {
       StopSignalFlag());
   Form form(s, StartupSteps());
   s.runEnded = [&s, reportTo, quiet] {
-    if (!quiet) std::fputs(CounterReport(s.counters, s.options).c_str(), reportTo);
+    if (!quiet) PrintText(reportTo, CounterReport(s.counters, s.options));
     std::fflush(reportTo);
   };
   FormCreate(s);

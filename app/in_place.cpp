@@ -11,6 +11,7 @@
 #include "engine/run.h"
 #include "options/file_slots.h"
 #include "platform/console_signals.h"
+#include "platform/program_args.h"
 #include "platform/replace_file.h"
 #include "platform/text_file.h"
 #include "platform/toolkit_console.h"
@@ -94,7 +95,7 @@ bool EditFile(const std::string& programPath, const std::vector<std::string>& sw
   s.OutputFile.IsOpen = true;
   s.runEnded = [&s, &lo, &file] {
     if (lo.quiet) return;
-    std::printf("%s:\n%s", file.c_str(), CounterReport(s.counters, s.options).c_str());
+    PrintText(stdout, file + ":\n" + CounterReport(s.counters, s.options));
     std::fflush(stdout);
   };
   DoWork(s);

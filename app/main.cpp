@@ -14,22 +14,20 @@
 #include "app/version.h"
 #include "app/window_module.h"
 #include "options/command_line.h"
-#include "platform/data_dir.h"
+#include "platform/program_args.h"
 
 namespace {
 
-// The parameters as given, with the program's full path first.
-std::vector<std::string> ProgramArgs(int argc, char** argv) {
-  std::vector<std::string> args(argv, argv + argc);
-  if (std::string path = quill::ProgramPath(); !path.empty()) args[0] = std::move(path);
-  return args;
+// Turns parameters[from...], the switches, into the 8-bit text the switches
+// are read from; sets `error` for one that cannot be.
+void ToSwitchTexts(std::vector<std::string>& parameters, size_t from, std::string* error) {
+  for (size_t k = from; k < parameters.size() && error->empty(); ++k) {
+    if (!quill::ToSwitchText(&parameters[k]))
+      *error = "\"" + parameters[k] + "\" holds a character the system's code page cannot hold";
+  }
 }
 
-bool DisplayNamed() {
-  const char* display = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  return (display != nullptr && *display != 0) || (wayland != nullptr && *wayland != 0);
-}
+void Print(std::FILE* stream, const std::string& text) { quill::PrintText(stream, text + "\n"); }
 
 // QUILLSED_UI=console (or --console), a standard stream as input or output,
 // or no display named: the console. QUILLSED_UI=window forces the window,
@@ -41,39 +39,40 @@ int RunWindowOrConsole(int argc, char** argv, std::vector<std::string> args,
   const std::string choice = ui ? ui : "";
   const bool forced = choice == "window" && !lo.console;
   if (lo.console || choice == "console" || quill::NamesStandardStream(args) ||
-      (!forced && !DisplayNamed()))
+      (!forced && !quill::DisplayNamed()))
     return quill::RunConsoleApp(args, lo.quiet);
   std::string why;
   const quill::WindowModule* window = quill::LoadWindowModule(&why);
   if (window == nullptr && forced) {
-    std::fprintf(stderr, "quillsed: QUILLSED_UI=window, but %s\n", why.c_str());
+    Print(stderr, "quillsed: QUILLSED_UI=window, but " + why);
     return quill::kExitFailed;
   }
   if (window == nullptr || (!forced && !window->displayAvailable(&why))) {
-    std::fprintf(stderr, "quillsed: cannot open the window (%s); working without it\n",
-                 why.c_str());
+    Print(stderr, "quillsed: cannot open the window (" + why + "); working without it");
     return quill::RunConsoleApp(args, lo.quiet);
   }
   return window->run(argc, argv, std::move(args), quill::StartupSteps());
 }
 
 void PrintHelp() {
-  for (const std::string& line : quill::HelpLines()) std::printf("%s\n", line.c_str());
-  for (const std::string& line : quill::LongOptionLines()) std::printf("%s\n", line.c_str());
+  for (const std::string& line : quill::HelpLines()) Print(stdout, line);
+  for (const std::string& line : quill::LongOptionLines()) Print(stdout, line);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args = ProgramArgs(argc, argv);
+  std::vector<std::string> args = quill::ProgramArguments(argc, argv);
   if (args.size() == 2 && (args[1] == "-h" || args[1] == "/?")) {
     PrintHelp();
     return quill::kExitOk;
   }
-  const quill::LongOptions lo = quill::ReadLongOptions(args);
+  quill::LongOptions lo = quill::ReadLongOptions(args);
+  // Past the input's and the output's names, the switches.
+  ToSwitchTexts(lo.rest, 2, &lo.error);
+  ToSwitchTexts(lo.switches, 0, &lo.error);
   if (!lo.error.empty()) {
-    std::fprintf(stderr, "quillsed: %s\nTry 'quillsed --help' for more information.\n",
-                 lo.error.c_str());
+    Print(stderr, "quillsed: " + lo.error + "\nTry 'quillsed --help' for more information.");
     return quill::kExitSyntax;
   }
   if (lo.help) {
@@ -81,7 +80,7 @@ int main(int argc, char** argv) {
     return quill::kExitOk;
   }
   if (lo.version) {
-    std::printf("quillsed %s\n", QUILL_VERSION);
+    Print(stdout, std::string("quillsed ") + QUILL_VERSION);
     return quill::kExitOk;
   }
   // In place is a batch job over many files: the console's.

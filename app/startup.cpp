@@ -1,8 +1,5 @@
 #include "app/startup.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <system_error>
 
@@ -11,6 +8,7 @@
 #include "options/command_line.h"
 #include "options/file_slots.h"
 #include "options/state_display.h"
+#include "platform/paths.h"
 #include "platform/toolkit.h"
 
 namespace quill {
@@ -21,16 +19,11 @@ void ShowError(ProgramState& s, const std::string& text) {
   s.toolkit->ShowMessage(MessageKind::kError, text);
 }
 
-bool Exists(const std::string& name) {
-  struct stat st;
-  return ::lstat(name.c_str(), &st) == 0;
-}
-
 // The choosers' rule for names: an existing file, device or link is taken as
 // it stands ("README", "/dev/null"); a new name without "." in its file name
 // gets ".TXT" (a "." of the folder does not count).
 std::string WithDefaultExtension(std::string name) {
-  if (name == kStandardStream || Exists(name)) return name;
+  if (name == kStandardStream || NameExists(name)) return name;
   const size_t slash = name.rfind('/');
   const size_t dot = name.rfind('.');
   if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) name += ".TXT";
@@ -40,7 +33,7 @@ std::string WithDefaultExtension(std::string name) {
 // An output name that is most likely options typed where the name belongs:
 // "/E" (the scan reads it all as switches) or "-o", and no such file exists.
 bool ReadsAsOptionsNotAFile(const std::string& name) {
-  if (name == kStandardStream || Exists(name)) return false;
+  if (name == kStandardStream || NameExists(name)) return false;
   return ReadsAsOptions(name) || (name.size() > 1 && name[0] == '-');
 }
 
@@ -66,7 +59,7 @@ FileIdentity InputIdentity(const ProgramState& s) {
 
 bool ExistsAndIsNoDirectory(const std::string& name) {
   std::error_code ec;
-  const auto status = std::filesystem::status(name, ec);
+  const auto status = std::filesystem::status(PathOf(name), ec);
   return !ec && std::filesystem::exists(status) && !std::filesystem::is_directory(status);
 }
 
@@ -196,7 +189,7 @@ bool ChooseOutputFile(ProgramState& s) {
     // Creating empties the file. A name picked in the dialog may be a slip of
     // the mouse; a name given on the command line is the script's decision.
     if (!isInput && picked && ExistsAndIsNoDirectory(candidate) &&
-        !s.toolkit->ConfirmDefaultNo(std::filesystem::path(candidate).filename().string() +
+        !s.toolkit->ConfirmDefaultNo(NameOf(PathOf(candidate).filename()) +
                                      " already exists. Replace it?")) {
       continue;
     }

@@ -18,6 +18,10 @@ inline constexpr const char* kWindowModuleFile = "quillsed-window.so";
 // then `<dir>/lib/quillsed/` (the build tree).
 std::vector<std::string> WindowModulePaths(const std::string& exePath);
 
+// Whether a display is named where windows are shown (DISPLAY or
+// WAYLAND_DISPLAY); never in a build without a window.
+bool DisplayNamed();
+
 // Loads the module of the running program (/proc/self/exe) and returns
 // its entry; nullptr, with `why` saying what failed, when none is found or it
 // cannot be loaded. A loaded module stays loaded.

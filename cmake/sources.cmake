@@ -9,6 +9,7 @@ set(QUILL_CORE_SOURCES
   app/in_place.cpp
   app/startup.cpp
   app/window_module.cpp
+  app/window_module_posix.cpp
   engine/character_conversions.cpp
   engine/counter_report.cpp
   engine/field_edits.cpp
@@ -26,6 +27,7 @@ set(QUILL_CORE_SOURCES
   platform/data_dir.cpp
   platform/data_dir_posix.cpp
   platform/files_posix.cpp
+  platform/program_args_posix.cpp
   platform/replace_file_posix.cpp
   platform/str_to_int.cpp
   platform/text_file.cpp
@@ -38,18 +40,19 @@ set(QUILL_CORE_SOURCES
 # The Windows side of the platform seams (the POSIX side is each *_posix.cpp
 # of the lists above).
 set(QUILL_WIN_SOURCES
+  app/window_module_win.cpp
+  platform/console_signals_win.cpp
   platform/data_dir_win.cpp
+  platform/files_win.cpp
+  platform/program_args_win.cpp
+  platform/replace_file_win.cpp
 )
 
 # Sources that call POSIX directly and have no Windows side: the Windows
 # build leaves them out.
 set(QUILL_POSIX_ONLY_SOURCES
-  app/console_app.cpp
-  app/startup.cpp
-  app/window_module.cpp
   platform/block_thread.cpp
   platform/text_file.cpp
-  platform/toolkit_console.cpp
 )
 
 set(QUILL_MAIN_SOURCES
@@ -93,6 +96,19 @@ set(QUILL_TEST_SOURCES
   tests/stages_test.cpp
   ui/form_test.cpp
   ui/preview_test.cpp
+)
+
+# The unit tests the Windows build runs under Wine: those that depend on
+# no system (the end-to-end runs reach the Windows program from Linux).
+set(QUILL_WIN_TEST_SOURCES
+  engine/character_conversions_test.cpp
+  engine/field_edits_test.cpp
+  engine/line_edits_test.cpp
+  engine/option_table_test.cpp
+  options/option_set_test.cpp
+  platform/byte_mask_test.cpp
+  platform/data_dir_test.cpp
+  platform/str_to_int_test.cpp
 )
 
 # Window tests (QTest, offscreen).

@@ -6,12 +6,11 @@
 // taken silently.
 #include "options/command_line.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <string_view>
 
 #include "options/state_display.h"
+#include "platform/paths.h"
 #include "platform/toolkit.h"
 
 namespace quill {
@@ -169,11 +168,6 @@ ReadMarks Scan(Switches switches, OptionSet& o, const std::string& optionsText, 
   return marks;
 }
 
-bool Exists(const std::string& name) {
-  struct stat st;
-  return ::stat(name.c_str(), &st) == 0;
-}
-
 void ShowSyntaxMessage(ProgramState& s, Switches switches, const std::string& detail) {
   s.display->ShowMemo(HelpLines(switches));
   s.toolkit->ShowMessage(MessageKind::kSyntax,
@@ -286,7 +280,7 @@ bool ParseCommandLine(ProgramState& s, Switches switches) {
     bool anyRead = false;
     for (size_t c = 0; c < parameter.size() && !anyRead; ++c)
       anyRead = marks.Read(starts[k] + int(c));
-    if (Exists(parameter)) {
+    if (PathExists(parameter)) {
       ShowSyntaxMessage(s, switches, "\"" + parameter + "\" is a file, not an option.");
     } else if (!anyRead) {
       ShowSyntaxMessage(s, switches, "\"" + parameter + "\" is not an option.");

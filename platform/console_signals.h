@@ -27,4 +27,9 @@ int CaughtStopSignal();
 // Ends the process by `signal`, with the signal's default action.
 [[noreturn]] void EndBySignal(int signal);
 
+// With the lines on standard output: a reader that goes away ends the
+// program at once and quietly, as it ends sed, even where that was
+// inherited otherwise.
+void EndQuietlyWhenReaderGoes();
+
 }  // namespace quill

@@ -52,4 +52,6 @@ void EndBySignal(int signal) {
   std::_Exit(128 + signal);
 }
 
+void EndQuietlyWhenReaderGoes() { ::signal(SIGPIPE, SIG_DFL); }
+
 }  // namespace quill

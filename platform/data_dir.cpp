@@ -3,20 +3,12 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/paths.h"
+
 namespace quill {
 
 namespace {
 namespace fs = std::filesystem;
-
-// Names are UTF-8 strings; a path made from a plain string would read them in
-// Windows' ANSI code page.
-fs::path PathOf(const std::string& name) {
-  return fs::path(std::u8string(name.begin(), name.end()));
-}
-std::string NameOf(const fs::path& path) {
-  const std::u8string name = path.u8string();
-  return std::string(name.begin(), name.end());
-}
 }  // namespace
 
 std::vector<std::string> BesideProgram(const std::string& exePath, const std::string& relative) {

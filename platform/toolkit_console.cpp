@@ -1,6 +1,7 @@
 #include "platform/toolkit_console.h"
 
 #include "platform/console_signals.h"
+#include "platform/program_args.h"
 
 namespace quill {
 
@@ -23,16 +24,16 @@ void ConsoleToolkit::ShowMessage(MessageKind kind, const std::string& text) {
   NoteMessage(kind);
   switch (kind) {
     case MessageKind::kError:
-      std::fprintf(err_, "quillsed: %s\n", text.c_str());
+      PrintText(err_, "quillsed: " + text + "\n");
       std::fflush(err_);
       break;
     case MessageKind::kInformation:
-      std::fprintf(out_, "%s\n", text.c_str());
+      PrintText(out_, text + "\n");
       std::fflush(out_);
       break;
     case MessageKind::kSyntax:
-      for (const std::string& line : helpLines) std::fprintf(err_, "%s\n", line.c_str());
-      std::fprintf(err_, "quillsed: %s\n", text.c_str());
+      for (const std::string& line : helpLines) PrintText(err_, line + "\n");
+      PrintText(err_, "quillsed: " + text + "\n");
       std::fflush(err_);
       break;
   }

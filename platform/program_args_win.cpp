@@ -1,0 +1,55 @@
+#include <windows.h>
+// After windows.h, which it needs.
+#include <io.h>
+#include <shellapi.h>
+
+#include "platform/data_dir.h"
+#include "platform/program_args.h"
+#include "platform/unicode_win.h"
+
+namespace quill {
+
+std::vector<std::string> ProgramArguments(int, char**) {
+  int count = 0;
+  wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  std::vector<std::string> args;
+  for (int k = 0; wide != nullptr && k < count; ++k) args.push_back(Utf8FromWide(wide[k]));
+  LocalFree(wide);
+  if (args.empty()) args.emplace_back();
+  if (std::string path = ProgramPath(); !path.empty()) args[0] = std::move(path);
+  return args;
+}
+
+bool ToSwitchText(std::string* text) {
+  // A system whose ANSI code page is UTF-8 reads the switches as UTF-8.
+  if (GetACP() == CP_UTF8) return true;
+  const std::wstring wide = WideFromUtf8(*text);
+  if (wide.empty()) return true;
+  const int wideLength = static_cast<int>(wide.size());
+  BOOL substituted = FALSE;
+  const int n = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), wideLength, nullptr,
+                                    0, nullptr, &substituted);
+  if (n <= 0 || substituted) return false;
+  std::string bytes(static_cast<size_t>(n), '\0');
+  WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), wideLength, bytes.data(), n,
+                      nullptr, &substituted);
+  if (substituted) return false;
+  *text = std::move(bytes);
+  return true;
+}
+
+void PrintText(std::FILE* stream, std::string_view text) {
+  const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+  DWORD mode;
+  if (handle == INVALID_HANDLE_VALUE || !GetConsoleMode(handle, &mode)) {
+    std::fwrite(text.data(), 1, text.size(), stream);
+    return;
+  }
+  // The console shows characters, not bytes of a code page.
+  std::fflush(stream);
+  const std::wstring wide = WideFromUtf8(text);
+  DWORD written;
+  WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+}
+
+}  // namespace quill

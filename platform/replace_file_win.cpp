@@ -1,0 +1,96 @@
+#include <windows.h>
+
+#include "platform/replace_file.h"
+#include "platform/unicode_win.h"
+
+namespace quill {
+
+namespace {
+
+int Fail(const Replacement& r) {
+  const int code = static_cast<int>(GetLastError());
+  AbandonReplacement(r);
+  return code;
+}
+
+// The final path of an open file, links followed.
+std::wstring FinalPath(HANDLE file) {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n = GetFinalPathNameByHandleW(file, path.data(), static_cast<DWORD>(path.size()),
+                                              FILE_NAME_NORMALIZED);
+    if (n == 0) return {};
+    if (n < path.size()) {
+      path.resize(n);
+      return path;
+    }
+    path.resize(n);
+  }
+}
+
+}  // namespace
+
+int BeginReplacement(const std::string& name, Replacement* r) {
+  const HANDLE file = CreateFileW(WideFromUtf8(name).c_str(), 0,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return static_cast<int>(GetLastError());
+  BY_HANDLE_FILE_INFORMATION info;
+  const bool known = GetFileInformationByHandle(file, &info) != 0;
+  const bool disk = GetFileType(file) == FILE_TYPE_DISK;
+  std::wstring target = FinalPath(file);
+  const DWORD code = GetLastError();
+  CloseHandle(file);
+  if (!known) return static_cast<int>(code);
+  if (!disk || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return kNotARegularFile;
+  if (target.empty()) return static_cast<int>(code);
+  r->target = Utf8FromWide(target);
+  const size_t slash = target.find_last_of(L"\\/");
+  const std::wstring dir = target.substr(0, slash + 1);
+  const std::wstring base = target.substr(slash + 1);
+  // A new name beside the target; an existing one is never reused.
+  for (unsigned attempt = 0;; ++attempt) {
+    const std::wstring temp = dir + L"." + base + L".quillsed-" +
+                              std::to_wstring(GetCurrentProcessId()) + L"-" +
+                              std::to_wstring(GetTickCount() + attempt);
+    const HANDLE created = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (created != INVALID_HANDLE_VALUE) {
+      CloseHandle(created);
+      r->temp = Utf8FromWide(temp);
+      return 0;
+    }
+    if (GetLastError() != ERROR_FILE_EXISTS || attempt > 100)
+      return static_cast<int>(GetLastError());
+  }
+}
+
+int CompleteReplacement(const Replacement& r, const std::string& backupSuffix) {
+  const std::wstring temp = WideFromUtf8(r.temp);
+  const std::wstring target = WideFromUtf8(r.target);
+  const HANDLE file = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return Fail(r);
+  if (!FlushFileBuffers(file)) {
+    const int code = static_cast<int>(GetLastError());
+    CloseHandle(file);
+    AbandonReplacement(r);
+    return code;
+  }
+  CloseHandle(file);
+  // The target keeps its attributes and security; the original, when kept,
+  // goes to the backup name in the same step.
+  const std::wstring backup = backupSuffix.empty() ? L"" : target + WideFromUtf8(backupSuffix);
+  if (!backup.empty() && !DeleteFileW(backup.c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND)
+    return Fail(r);
+  if (!ReplaceFileW(target.c_str(), temp.c_str(), backup.empty() ? nullptr : backup.c_str(),
+                    REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr))
+    return Fail(r);
+  return 0;
+}
+
+void AbandonReplacement(const Replacement& r) {
+  if (!r.temp.empty()) DeleteFileW(WideFromUtf8(r.temp).c_str());
+}
+
+}  // namespace quill
