@@ -31,8 +31,8 @@ set(QUILL_CORE_SOURCES
   platform/replace_file_posix.cpp
   platform/str_to_int.cpp
   platform/text_file.cpp
-  platform/toolkit.cpp
   platform/toolkit_console.cpp
+  ui/controls.cpp
   ui/form.cpp
   ui/preview.cpp
 )
@@ -61,9 +61,9 @@ set(QUILL_MAIN_SOURCES
 
 # The Qt 6 window: the module quillsed-window.so.
 set(QUILL_QT_SOURCES
-  platform/toolkit_qt.cpp
   ui/main_window_qt.cpp
   ui/preview_qt.cpp
+  ui/toolkit_qt.cpp
   ui/window_app_qt.cpp
 )
 
@@ -94,6 +94,7 @@ set(QUILL_TEST_SOURCES
   tests/cli_test.cpp
   tests/docs_test.cpp
   tests/stages_test.cpp
+  ui/controls_test.cpp
   ui/form_test.cpp
   ui/preview_test.cpp
 )

@@ -234,9 +234,7 @@ void Form::Wire() {
   };
   button(kManualButton).onClick = [this] { s_.toolkit->OpenAddress(ManualAddress()); };
   Image1.onClick = [this] { button(kManualButton).onClick(); };
-  button(kPreviewButton).onClick = [this] {
-    if (showPreview) showPreview();
-  };
+  button(kPreviewButton).onClick = [this] { showPreview(); };
 }
 
 void Form::DropInputFile(const std::string& name) {
@@ -282,13 +280,13 @@ void Form::ShowCounters() {
   const TextFile& input = s_.InputFile.file;
   if (running_ && input.size() > 0)
     progress_ = std::min(1.0, double(input.position()) / double(input.size()));
-  if (countersShown) countersShown();
+  countersShown();
 }
 
 void Form::ShowWindow(const std::string& title) {
   title_ = title;
   shown_ = true;
-  if (formChanged) formChanged();
+  formChanged();
 }
 
 void Form::ShowFileName(FileRole role, const std::string& name) {
@@ -324,9 +322,9 @@ void Form::ShowIniRead(bool read) { checkBox(kIniReadBox).SetChecked(read); }
 void Form::RunStateChanged(bool running) {
   if (running) progress_ = 0.0;
   running_ = running;
-  if (running && runStateShown) runStateShown(true);
+  if (running) runStateShown(true);
   for (int n : {kDoWorkButton, kInputButton, kOutputButton}) button(n).SetEnabled(!running);
-  if (!running && runStateShown) runStateShown(false);
+  if (!running) runStateShown(false);
 }
 
 }  // namespace quill

@@ -16,6 +16,8 @@
 #include "options/run_state.h"
 #include "options/state_display.h"
 #include "platform/toolkit.h"
+#include "ui/controls.h"
+#include "ui/signal.h"
 
 namespace quill {
 
@@ -81,20 +83,20 @@ class Form : public StateDisplay {
   Image Image1{"Image1"};
 
   // The window itself: its title and whether it has been shown. `formChanged`
-  // runs when either changes.
+  // fires when either changes.
   const std::string& title() const { return title_; }
   bool shown() const { return shown_; }
-  std::function<void()> formChanged;
-  // Runs after every ShowCounters, so a view can refresh what follows the
+  Signal<> formChanged;
+  // Fires after every ShowCounters, so a view can refresh what follows the
   // counts (the progress of the input).
-  std::function<void()> countersShown;
-  // Opens the preview of the ticked options; only a window has one.
-  std::function<void()> showPreview;
+  Signal<> countersShown;
+  // Asks for the preview of the ticked options; only a window has one.
+  Signal<> showPreview;
 
-  // Runs when a run starts, before its buttons are disabled, and when it has
-  // ended, after they are enabled again, so a view can keep the focus off
-  // them meanwhile.
-  std::function<void(bool running)> runStateShown;
+  // Fires when a run starts, before its buttons are disabled, and when it
+  // has ended, after they are enabled again, so a view can keep the focus
+  // off them meanwhile.
+  Signal<bool> runStateShown;
 
   // Share of the input read by the current or last run, 0 to 1, as of the
   // last ShowCounters; after an error, where the run stopped.

@@ -25,24 +25,23 @@
 #include <vector>
 
 #include "ui/preview_qt.h"
+#include "ui/text_qt.h"
 
 namespace quill {
 
 namespace {
 
-// Bytes of the program become text of the window in the locale's encoding.
 // A code box holds one byte per typed character: one character up to 255
 // stands for that code, whatever the encoding.
 QString ToView(const std::string& bytes, bool codeBox = false) {
   if (codeBox && bytes.size() == 1) return QString(QChar(static_cast<unsigned char>(bytes[0])));
-  return QString::fromLocal8Bit(bytes.data(), static_cast<qsizetype>(bytes.size()));
+  return FromBytes(bytes);
 }
 
 std::string ToModel(const QString& text, bool codeBox) {
   if (codeBox && text.size() == 1 && text[0].unicode() <= 255)
     return std::string(1, static_cast<char>(text[0].unicode()));
-  QByteArray bytes = text.toLocal8Bit();
-  return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+  return ToBytes(text);
 }
 
 void Place(QWidget* w, const Control& c) {
@@ -144,24 +143,18 @@ MainWindow::MainWindow(Form& form, ProgramState& s) : form_(form), s_(s) {
   layout->addWidget(scroll_);
   Build();
   SetTabOrder();
-  form_.formChanged = [this] { ShowForm(); };
-  form_.countersShown = [this] { ShowProgress(); };
-  form_.runStateShown = [this](bool running) { KeepFocusOffDuringRun(running); };
-  form_.showPreview = [this] { OpenPreview(); };
-  ShowForm();
+  connections_.push_back(form_.countersShown.Connect([this] { ShowProgress(); }));
+  connections_.push_back(
+      form_.runStateShown.Connect([this](bool running) { KeepFocusOffDuringRun(running); }));
+  connections_.push_back(form_.showPreview.Connect([this] { OpenPreview(); }));
+  Observe(form_.formChanged, [this] { ShowForm(); });
 }
 
-MainWindow::~MainWindow() {
-  form_.formChanged = nullptr;
-  form_.countersShown = nullptr;
-  form_.runStateShown = nullptr;
-  form_.showPreview = nullptr;
-  for (int n = 1; n <= Form::kCheckBoxes; ++n) form_.checkBox(n).viewChanged = nullptr;
-  for (int n = 1; n <= Form::kEdits; ++n) form_.edit(n).viewChanged = nullptr;
-  for (int n = 1; n <= Form::kLabels; ++n) form_.label(n).viewChanged = nullptr;
-  for (int n = 1; n <= Form::kButtons; ++n) form_.button(n).viewChanged = nullptr;
-  form_.Memo1.viewChanged = nullptr;
-  form_.Image1.viewChanged = nullptr;
+MainWindow::~MainWindow() = default;
+
+void MainWindow::Observe(Signal<>& changed, std::function<void()> show) {
+  show();
+  connections_.push_back(changed.Connect(std::move(show)));
 }
 
 void MainWindow::Build() {
@@ -172,7 +165,7 @@ void MainWindow::Build() {
     w->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     const bool fileName =
         n == Form::kInputNameLabel || n == Form::kOutputNameLabel || n == Form::kSecondOutputLabel;
-    model.viewChanged = [w, &model, fileName] {
+    Observe(model.viewChanged, [w, &model, fileName] {
       Place(w, model);
       if (!fileName) {
         w->setText(ToView(model.text()));
@@ -182,24 +175,23 @@ void MainWindow::Build() {
       const QString name = ToView(model.text());
       w->setText(w->fontMetrics().elidedText(name, Qt::ElideMiddle, model.rect.width));
       w->setToolTip(name);
-    };
-    model.viewChanged();
+    });
     labels_[n] = w;
   }
 
   for (int n = 1; n <= Form::kCheckBoxes; ++n) {
     CheckBox& model = form_.checkBox(n);
     auto* w = new QCheckBox(ToView(model.caption), content_);
-    model.viewChanged = [w, &model] {
+    auto show = [w, &model] {
       QSignalBlocker block(w);
       w->setChecked(model.checked());
       Place(w, model);
     };
-    model.viewChanged();
-    connect(w, &QCheckBox::toggled, this, [w, &model](bool on) {
+    Observe(model.viewChanged, show);
+    connect(w, &QCheckBox::toggled, this, [w, &model, show](bool on) {
       model.SetChecked(on);
       // A box without a handler may not follow; keep the widget honest.
-      if (w->isChecked() != model.checked()) model.viewChanged();
+      if (w->isChecked() != model.checked()) show();
     });
     checkBoxes_[n] = w;
   }
@@ -212,13 +204,12 @@ void MainWindow::Build() {
     auto* w = new QLineEdit(content_);
     w->setTextMargins(0, 0, 0, 0);
     if (model.maxLength > 0) w->setMaxLength(model.maxLength);
-    model.viewChanged = [w, &model, codeBox] {
+    Observe(model.viewChanged, [w, &model, codeBox] {
       QString shown = ToView(model.text(), codeBox);
       // Only a replacement by the parameter's rule moves the cursor.
       if (w->text() != shown) w->setText(shown);
       Place(w, model);
-    };
-    model.viewChanged();
+    });
     // textEdited comes from the user only, so setText above cannot loop.
     connect(w, &QLineEdit::textEdited, this,
             [&model, codeBox](const QString& text) { model.SetText(ToModel(text, codeBox)); });
@@ -233,8 +224,7 @@ void MainWindow::Build() {
     const QString mnemonic = n == Form::kManualButton ? "" : "&";
     auto* w = new QPushButton(mnemonic + ToView(model.caption), content_);
     w->setAutoDefault(false);
-    model.viewChanged = [w, &model] { Place(w, model); };
-    model.viewChanged();
+    Observe(model.viewChanged, [w, &model] { Place(w, model); });
     connect(w, &QPushButton::clicked, this, [&model] { model.Click(); });
     buttons_[n] = w;
   }
@@ -242,12 +232,11 @@ void MainWindow::Build() {
   buttons_[Form::kDoWorkButton]->setDefault(true);
 
   auto* image = new ClickableLabel(content_);
-  image->setPixmap(QPixmap(QString::fromLocal8Bit(form_.Image1.file.c_str())));
+  image->setPixmap(QPixmap(FromBytes(form_.Image1.file)));
   image->setCursor(Qt::PointingHandCursor);
   image->clicked = [this] { form_.Image1.Click(); };
-  form_.Image1.viewChanged = [this] { Place(image_, form_.Image1); };
   image_ = image;
-  form_.Image1.viewChanged();
+  Observe(form_.Image1.viewChanged, [this] { Place(image_, form_.Image1); });
 
   // Last, so that when shown it covers the first option rows.
   memo_ = new QPlainTextEdit(content_);
@@ -255,14 +244,13 @@ void MainWindow::Build() {
   // The help lines are laid out in columns of characters.
   memo_->setFont(FixedPitchFont(WindowFont().pixelSize()));
   memo_->setLineWrapMode(QPlainTextEdit::NoWrap);
-  form_.Memo1.viewChanged = [this] {
+  Observe(form_.Memo1.viewChanged, [this] {
     QStringList lines;
     for (const std::string& line : form_.Memo1.lines()) lines << ToView(line);
     memo_->setPlainText(lines.join('\n'));
     Place(memo_, form_.Memo1);
     if (memo_->isVisible()) memo_->raise();
-  };
-  form_.Memo1.viewChanged();
+  });
 
   progress_ = new QProgressBar(content_);
   progress_->setGeometry(16, kProgressTop, 825, kProgressHeight);
@@ -405,7 +393,7 @@ void MainWindow::dropEvent(QDropEvent* event) {
 }
 
 void MainWindow::OpenPreview() {
-  if (preview_ == nullptr) preview_ = new PreviewWindow(*this, s_);
+  if (preview_ == nullptr) preview_ = new PreviewWindow(*this, form_, s_);
   preview_->Open();
 }
 

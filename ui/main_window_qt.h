@@ -6,8 +6,11 @@
 #include <QPointer>
 #include <QWidget>
 #include <array>
+#include <functional>
+#include <vector>
 
 #include "ui/form.h"
+#include "ui/signal.h"
 
 class QCheckBox;
 class QLabel;
@@ -46,6 +49,7 @@ class MainWindow : public QWidget {
   QLabel* image() const { return image_; }
   QProgressBar* progress() const { return progress_; }
   QScrollArea* scrollArea() const { return scroll_; }
+  Form& form() const { return form_; }
 
   // Sizes and places the window for a screen whose free area (in the
   // window's own, scaled pixels) is `available`: the design size, centred,
@@ -68,6 +72,9 @@ class MainWindow : public QWidget {
 
  private:
   void Build();
+  // Shows the model's state now and again whenever `changed` fires, for as
+  // long as the window lives.
+  void Observe(Signal<>& changed, std::function<void()> show);
   void SetTabOrder();
   void ShowForm();
   void ShowProgress();
@@ -87,6 +94,7 @@ class MainWindow : public QWidget {
   QPointer<QWidget> focusBeforeRun_;
   bool placed_ = false;
   PreviewWindow* preview_ = nullptr;
+  std::vector<Connection> connections_;
 };
 
 }  // namespace quill

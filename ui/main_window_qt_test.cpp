@@ -34,8 +34,8 @@
 
 #include "app/startup.h"
 #include "options/command_line.h"
-#include "platform/toolkit_qt.h"
 #include "tests/temp_dir.h"
+#include "ui/toolkit_qt.h"
 #include "ui/window_app.h"
 #include "ui/window_fixture_qt.h"
 

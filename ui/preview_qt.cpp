@@ -2,14 +2,11 @@
 
 #include <QAbstractTableModel>
 #include <QBrush>
-#include <QCheckBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
 #include <QTabWidget>
@@ -17,7 +14,9 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
+#include "ui/form.h"
 #include "ui/main_window_qt.h"
+#include "ui/text_qt.h"
 
 namespace quill {
 
@@ -30,10 +29,6 @@ constexpr int kFrameAllowance = 16;
 // Qt lays out a rich-text table of a thousand rows in about 200 ms: the
 // rendered page shows the rows of the first lines, its source all of them.
 constexpr size_t kRenderedLines = 50;
-
-QString FromUtf8(const std::string& text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // Lines as fixed-width text, in the main window's size.
 QFont PreviewFont() { return FixedPitchFont(12); }
@@ -108,8 +103,8 @@ class PreviewTableModel : public QAbstractTableModel {
   const Preview& preview_;
 };
 
-PreviewWindow::PreviewWindow(MainWindow& main, ProgramState& s)
-    : QWidget(&main, Qt::Window), main_(main), s_(s) {
+PreviewWindow::PreviewWindow(MainWindow& main, Form& form, ProgramState& s)
+    : QWidget(&main, Qt::Window), main_(main), form_(form), s_(s) {
   setWindowTitle(QStringLiteral("QUILLSED preview"));
   setAttribute(Qt::WA_DeleteOnClose, false);
   timer_.setSingleShot(true);
@@ -195,16 +190,19 @@ void PreviewWindow::Build() {
 }
 
 void PreviewWindow::Follow() {
-  // Whatever the user changes in the main window reaches the options through
-  // these widgets; the models have handled it when the timer runs.
+  // What the preview shows changes with the boxes, the parameters, the input
+  // and output files, and a run (which may have changed them). The models
+  // fire before their handlers update the options; the update comes later.
+  auto schedule = [this] { ScheduleUpdate(); };
   for (int n = 1; n <= Form::kCheckBoxes; ++n)
-    connect(main_.checkBox(n), &QCheckBox::toggled, this, [this] { ScheduleUpdate(); });
+    connections_.push_back(form_.checkBox(n).viewChanged.Connect(schedule));
   for (int n = 1; n <= Form::kEdits; ++n)
-    connect(main_.edit(n), &QLineEdit::textChanged, this, [this] { ScheduleUpdate(); });
-  // A new input or output file, and the end of a run ("Do work" returns when
-  // the run has ended).
-  for (int n : {Form::kInputButton, Form::kOutputButton, Form::kDoWorkButton})
-    connect(main_.button(n), &QPushButton::clicked, this, [this] { ScheduleUpdate(); });
+    connections_.push_back(form_.edit(n).viewChanged.Connect(schedule));
+  for (int n : {Form::kInputNameLabel, Form::kOutputNameLabel})
+    connections_.push_back(form_.label(n).viewChanged.Connect(schedule));
+  connections_.push_back(form_.runStateShown.Connect([this](bool running) {
+    if (!running) ScheduleUpdate();
+  }));
 }
 
 void PreviewWindow::Open() {
@@ -277,7 +275,7 @@ void PreviewWindow::ShowPreview() {
   if (loadedName_.empty()) {
     head = QStringLiteral("No input file chosen.");
   } else {
-    head = QString::fromLocal8Bit(loadedName_.c_str()) + QStringLiteral(": ");
+    head = FromBytes(loadedName_) + QStringLiteral(": ");
     head += preview_.wholeFile() ? QStringLiteral("all %1 lines").arg(preview_.sampleLines())
                                  : QStringLiteral("the first %1 lines").arg(preview_.sampleLines());
     head += preview_.result().style == LineEnd::kUnix ? QStringLiteral(", Unix line ends")

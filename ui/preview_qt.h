@@ -1,14 +1,17 @@
 // The preview window: a separate, non-modal window beside the main window
 // that shows what the ticked options make of the start of the input file.
-// It follows the main window's boxes live, reads the program state only, and
-// leaves every option, counter and label of the main window as it is.
+// It follows the form's boxes, parameters and file names live, reads the
+// program state only, and leaves every option, counter and label of the main
+// window as it is.
 #pragma once
 
 #include <QTimer>
 #include <QWidget>
+#include <vector>
 
 #include "options/run_state.h"
 #include "ui/preview.h"
+#include "ui/signal.h"
 
 class QLabel;
 class QPlainTextEdit;
@@ -18,6 +21,7 @@ class QTextBrowser;
 
 namespace quill {
 
+class Form;
 class MainWindow;
 class PreviewTableModel;
 
@@ -27,8 +31,9 @@ class PreviewWindow : public QWidget {
   // anew; changes that come quicker are taken together.
   static constexpr int kUpdateDelayMs = 40;
 
-  // `main` and `s` must outlive the window, which is a child of `main`.
-  PreviewWindow(MainWindow& main, ProgramState& s);
+  // `main`, `form` and `s` must outlive the window, which is a child of
+  // `main`.
+  PreviewWindow(MainWindow& main, Form& form, ProgramState& s);
   ~PreviewWindow() override;
 
   // Shows the window beside the main window and brings it up to date.
@@ -62,6 +67,7 @@ class PreviewWindow : public QWidget {
   void ShowTab(QWidget* page, const QString& title, bool on, int place);
 
   MainWindow& main_;
+  Form& form_;
   ProgramState& s_;
   Preview preview_;
   std::string loadedName_;
@@ -80,6 +86,7 @@ class PreviewWindow : public QWidget {
   QWidget* htmlPage_ = nullptr;
   QTextBrowser* htmlView_ = nullptr;
   QPlainTextEdit* htmlSource_ = nullptr;
+  std::vector<Connection> connections_;
 };
 
 }  // namespace quill

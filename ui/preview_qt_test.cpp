@@ -19,9 +19,9 @@
 #include <memory>
 
 #include "app/startup.h"
-#include "platform/toolkit_qt.h"
 #include "tests/temp_dir.h"
 #include "ui/main_window_qt.h"
+#include "ui/toolkit_qt.h"
 #include "ui/window_fixture_qt.h"
 
 namespace quill {

@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "app/version.h"
-#include "platform/toolkit_qt.h"
 #include "ui/form.h"
 #include "ui/main_window_qt.h"
+#include "ui/toolkit_qt.h"
 #include "ui/window_app.h"
 
 namespace quill {

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "app/startup.h"
-#include "platform/toolkit_qt.h"
 #include "tests/temp_dir.h"
 #include "ui/form.h"
 #include "ui/main_window_qt.h"
+#include "ui/toolkit_qt.h"
 
 namespace quill::testing {
 

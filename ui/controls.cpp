@@ -1,4 +1,4 @@
-#include "platform/toolkit.h"
+#include "ui/controls.h"
 
 namespace quill {
 

@@ -1,4 +1,4 @@
-#include "platform/toolkit_qt.h"
+#include "ui/toolkit_qt.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -6,17 +6,9 @@
 #include <QMessageBox>
 #include <QUrl>
 
-namespace quill {
+#include "ui/text_qt.h"
 
-namespace {
-QString FromLocal(const std::string& s) {
-  return QString::fromLocal8Bit(s.data(), static_cast<qsizetype>(s.size()));
-}
-std::string ToLocal(const QString& s) {
-  QByteArray bytes = s.toLocal8Bit();
-  return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
-}
-}  // namespace
+namespace quill {
 
 void ToolkitQt::HandlePendingEvents(bool force) {
   // Called once per line. Reading the clock costs more than a simple line
@@ -35,19 +27,19 @@ void ToolkitQt::HandlePendingEvents(bool force) {
 void ToolkitQt::ShowMessage(MessageKind kind, const std::string& text) {
   NoteMessage(kind);
   QMessageBox box(kind == MessageKind::kError ? QMessageBox::Critical : QMessageBox::Information,
-                  QCoreApplication::applicationName(), FromLocal(text), QMessageBox::Ok, parent_);
+                  QCoreApplication::applicationName(), FromBytes(text), QMessageBox::Ok, parent_);
   box.exec();
 }
 
 bool ToolkitQt::Confirm(const std::string& text) {
-  QMessageBox box(QMessageBox::Question, QCoreApplication::applicationName(), FromLocal(text),
+  QMessageBox box(QMessageBox::Question, QCoreApplication::applicationName(), FromBytes(text),
                   QMessageBox::NoButton, parent_);
   SetUpQuestion(box, true);
   return box.exec() == QMessageBox::Yes;
 }
 
 bool ToolkitQt::ConfirmDefaultNo(const std::string& text) {
-  QMessageBox box(QMessageBox::Question, QCoreApplication::applicationName(), FromLocal(text),
+  QMessageBox box(QMessageBox::Question, QCoreApplication::applicationName(), FromBytes(text),
                   QMessageBox::NoButton, parent_);
   SetUpQuestion(box, false);
   return box.exec() == QMessageBox::Yes;
@@ -61,28 +53,28 @@ void ToolkitQt::SetUpQuestion(QMessageBox& box, bool defaultYes) {
 }
 
 void ToolkitQt::SetUpFileDialog(QFileDialog& dialog, const FileDialogSetup& setup) {
-  dialog.setWindowTitle(FromLocal(setup.title));
+  dialog.setWindowTitle(FromBytes(setup.title));
   // Accepts a name of a file that does not exist yet.
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setAcceptMode(setup.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   // The program asks before replacing a file, through the toolkit, so that
   // the question is the same in every backend and tests can answer it.
   dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-  QString suffix = FromLocal(setup.defaultExtension);
+  QString suffix = FromBytes(setup.defaultExtension);
   if (suffix.startsWith('.')) suffix.remove(0, 1);
   dialog.setDefaultSuffix(suffix);
-  dialog.setNameFilter(FromLocal(setup.filter));
+  dialog.setNameFilter(FromBytes(setup.filter));
 }
 
 std::optional<std::string> ToolkitQt::ChooseFile(const FileDialogSetup& setup) {
   QFileDialog dialog(parent_);
   SetUpFileDialog(dialog, setup);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  return ToLocal(dialog.selectedFiles().first());
+  return ToBytes(dialog.selectedFiles().first());
 }
 
 void ToolkitQt::OpenAddress(const std::string& address) {
-  QString a = FromLocal(address);
+  QString a = FromBytes(address);
   QUrl url = a.startsWith('/') ? QUrl::fromLocalFile(a) : QUrl(a);
   QDesktopServices::openUrl(url);  // the outcome is not examined
 }
