@@ -14,6 +14,9 @@ add_library(quill_core STATIC ${QUILL_CORE_SOURCES})
 target_include_directories(quill_core PUBLIC ${CMAKE_SOURCE_DIR} ${QUILL_GENERATED_DIR})
 target_link_libraries(quill_core PUBLIC shell32)
 
+add_executable(quillsed ${QUILL_MAIN_SOURCES})
+target_link_libraries(quillsed PRIVATE quill_core)
+
 include(CTest)
 if(BUILD_TESTING)
   # Debian ships GoogleTest's sources; built here for Windows.
@@ -23,6 +26,54 @@ if(BUILD_TESTING)
   add_executable(quill_win_tests ${QUILL_WIN_TEST_SOURCES})
   target_link_libraries(quill_win_tests PRIVATE quill_core gtest gtest_main)
   target_compile_definitions(quill_win_tests PRIVATE QUILL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+
+  # Every test runs in one Wine prefix of the build tree, made first.
+  set(QUILL_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
+  set(wine_env WINEPREFIX=${QUILL_WINE_PREFIX} WINEDEBUG=-all)
+  add_test(NAME wine_prefix COMMAND sh ${CMAKE_SOURCE_DIR}/tests/windows/wine_prefix.sh
+                                       ${QUILL_WINE_PREFIX})
+  set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine TIMEOUT 300)
+
   # Run by Wine (CMAKE_CROSSCOMPILING_EMULATOR).
-  add_test(NAME windows_unit COMMAND quill_win_tests)
+  # The exhaustive model tests allocate a line state per case, which Wine
+  # makes slow; they test the same code as on Linux. The build tree holds
+  # no data files for a console program.
+  add_test(NAME windows_unit COMMAND quill_win_tests
+    "--gtest_filter=-*ModelTest.*:DataDirTest.TheBuildTreeHoldsTheData")
+
+  # The program under Wine, called from Linux as the Linux program is: the
+  # console end-to-end tests of the Linux build run it, and every shipped
+  # example under many option sets must give the same bytes, reports and
+  # statuses as the Linux program.
+  set(QUILL_WINDOWS_EXE $<TARGET_FILE:quillsed>)
+  file(READ ${CMAKE_SOURCE_DIR}/tests/windows/quillsed-wine.in wrapper)
+  string(CONFIGURE "${wrapper}" wrapper @ONLY)
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/quillsed-wine CONTENT "${wrapper}"
+       FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                        WORLD_READ WORLD_EXECUTE)
+  # Left out: what only Linux has (devices such as /dev/full and /dev/null
+  # as files, file modes and links, POSIX signals sent to the process, the
+  # user "nobody"), and the cases that check the system's own words for an
+  # error, which are Windows' there ("File not found").
+  set(QUILL_WINE_E2E_FILTER "Cli*:-CliInteractive.*:Cli.InterruptWhileWaitingOnANamedPipeStopsAtOnce:\
+CliCommandLines.WhatIsWrittenPrintedAndReturned:CliFaults.SecondOutputOnAFullDevice:\
+CliFaults.DiskFillsDuringTheRun:CliInPlace.FullDiskLeavesItsFileWhileOthersAreDone:\
+Cli.WriteErrorIsNotReportedAsSuccess:CliInPlace.ModeAndLinkKept:Cli.MissingInput:\
+Cli.OutputInMissingDirectory:Cli.InputThatIsADirectory:CliFaults.OutputPathThatIsADirectory:\
+CliInPlace.FilesAfterTheSwitches")
+  set(QUILL_LINUX_BUILD ${CMAKE_SOURCE_DIR}/build CACHE PATH
+      "The Linux build tree whose program and tests the Windows program is held against")
+  add_test(NAME windows_console
+    COMMAND ${QUILL_LINUX_BUILD}/quill_tests --gtest_filter=${QUILL_WINE_E2E_FILTER})
+  set_tests_properties(windows_console PROPERTIES
+    ENVIRONMENT "QUILLSED_TEST_BINARY=${CMAKE_BINARY_DIR}/quillsed-wine;QUILLSED_TEST_CRLF_TEXT=1"
+    TIMEOUT 1200)
+  add_test(NAME windows_same_as_linux
+    COMMAND bash ${CMAKE_SOURCE_DIR}/tools/compare_runs.sh --crlf-reports
+            ${QUILL_LINUX_BUILD}/quillsed ${CMAKE_BINARY_DIR}/quillsed-wine)
+  set_tests_properties(windows_same_as_linux PROPERTIES TIMEOUT 1800)
+  set_tests_properties(windows_unit windows_console windows_same_as_linux PROPERTIES
+    FIXTURES_REQUIRED wine)
+  set_property(TEST windows_unit windows_console windows_same_as_linux APPEND PROPERTY
+    ENVIRONMENT ${wine_env})
 endif()

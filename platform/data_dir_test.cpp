@@ -45,7 +45,9 @@ TEST(DataDirTest, FollowsTheExecutable) {
     testing::TempDir root;
     for (const std::string& d : c.existing) fs::create_directories(root.path() / d);
     if (c.file != nullptr) testing::WriteFile(root.Path(c.file), "not a directory");
-    EXPECT_EQ(root.Path(c.expected), DataDirFor(root.Path(c.exe)));
+    // As paths: Windows writes "\\" where the cases write "/".
+    EXPECT_EQ(fs::path(root.Path(c.expected)).lexically_normal(),
+              fs::path(DataDirFor(root.Path(c.exe))).lexically_normal());
   }
 }
 

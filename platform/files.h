@@ -26,9 +26,13 @@ class FileIdentity {
   bool exists() const { return kind_ != Kind::kNone; }
   // A file on disk, not a directory, terminal, pipe or device.
   bool regular() const { return kind_ == Kind::kRegular; }
-  // Both denote the same existing file.
+  // Both denote the same existing file. A device of 0 is one the system did
+  // not say (Wine's standard handles): the file's number alone decides then,
+  // erring towards "the same", which only refuses.
   bool operator==(const FileIdentity& other) const {
-    return exists() && kind_ == other.kind_ && device_ == other.device_ && inode_ == other.inode_;
+    return exists() && kind_ == other.kind_ &&
+           (device_ == other.device_ || device_ == 0 || other.device_ == 0) &&
+           inode_ == other.inode_;
   }
 
  private:

@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <cstring>
+
 #include "platform/files.h"
 #include "platform/unicode_win.h"
 
@@ -7,18 +9,24 @@ namespace quill {
 
 namespace {
 
-// A file is known by its volume's serial number and its index on the volume.
+// A file is known by its volume's serial number and its number on the
+// volume (128 bits on ReFS, folded into 64).
 FileIdentity IdentityOfHandle(HANDLE file) {
   if (file == nullptr || file == INVALID_HANDLE_VALUE) return {};
-  BY_HANDLE_FILE_INFORMATION info;
   const DWORD type = GetFileType(file);
-  if (type != FILE_TYPE_DISK || !GetFileInformationByHandle(file, &info)) {
-    // A console, a pipe or a device: something, never the same file on disk.
+  // A console, a pipe or a device: something, never the same file on disk.
+  if (type != FILE_TYPE_DISK)
     return type == FILE_TYPE_UNKNOWN ? FileIdentity() : FileIdentity(false, 0, 0);
-  }
-  const bool regular = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-  return FileIdentity(regular, info.dwVolumeSerialNumber,
-                      (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow);
+  FILE_ID_INFO id;
+  FILE_BASIC_INFO basic;
+  if (!GetFileInformationByHandleEx(file, FileIdInfo, &id, sizeof id) ||
+      !GetFileInformationByHandleEx(file, FileBasicInfo, &basic, sizeof basic))
+    return FileIdentity(false, 0, 0);
+  uint64_t low, high;
+  std::memcpy(&low, id.FileId.Identifier, sizeof low);
+  std::memcpy(&high, id.FileId.Identifier + sizeof low, sizeof high);
+  const bool regular = (basic.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+  return FileIdentity(regular, id.VolumeSerialNumber, low ^ high);
 }
 
 }  // namespace

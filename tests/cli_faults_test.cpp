@@ -296,7 +296,7 @@ TEST_F(CliFaults, BinaryInputThroughAPipe) {
                                "' - '" + Path("out.txt") + "' 2>'" + Path("err") + "' >/dev/null";
     const int raw = std::system(script.c_str());
     EXPECT_EQ(c.error.empty() ? 0 : 1, WEXITSTATUS(raw)) << c.error;
-    EXPECT_EQ(c.error, ReadFile(Path("err")));
+    EXPECT_EQ(c.error, testing::ReadMessages(Path("err")));
   }
 }
 

@@ -218,7 +218,7 @@ TEST_F(Cli, StreamOntoTheInputIsRefusedBeforeWriting) {
     const int status = testing::Wait(testing::Start(
         c.args, dir.path().string(), out, logs.Path("err"), {}, {}, in, c.stdoutAppendsToInput));
     EXPECT_EQ(1, status) << where;
-    const std::string err = ReadFile(logs.Path("err"));
+    const std::string err = testing::ReadMessages(logs.Path("err"));
     EXPECT_NE(std::string::npos, err.find(c.message)) << where << err;
     EXPECT_EQ(precious, ReadFile(dir.Path("in.txt"))) << where;
     if (!c.stdoutAppendsToInput) {
@@ -237,7 +237,7 @@ TEST_F(Cli, SecondOutputOntoStandardInputIsRefused) {
       testing::Wait(testing::Start({"-", "o.txt", "/DF:-"}, dir.path().string(), logs.Path("out"),
                                    logs.Path("err"), {}, {}, dir.Path("o2.txt"), false));
   EXPECT_EQ(1, status);
-  EXPECT_NE(std::string::npos, ReadFile(logs.Path("err")).find("Cannot create o2.txt"))
+  EXPECT_NE(std::string::npos, testing::ReadMessages(logs.Path("err")).find("Cannot create o2.txt"))
       << ReadFile(logs.Path("err"));
   EXPECT_EQ(precious, ReadFile(dir.Path("o2.txt")));
 }

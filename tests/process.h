@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -80,6 +81,30 @@ inline int Wait(pid_t pid) {
   return -1;
 }
 
+// A Windows build under Wine writes its reports and messages as Windows text
+// (CR LF); with QUILLSED_TEST_CRLF_TEXT set they are read as Linux text,
+// except standard output when it carries the lines (output "-").
+inline std::string AsLinuxText(std::string text) {
+  const char* crlf = std::getenv("QUILLSED_TEST_CRLF_TEXT");
+  if (crlf == nullptr || *crlf == 0) return text;
+  std::string plain;
+  for (size_t k = 0; k < text.size(); ++k)
+    if (!(text[k] == '\r' && k + 1 < text.size() && text[k + 1] == '\n')) plain += text[k];
+  return plain;
+}
+
+// The messages the program wrote to the file `path` (its standard error).
+inline std::string ReadMessages(const std::string& path) { return AsLinuxText(ReadFile(path)); }
+
+inline void ReadAsLinuxText(const std::vector<std::string>& args, Result* r) {
+  r->err = AsLinuxText(std::move(r->err));
+  auto names = std::find_if(args.begin(), args.end(),
+                            [](const std::string& a) { return a.rfind("--", 0) != 0; });
+  const bool linesOut =
+      names != args.end() && (names + 1 == args.end() ? *names == "-" : *(names + 1) == "-");
+  if (!linesOut) r->out = AsLinuxText(std::move(r->out));
+}
+
 inline Result RunProgram(const std::vector<std::string>& args, const std::string& cwd,
                          const std::vector<std::string>& extraEnv = {},
                          const std::vector<std::string>& prefix = {},
@@ -90,6 +115,7 @@ inline Result RunProgram(const std::vector<std::string>& args, const std::string
   r.status = Wait(pid);
   r.out = ReadFile(logs.Path("out"));
   r.err = ReadFile(logs.Path("err"));
+  ReadAsLinuxText(args, &r);
   return r;
 }
 

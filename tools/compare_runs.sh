@@ -3,10 +3,17 @@
 # many option sets and reports every run whose output file, second output,
 # standard output, standard error or exit status differ. For checking that a
 # change of the code changes no behaviour:
-#   tools/compare_runs.sh OLD_BINARY NEW_BINARY [INPUT...]
+#   tools/compare_runs.sh [--crlf-reports] OLD_BINARY NEW_BINARY [INPUT...]
 # Without inputs it takes examples/* and a generated input (bench/make_input.sh).
+# --crlf-reports: NEW writes its reports and messages with CR LF line ends (a
+# Windows console program does); they are compared without the CRs.
 # Exit status 0 when every run agrees, 1 when one differs.
 set -euo pipefail
+crlf=false
+if [ "${1:-}" = --crlf-reports ]; then
+  crlf=true
+  shift
+fi
 old=$(realpath "${1:?usage: compare_runs.sh OLD_BINARY NEW_BINARY [INPUT...]}")
 new=$(realpath "${2:?usage: compare_runs.sh OLD_BINARY NEW_BINARY [INPUT...]}")
 shift 2
@@ -51,6 +58,11 @@ for input in "${inputs[@]}"; do
       # shellcheck disable=SC2086 # the option set is split on purpose
       (cd "$dir" && QUILLSED_UI=console "$binary" in.txt out.txt $options \
         >stdout.txt 2>stderr.txt </dev/null; echo $? >status.txt) || true
+      if $crlf && [ "$which" = new ]; then
+        for text in stdout stderr; do
+          sed -i 's/\r$//' "$dir/$text.txt"
+        done
+      fi
     done
     runs=$((runs + 1))
     if ! diff -r "$work/old" "$work/new" >"$work/diff.txt" 2>&1; then
@@ -67,6 +79,7 @@ for input in "${inputs[@]}"; do
       # shellcheck disable=SC2086
       QUILLSED_UI=console "$binary" - - $options <"$input" >"$work/$which.out" \
         2>"$work/$which.err" && echo 0 >>"$work/$which.out" || echo $? >>"$work/$which.out"
+      if $crlf && [ "$which" = new ]; then sed -i 's/\r$//' "$work/$which.err"; fi
     done
     runs=$((runs + 1))
     if ! cmp -s "$work/old.out" "$work/new.out" || ! cmp -s "$work/old.err" "$work/new.err"; then
