@@ -1,6 +1,8 @@
 #include "engine/sample_run.h"
 
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "engine/html_export.h"
 #include "engine/line_loop.h"
@@ -22,9 +24,13 @@ class SampleWatch {
     line_ = &result_.lines[result_.lineCount++];
     line_->input.assign(s.line.text, static_cast<size_t>(s.line.length));
     line_->takenBy = nullptr;
+    line_->steps.clear();
   }
   void AfterStage(LineState& s, LineOp stage) {
     if (!s.KeepLine && line_->takenBy == nullptr) line_->takenBy = OptionOfStage(stage);
+    const std::string_view now(s.line.text, static_cast<size_t>(s.line.length));
+    const std::string& before = line_->steps.empty() ? line_->input : line_->steps.back().text;
+    if (now != before) line_->steps.push_back({OptionOfStage(stage), std::string(now)});
   }
   void LineDone() {
     s_.OutputFile.file.Flush();

@@ -13,6 +13,12 @@
 
 namespace quill {
 
+// An operation that changed a line, and the line after it.
+struct SampleStep {
+  const OptionRow* option = nullptr;
+  std::string text;
+};
+
 // What became of one input line.
 struct SampleLine {
   std::string input;   // as read: at most kMaxLine bytes, cut at a zero byte
@@ -22,6 +28,8 @@ struct SampleLine {
   // null while the line went to the main output as itself.
   const OptionRow* takenBy = nullptr;
   bool cut = false;  // longer than kMaxLine when read, or cut by an edit
+  // Each operation that changed the line, in run order.
+  std::vector<SampleStep> steps;
 };
 
 struct SampleResult {

@@ -29,7 +29,7 @@ class FakeToolkit : public Toolkit {
   }
   bool Confirm(const std::string&) override { return false; }
   std::optional<std::string> ChooseFile(const FileDialogSetup&) override { return std::nullopt; }
-  void OpenAddress(const std::string&) override {}
+  bool OpenAddress(const std::string&) override { return false; }
 
   int syntaxMessages = 0;
   std::function<void()> whileOpen;

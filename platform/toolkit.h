@@ -23,6 +23,7 @@ enum class MessageKind {
   kError,        // error icon, OK
   kInformation,  // information icon, OK
   kSyntax,       // the command-line syntax message: information icon, OK
+  kWarning,      // warning icon, OK: something of the window failed, not the run
 };
 
 // What the program asks of the platform beyond the controls.
@@ -54,8 +55,9 @@ class Toolkit {
   // File dialog; the chosen file's full name, or nothing when cancelled.
   virtual std::optional<std::string> ChooseFile(const FileDialogSetup& setup) = 0;
   // Opens a web address or file with the system's handler, without a shell.
-  // The outcome is not examined.
-  virtual void OpenAddress(const std::string& address) = 0;
+  // False when it could not be handed over: a local file that is not there,
+  // no handler, or no desktop at all.
+  virtual bool OpenAddress(const std::string& address) = 0;
 
   // Tells the application to end: the event loop ends as soon as it runs.
   virtual void Terminate() { terminated_ = true; }

@@ -24,6 +24,7 @@ void ConsoleToolkit::ShowMessage(MessageKind kind, const std::string& text) {
   NoteMessage(kind);
   switch (kind) {
     case MessageKind::kError:
+    case MessageKind::kWarning:
       PrintText(err_, "quillsed: " + text + "\n");
       std::fflush(err_);
       break;
@@ -50,6 +51,9 @@ std::optional<std::string> ConsoleToolkit::ChooseFile(const FileDialogSetup& set
   return std::nullopt;
 }
 
-void ConsoleToolkit::OpenAddress(const std::string& address) { (void)address; }
+bool ConsoleToolkit::OpenAddress(const std::string& address) {
+  (void)address;
+  return false;
+}
 
 }  // namespace quill

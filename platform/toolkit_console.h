@@ -24,7 +24,7 @@ class ConsoleToolkit : public Toolkit {
   void ShowMessage(MessageKind kind, const std::string& text) override;
   bool Confirm(const std::string& text) override;
   std::optional<std::string> ChooseFile(const FileDialogSetup& setup) override;
-  void OpenAddress(const std::string& address) override;
+  bool OpenAddress(const std::string& address) override;
 
   // Printed before the syntax message.
   std::vector<std::string> helpLines;

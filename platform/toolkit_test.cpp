@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string>
 
 #include "platform/toolkit_console.h"
 
@@ -26,6 +27,47 @@ TEST(ConsoleToolkitTest, DialogsCountAsCancelledAndReplacingIsRefused) {
   }
   std::fclose(out);
   std::fclose(err);
+}
+
+std::string Contents(std::FILE* f) {
+  std::string text(static_cast<size_t>(std::ftell(f)), '\0');
+  std::rewind(f);
+  text.resize(std::fread(text.data(), 1, text.size(), f));
+  return text;
+}
+
+// Where each kind of message goes, and which of them make the run a failure.
+TEST(ConsoleToolkitTest, MessagesByKind) {
+  struct Case {
+    MessageKind kind;
+    std::string out, err;
+    bool error;
+  };
+  const Case cases[] = {
+      {MessageKind::kError, "", "quillsed: m\n", true},
+      {MessageKind::kInformation, "m\n", "", false},
+      {MessageKind::kWarning, "", "quillsed: m\n", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.kind));
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    ASSERT_NE(nullptr, out);
+    ASSERT_NE(nullptr, err);
+    ConsoleToolkit t(out, err);
+    t.ShowMessage(c.kind, "m");
+    EXPECT_EQ(c.out, Contents(out));
+    EXPECT_EQ(c.err, Contents(err));
+    EXPECT_EQ(c.error, t.errorShown());
+    std::fclose(out);
+    std::fclose(err);
+  }
+}
+
+// Nothing opens the manual in a console: the caller is told so.
+TEST(ConsoleToolkitTest, OpeningAnAddressFails) {
+  ConsoleToolkit t(stdout, stderr);
+  EXPECT_FALSE(t.OpenAddress("/usr/share/doc/quillsed/manual.html"));
 }
 
 }  // namespace

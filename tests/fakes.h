@@ -48,7 +48,10 @@ class FakeToolkit : public Toolkit {
     fileAnswers.pop_front();
     return answer;
   }
-  void OpenAddress(const std::string& address) override { opened.push_back(address); }
+  bool OpenAddress(const std::string& address) override {
+    opened.push_back(address);
+    return openAnswer;
+  }
 
   std::vector<std::string> Texts(MessageKind kind) const {
     std::vector<std::string> out;
@@ -60,6 +63,7 @@ class FakeToolkit : public Toolkit {
   int pumps = 0;
   std::function<void()> onPump;
   bool confirmAnswer = false;
+  bool openAnswer = true;
   std::deque<std::optional<std::string>> fileAnswers;
   std::vector<std::pair<MessageKind, std::string>> messages;
   std::vector<std::string> questions;

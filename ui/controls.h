@@ -32,6 +32,8 @@ class Control {
   void SetEnabled(bool e);
 
   Rect rect;
+  // Shown when the pointer rests on the control; "" for none.
+  std::string toolTip;
   // Fires whenever something the view shows changed.
   Signal<> viewChanged;
 

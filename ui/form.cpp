@@ -139,6 +139,8 @@ void Form::Build() {
     CheckBox& box = checkBox(row.box.n);
     place(box, row.box, kRowHeight);
     box.caption = row.caption;
+    // An option's boxes explain themselves with its help line.
+    box.toolTip = row.help;
     if (const int n = row.counterLabel.n; n != 0) {
       place(label(n), row.counterLabel, kRowHeight);
       label(n).SetText("Label" + std::to_string(n));
@@ -153,6 +155,7 @@ void Form::Build() {
       Edit& e = edit(p.control.n);
       place(e, p.control, kRowHeight + 1);
       e.SetText(DesignText(p.param));
+      e.toolTip = row.help;
       if (KindOf(p.param) == ParamKind::kCode) e.maxLength = 3;
     }
   }
@@ -232,7 +235,11 @@ void Form::Wire() {
     s_.OutputFile.Name.clear();
     if (!steps_.chooseOutputFile(s_)) steps_.quitProgram(s_);
   };
-  button(kManualButton).onClick = [this] { s_.toolkit->OpenAddress(ManualAddress()); };
+  button(kManualButton).onClick = [this] {
+    const std::string address = ManualAddress();
+    if (!s_.toolkit->OpenAddress(address))
+      s_.toolkit->ShowMessage(MessageKind::kWarning, "Cannot open the manual " + address);
+  };
   Image1.onClick = [this] { button(kManualButton).onClick(); };
   button(kPreviewButton).onClick = [this] { showPreview(); };
 }

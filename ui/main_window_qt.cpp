@@ -10,13 +10,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -50,7 +54,8 @@ void Place(QWidget* w, const Control& c) {
   w->setEnabled(c.enabled());
 }
 
-// The logo: a picture with a click.
+// The logo: a picture with a click, which Tab reaches and Space or Enter
+// clicks.
 class ClickableLabel : public QLabel {
  public:
   using QLabel::QLabel;
@@ -60,6 +65,25 @@ class ClickableLabel : public QLabel {
   void mouseReleaseEvent(QMouseEvent* event) override {
     QLabel::mouseReleaseEvent(event);
     if (clicked && rect().contains(event->position().toPoint())) clicked();
+  }
+  void keyPressEvent(QKeyEvent* event) override {
+    const int key = event->key();
+    if (event->modifiers() == Qt::NoModifier &&
+        (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)) {
+      if (clicked) clicked();
+      event->accept();
+      return;
+    }
+    QLabel::keyPressEvent(event);
+  }
+  void paintEvent(QPaintEvent* event) override {
+    QLabel::paintEvent(event);
+    if (!hasFocus()) return;
+    QPainter painter(this);
+    QStyleOptionFocusRect option;
+    option.initFrom(this);
+    option.rect = rect().adjusted(1, 1, -1, -1);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
   }
 };
 
@@ -182,6 +206,7 @@ void MainWindow::Build() {
   for (int n = 1; n <= Form::kCheckBoxes; ++n) {
     CheckBox& model = form_.checkBox(n);
     auto* w = new QCheckBox(ToView(model.caption), content_);
+    if (!model.toolTip.empty()) w->setToolTip(ToView(model.toolTip));
     auto show = [w, &model] {
       QSignalBlocker block(w);
       w->setChecked(model.checked());
@@ -203,6 +228,7 @@ void MainWindow::Build() {
     const bool codeBox = KindOf(ParamOfEdit(n)) == ParamKind::kCode;
     auto* w = new QLineEdit(content_);
     w->setTextMargins(0, 0, 0, 0);
+    if (!model.toolTip.empty()) w->setToolTip(ToView(model.toolTip));
     if (model.maxLength > 0) w->setMaxLength(model.maxLength);
     Observe(model.viewChanged, [w, &model, codeBox] {
       QString shown = ToView(model.text(), codeBox);
@@ -234,7 +260,12 @@ void MainWindow::Build() {
   auto* image = new ClickableLabel(content_);
   image->setPixmap(QPixmap(FromBytes(form_.Image1.file)));
   image->setCursor(Qt::PointingHandCursor);
+  image->setFocusPolicy(Qt::StrongFocus);
+  image->setToolTip(QStringLiteral("Open the manual (F1)"));
   image->clicked = [this] { form_.Image1.Click(); };
+  // F1 anywhere in the window, as the logo.
+  auto* help = new QShortcut(QKeySequence::HelpContents, this);
+  connect(help, &QShortcut::activated, this, [this] { form_.Image1.Click(); });
   image_ = image;
   Observe(form_.Image1.viewChanged, [this] { Place(image_, form_.Image1); });
 
@@ -285,6 +316,8 @@ void MainWindow::SetTabOrder() {
   std::vector<QWidget*> order;
   for (const Stop& stop : stops) {
     order.push_back(stop.widget);
+    // The logo, the way to the manual, ends the right column.
+    if (stop.widget == buttons_[Form::kPreviewButton]) order.push_back(image_);
     // The help, when shown, follows the box that shows it.
     if (stop.widget == checkBoxes_[Form::kHelpBox]) order.push_back(memo_);
   }

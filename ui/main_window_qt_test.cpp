@@ -272,11 +272,53 @@ TEST_F(WindowTest, ClosingWhenIdleQuits) {
   EXPECT_FALSE(s.OutputFile.IsOpen);
 }
 
-TEST_F(WindowTest, LogoClickOpensTheManual) {
+TEST_F(WindowTest, TheManualOpensByMouseAndKeyboard) {
   Start();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  const std::vector<std::pair<const char*, std::function<void()>>> ways = {
+      {"logo clicked", [&] { Click(window.image()); }},
+      {"F1 in a parameter box", [&] { QTest::keyClick(window.edit(1), Qt::Key_F1); }},
+      {"Space on the logo",
+       [&] {
+         window.image()->setFocus(Qt::TabFocusReason);
+         QTest::keyClick(window.image(), Qt::Key_Space);
+       }},
+  };
+  for (const auto& [way, open] : ways) {
+    SCOPED_TRACE(way);
+    toolkit.opened.clear();
+    open();
+    EXPECT_EQ(std::vector<std::string>{Form::ManualAddress()}, toolkit.opened);
+  }
+  EXPECT_TRUE(toolkit.messages.empty());
+  // When the desktop cannot open it, the user learns where it is; the run's
+  // outcome is no worse for it.
+  toolkit.openAnswer = false;
   Click(window.image());
-  ASSERT_EQ(1u, toolkit.opened.size());
-  EXPECT_EQ(Form::ManualAddress(), toolkit.opened[0]);
+  EXPECT_EQ(std::vector<std::string>{"Cannot open the manual " + Form::ManualAddress()},
+            toolkit.messages);
+  EXPECT_FALSE(toolkit.errorShown());
+}
+
+TEST_F(WindowTest, OptionBoxesExplainThemselves) {
+  Start();
+  // Each option's check box and parameter boxes show its own help line: the
+  // line names the switch that starts the box's caption.
+  for (int n = 1; n <= Form::kCheckBoxes; ++n) {
+    if (n == Form::kIniReadBox || n == Form::kHelpBox) continue;
+    const QString caption = window.checkBox(n)->text();
+    QString switchText = caption.left(caption.indexOf(' '));
+    if (switchText.endsWith('.')) switchText.chop(1);  // "/DF:s. Divide..."
+    EXPECT_TRUE(window.checkBox(n)->toolTip().contains(switchText + " "))
+        << n << ": " << window.checkBox(n)->toolTip().toStdString();
+  }
+  const std::pair<int, const char*> edits[] = {
+      {1, "/A:c"}, {2, "/R:c"}, {5, "/RW:c"}, {4, "/DF:s"}, {9, "/CCc1:c2"}, {10, "/CCc1:c2"},
+  };
+  for (const auto& [n, switchText] : edits)
+    EXPECT_TRUE(window.edit(n)->toolTip().contains(QString(switchText) + " "))
+        << n << ": " << window.edit(n)->toolTip().toStdString();
 }
 
 TEST_F(WindowTest, FileNamesAreShownAsPlainText) {
@@ -338,6 +380,20 @@ TEST_F(WindowTest, OutputChosenInTheDialogIsReplacedOnlyAfterYes) {
   }
 }
 
+// A refused output says why, as the console does; the dialog comes back.
+TEST_F(WindowTest, RefusedOutputsSayWhy) {
+  Start();
+  const std::string nowhere = dir.Path("no such folder/out.txt");
+  toolkit.messages.clear();
+  toolkit.fileAnswers = {in, nowhere, out};
+  Click(window.button(Form::kOutputButton));
+  EXPECT_EQ((std::vector<std::string>{"Cannot create " + in + ": it is the input file",
+                                      "Cannot create " + nowhere + ": No such file or directory"}),
+            toolkit.messages);
+  EXPECT_EQ(out, s.OutputFile.Name);
+  EXPECT_TRUE(toolkit.errorShown());
+}
+
 TEST_F(WindowTest, OutputNamedOnTheCommandLineIsReplacedWithoutAQuestion) {
   WriteFile(out, "old\r\n");
   Start({in, out});
@@ -361,7 +417,20 @@ TEST(ToolkitQtTest, DialogAndQuestionSetUp) {
     // Qt's own overwrite question would come before ours, and tests could
     // not answer it.
     EXPECT_TRUE(dialog.testOption(QFileDialog::DontConfirmOverwrite));
+    EXPECT_EQ((QStringList{"*.TXT", "All files (*)"}), dialog.nameFilters());
+    EXPECT_EQ("*.TXT", dialog.selectedNameFilter());
   }
+  // After "No" to replacing a file the dialog comes back with its name, and
+  // on a small screen (1280 x 800 at scale 2) it fits with its title bar.
+  TempDir dir;
+  const QString refused = QString::fromStdString(dir.Path("refused.csv"));
+  const QRect small(0, 0, 640, 400);
+  QFileDialog dialog;
+  ToolkitQt::SetUpFileDialog(dialog, {"Output filename (.TXT)", ".TXT", "*.TXT", true}, refused,
+                             small);
+  EXPECT_EQ(QStringList{refused}, dialog.selectedFiles());
+  EXPECT_LE(dialog.height() + 48, small.height());
+  EXPECT_LE(dialog.width() + 16, small.width());
   for (bool defaultYes : {false, true}) {
     QMessageBox box;
     ToolkitQt::SetUpQuestion(box, defaultYes);
@@ -440,16 +509,15 @@ TEST_F(WindowTest, FocusAfterARunStartedWithoutFocusIsOnDoWork) {
 
 TEST_F(WindowTest, TabFollowsTheLayout) {
   Start();
-  enum Kind { kBox, kEdit, kButton };
+  enum Kind { kBox, kEdit, kButton, kLogo };
   const std::pair<Kind, int> expected[] = {
-      {kButton, 4}, {kButton, 5}, {kBox, 1},  {kBox, 2},    {kBox, 3},    {kBox, 14},
-      {kBox, 5},    {kBox, 6},    {kEdit, 1}, {kBox, 7},    {kEdit, 2},   {kBox, 18},
-      {kEdit, 7},   {kBox, 16},   {kEdit, 5}, {kBox, 17},   {kEdit, 6},   {kBox, 15},
-      {kBox, 8},    {kBox, 9},    {kBox, 10}, {kBox, 12},   {kEdit, 3},   {kBox, 19},
-      {kBox, 13},   {kEdit, 4},   {kBox, 20}, {kEdit, 8},   {kBox, 21},   {kBox, 11},
-      {kBox, 22},   {kBox, 23},   {kBox, 24}, {kBox, 25},   {kBox, 26},   {kEdit, 9},
-      {kEdit, 10},  {kButton, 7}, {kBox, 27}, {kButton, 1}, {kButton, 2}, {kButton, 3},
-      {kButton, 4},
+      {kButton, 4}, {kButton, 5}, {kBox, 1},    {kBox, 2},  {kBox, 3},  {kBox, 14},   {kBox, 5},
+      {kBox, 6},    {kEdit, 1},   {kBox, 7},    {kEdit, 2}, {kBox, 18}, {kEdit, 7},   {kBox, 16},
+      {kEdit, 5},   {kBox, 17},   {kEdit, 6},   {kBox, 15}, {kBox, 8},  {kBox, 9},    {kBox, 10},
+      {kBox, 12},   {kEdit, 3},   {kBox, 19},   {kBox, 13}, {kEdit, 4}, {kBox, 20},   {kEdit, 8},
+      {kBox, 21},   {kBox, 11},   {kBox, 22},   {kBox, 23}, {kBox, 24}, {kBox, 25},   {kBox, 26},
+      {kEdit, 9},   {kEdit, 10},  {kButton, 7}, {kLogo, 0}, {kBox, 27}, {kButton, 1}, {kButton, 2},
+      {kButton, 3}, {kButton, 4},
   };
   auto widget = [&](std::pair<Kind, int> k) -> QWidget* {
     switch (k.first) {
@@ -459,13 +527,15 @@ TEST_F(WindowTest, TabFollowsTheLayout) {
         return window.edit(k.second);
       case kButton:
         return window.button(k.second);
+      case kLogo:
+        return window.image();
     }
     return nullptr;
   };
   window.button(4)->setFocus(Qt::TabFocusReason);
   for (size_t i = 1; i < std::size(expected); ++i) {
     QTest::keyClick(window.focusWidget(), Qt::Key_Tab);
-    const char* kinds[] = {"CheckBox", "Edit", "Button"};
+    const char* kinds[] = {"CheckBox", "Edit", "Button", "Logo"};
     EXPECT_EQ(widget(expected[i]), window.focusWidget())
         << "stop " << i << ": expected " << kinds[expected[i].first] << expected[i].second;
   }

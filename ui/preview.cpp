@@ -157,6 +157,10 @@ void Preview::Update(const OptionSet& options, const std::string& outputName) {
     const SampleLine& line = result_.lines[i];
     PreviewRow& row = rows_[i];
     row.input = VisibleLine(line.input);
+    row.story.clear();
+    for (const SampleStep& step : line.steps)
+      row.story.push_back(std::string(step.option->switchText) + " \u2192 " +
+                          VisibleLine(step.text));
     row.output.clear();
     AppendVisibleLines(row.output, line.output, result_.style);
     row.note.clear();

@@ -49,6 +49,9 @@ struct PreviewRow {
   std::string input;   // visible form
   std::string output;  // visible form of the lines it gave to the output, one after the other
   std::string note;    // the option that took it, "cut" for a cut line
+  // Its story: "/RC → " and the line in visible form after each operation
+  // that changed it, in run order.
+  std::vector<std::string> story;
 };
 
 class Preview {

@@ -5,14 +5,18 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextBrowser>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "ui/form.h"
 #include "ui/main_window_qt.h"
@@ -25,7 +29,8 @@ namespace {
 constexpr int kWidth = 720;
 constexpr int kMinWidth = 480;
 constexpr int kGap = 8;  // between the two windows
-constexpr int kFrameAllowance = 16;
+// Room for the window manager's frame and title bar, until it tells.
+constexpr int kFrameAllowance = 16, kTitleAllowance = 32;
 // Qt lays out a rich-text table of a thousand rows in about 200 ms: the
 // rendered page shows the rows of the first lines, its source all of them.
 constexpr size_t kRenderedLines = 50;
@@ -75,29 +80,30 @@ class PreviewTableModel : public QAbstractTableModel {
     const int column = index.column();
     switch (role) {
       case Qt::DisplayRole:
+      case Qt::ToolTipRole:
+        // The tip holds the whole text a narrow column cuts.
         if (column == kInput) return FromUtf8(row.input);
         if (column == kOutput) return FromUtf8(row.output);
         return FromUtf8(row.note);
       case Qt::ForegroundRole:
-        if (row.kind == RowKind::kRemoved && column != kOutput) return QBrush(Qt::gray);
+        if (row.kind == RowKind::kRemoved) return QBrush(kRemovedText);
         if (row.kind == RowKind::kSecond && column == kOutput) return QBrush(QColor(0, 70, 170));
         if (row.kind == RowKind::kHtml && column == kOutput) return QBrush(QColor(0, 110, 0));
         return {};
       case Qt::BackgroundRole:
+        if (row.kind == RowKind::kRemoved) return QBrush(kRemovedBackground);
         if (row.kind == RowKind::kChanged && column != kNote) return QBrush(QColor(255, 243, 176));
         if (row.kind == RowKind::kSecond) return QBrush(QColor(226, 236, 255));
-        return {};
-      case Qt::FontRole:
-        if (row.kind == RowKind::kRemoved && column == kInput) {
-          QFont font = PreviewFont();
-          font.setStrikeOut(true);
-          return font;
-        }
         return {};
       default:
         return {};
     }
   }
+
+  // A removed line: a tint marks it, and its text stays readable (about
+  // 5.7:1) with every mark of its spaces and tabs in sight.
+  static constexpr QColor kRemovedText{0x5a, 0x5a, 0x5a};
+  static constexpr QColor kRemovedBackground{0xfb, 0xe3, 0xe3};
 
  private:
   const Preview& preview_;
@@ -112,6 +118,18 @@ PreviewWindow::PreviewWindow(MainWindow& main, Form& form, ProgramState& s)
   connect(&timer_, &QTimer::timeout, this, [this] { UpdateNow(); });
   Build();
   Follow();
+  // The main window's keys work here too: its buttons' Alt keys, and F1.
+  for (int n = 1; n <= Form::kButtons; ++n) {
+    QPushButton* button = main_.button(n);
+    const QKeySequence key = QKeySequence::mnemonic(button->text());
+    if (key.isEmpty()) continue;
+    auto* shortcut = new QShortcut(key, this);
+    connect(shortcut, &QShortcut::activated, button, [button] {
+      if (button->isVisible() && button->isEnabled()) button->animateClick();
+    });
+  }
+  auto* help = new QShortcut(QKeySequence::HelpContents, this);
+  connect(help, &QShortcut::activated, this, [this] { form_.Image1.Click(); });
 }
 
 PreviewWindow::~PreviewWindow() = default;
@@ -136,10 +154,23 @@ void PreviewWindow::Build() {
   columns->setSectionResizeMode(PreviewTableModel::kInput, QHeaderView::Stretch);
   columns->setSectionResizeMode(PreviewTableModel::kOutput, QHeaderView::Stretch);
   columns->setSectionResizeMode(PreviewTableModel::kNote, QHeaderView::Fixed);
-  table_->setColumnWidth(
-      PreviewTableModel::kNote,
-      QFontMetrics(fixed).horizontalAdvance(QStringLiteral("/DF:s → second output")) + 12);
-  linesPage_ = table_;
+  FitNoteColumn();
+
+  // The current line whole, wrapped: what the narrow cells cut.
+  detail_ = new QPlainTextEdit;
+  detail_->setReadOnly(true);
+  detail_->setFont(fixed);
+  detail_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  detail_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  detail_->setFixedHeight(QFontMetrics(fixed).lineSpacing() * 4 + 12);
+  detail_->setPlaceholderText(QStringLiteral("Click a line to see it whole."));
+  connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this] { ShowDetail(); });
+  linesPage_ = new QWidget;
+  auto* linesLayout = new QVBoxLayout(linesPage_);
+  linesLayout->setContentsMargins(0, 0, 0, 0);
+  linesLayout->addWidget(table_, 1);
+  linesLayout->addWidget(detail_);
 
   // The two extra pages are tabs only while their option is on; parented to
   // the window, hidden, so that they go with it either way.
@@ -207,8 +238,9 @@ void PreviewWindow::Follow() {
 
 void PreviewWindow::Open() {
   if (!placed_) {
-    placed_ = true;
-    PlaceBesideMain();
+    QRect area(0, 0, 1024, 768);
+    if (QScreen* screen = main_.screen()) area = screen->availableGeometry();
+    PlaceOnScreen(area);
   }
   show();
   raise();
@@ -216,32 +248,36 @@ void PreviewWindow::Open() {
   UpdateNow();
 }
 
-void PreviewWindow::PlaceBesideMain() {
-  QRect area(0, 0, 1600, 1000);
-  if (QScreen* screen = main_.screen()) area = screen->availableGeometry();
+void PreviewWindow::PlaceOnScreen(const QRect& available) {
+  placed_ = true;
   const QRect frame = main_.frameGeometry();
-  // Our frame is as wide as the main window's; some window managers report
-  // it only once they have drawn it, so count at least kFrameAllowance.
+  // Our frame is as large as the main window's; some window managers report
+  // it only once they have drawn it, so count at least the allowances.
   const int border = std::max(frame.width() - main_.width(), kFrameAllowance);
-  const int height = std::max(main_.height(), 400);
-  const int roomRight = area.right() - frame.right() - kGap;
-  const int roomLeft = frame.left() - area.left() - kGap;
-  int width = kWidth;
-  int left;
-  if (roomRight >= kWidth + border) {
-    left = frame.right() + 1 + kGap;
-  } else if (roomLeft >= kWidth + border) {
-    left = frame.left() - kGap - kWidth - border;
+  const int title = std::max(frame.height() - main_.height(), kTitleAllowance);
+  const int height = std::min(std::max(main_.height(), 400), available.height() - title);
+  const int roomRight = available.right() - frame.right() - kGap - border;
+  const int roomLeft = frame.left() - available.left() - kGap - border;
+  // Beside the main window, were it at one edge of the screen.
+  const int besideRoom = available.width() - frame.width() - kGap - border;
+  int width, left;
+  if (besideRoom >= kMinWidth) {
+    width = std::min(kWidth, besideRoom);
+    // The right side when both are about the same (frames may differ).
+    const bool right = roomRight + kFrameAllowance >= roomLeft;
+    // The main window moves aside only as far as the preview needs.
+    const int shortBy = std::max(0, width - (right ? roomRight : roomLeft));
+    const QRect mainFrame = frame.translated(right ? -shortBy : shortBy, 0);
+    if (shortBy > 0) main_.move(mainFrame.topLeft());
+    left = right ? mainFrame.right() + 1 + kGap : mainFrame.left() - kGap - border - width;
   } else {
-    // Neither side has room: move the main window aside, as far as needed.
-    const int needed = frame.width() + kGap + kWidth + border;
-    const int mainLeft = std::max(area.left(), area.right() + 1 - needed);
-    main_.move(mainLeft, frame.top());
-    left = mainLeft + frame.width() + kGap;
-    width = std::max(kMinWidth, area.right() + 1 - left - border);
+    // No room beside it: over the main window.
+    width = std::min(kWidth, available.width() - border);
+    left = std::clamp(frame.left(), available.left(), available.right() + 1 - width - border);
   }
+  const int top = std::clamp(frame.top(), available.top(), available.bottom() + 1 - height - title);
   resize(width, height);
-  move(left, frame.top());
+  move(left, top);
 }
 
 void PreviewWindow::ScheduleUpdate() {
@@ -284,7 +320,12 @@ void PreviewWindow::ShowPreview() {
   }
   header_->setText(head);
 
+  const int current = table_->currentIndex().row();
   model_->Reset();
+  if (current >= 0 && current < model_->rowCount({}))
+    table_->setCurrentIndex(model_->index(current, PreviewTableModel::kInput));
+  FitNoteColumn();
+  ShowDetail();
   report_->setPlainText(FromUtf8(preview_.Report()));
   const OptionSet& o = s_.options;
   // A hidden tab stays reachable with Ctrl+Tab in Qt 6.4: take it out instead.
@@ -293,6 +334,37 @@ void PreviewWindow::ShowPreview() {
   pageIsTable_ = o.TableToHtml;
   pagesStale_ = true;
   ShowCurrentPage();
+}
+
+void PreviewWindow::FitNoteColumn() {
+  // As wide as what it says, so that the lines get the rest.
+  const QFontMetrics metrics(table_->font());
+  int width = table_->horizontalHeader()->fontMetrics().horizontalAdvance(
+      model_->headerData(PreviewTableModel::kNote, Qt::Horizontal, Qt::DisplayRole).toString());
+  QString last;
+  for (const PreviewRow& row : preview_.rows()) {
+    if (row.note.empty()) continue;
+    const QString note = FromUtf8(row.note);
+    if (note == last) continue;
+    last = note;
+    width = std::max(width, metrics.horizontalAdvance(note));
+  }
+  table_->setColumnWidth(PreviewTableModel::kNote, width + 16);
+}
+
+void PreviewWindow::ShowDetail() {
+  const int n = table_->currentIndex().row();
+  if (n < 0 || n >= static_cast<int>(preview_.rows().size())) {
+    detail_->clear();
+    return;
+  }
+  const PreviewRow& row = preview_.rows()[static_cast<size_t>(n)];
+  QString text = QStringLiteral("Line %1").arg(n + 1);
+  if (!row.note.empty()) text += QStringLiteral(", taken by ") + FromUtf8(row.note);
+  text += QStringLiteral("\nInput:  ") + FromUtf8(row.input);
+  for (const std::string& step : row.story) text += QStringLiteral("\n  ") + FromUtf8(step);
+  text += QStringLiteral("\nOutput: ") + FromUtf8(row.output);
+  detail_->setPlainText(text);
 }
 
 bool PreviewWindow::HasTab(QWidget* page) const { return tabs_->indexOf(page) >= 0; }

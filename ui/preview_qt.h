@@ -36,8 +36,14 @@ class PreviewWindow : public QWidget {
   PreviewWindow(MainWindow& main, Form& form, ProgramState& s);
   ~PreviewWindow() override;
 
-  // Shows the window beside the main window and brings it up to date.
+  // Shows the window and brings it up to date. The first time it is placed
+  // on the main window's screen (PlaceOnScreen).
   void Open();
+  // Places the window in `available`, a screen's free area: beside the main
+  // window where the screen has room for both (the main window moves aside
+  // as far as needed, staying inside), otherwise over it; never outside the
+  // area.
+  void PlaceOnScreen(const QRect& available);
   // Brings it up to date within kUpdateDelayMs, or once the run has ended.
   void ScheduleUpdate();
   // Brings it up to date now; during a run it waits for the run's end.
@@ -47,6 +53,8 @@ class PreviewWindow : public QWidget {
   QLabel* header() const { return header_; }
   QTabWidget* tabs() const { return tabs_; }
   QTableView* table() const { return table_; }
+  // The current line whole.
+  QPlainTextEdit* detail() const { return detail_; }
   QPlainTextEdit* report() const { return report_; }
   QPlainTextEdit* secondOutput() const { return second_; }
   QTextBrowser* htmlView() const { return htmlView_; }
@@ -61,7 +69,8 @@ class PreviewWindow : public QWidget {
  private:
   void Build();
   void Follow();
-  void PlaceBesideMain();
+  void FitNoteColumn();
+  void ShowDetail();
   void ShowPreview();
   void ShowCurrentPage();
   void ShowTab(QWidget* page, const QString& title, bool on, int place);
@@ -81,6 +90,7 @@ class PreviewWindow : public QWidget {
   QTabWidget* tabs_ = nullptr;
   QWidget* linesPage_ = nullptr;
   QTableView* table_ = nullptr;
+  QPlainTextEdit* detail_ = nullptr;
   QPlainTextEdit* report_ = nullptr;
   QPlainTextEdit* second_ = nullptr;
   QWidget* htmlPage_ = nullptr;

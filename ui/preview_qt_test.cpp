@@ -5,16 +5,22 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBrush>
 #include <QCheckBox>
+#include <QColor>
 #include <QFont>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QTextBrowser>
+#include <algorithm>
+#include <cmath>
 #include <deque>
 #include <memory>
 
@@ -50,10 +56,27 @@ class PreviewWindowTest : public quill::testing::WindowFixture {
     QTableView* t = window.preview()->table();
     return t->model()->index(row, column).data().toString();
   }
-  bool StruckThrough(int row) {
-    QVariant font = window.preview()->table()->model()->index(row, 0).data(Qt::FontRole);
-    return font.isValid() && font.value<QFont>().strikeOut();
+  // What a cell looks like: its text's colour on its background, and
+  // whether a line runs through it.
+  struct Look {
+    QColor text, background;
+    bool struck = false;
+  };
+  Look CellLook(int row, int column) {
+    QTableView* t = window.preview()->table();
+    const QModelIndex index = t->model()->index(row, column);
+    Look look{t->palette().color(QPalette::Text), t->palette().color(QPalette::Base)};
+    if (QVariant v = index.data(Qt::ForegroundRole); v.isValid())
+      look.text = v.value<QBrush>().color();
+    if (QVariant v = index.data(Qt::BackgroundRole); v.isValid())
+      look.background = v.value<QBrush>().color();
+    if (QVariant v = index.data(Qt::FontRole); v.isValid())
+      look.struck = v.value<QFont>().strikeOut();
+    return look;
   }
+  // Removed lines, and only they, wear the removed row's tint.
+  bool LooksRemoved(int row) { return CellLook(row, 0).background == removedTint; }
+  QColor removedTint;
   // Waits for the preview's update after a change in the main window.
   bool WaitFor(const std::function<bool()>& done) { return QTest::qWaitFor(done, 2000); }
 };
@@ -97,8 +120,8 @@ TEST_F(PreviewWindowTest, FollowsTicksAndParameters) {
   PreviewWindow& p = Open();
   Click(window.checkBox(Form::kDoubleBox));  // "/D"
   ASSERT_TRUE(WaitFor([&] { return Cell(1, 2) == "/D"; }));
-  EXPECT_TRUE(StruckThrough(1));
-  EXPECT_FALSE(StruckThrough(0));
+  removedTint = CellLook(1, 0).background;
+  EXPECT_NE(CellLook(0, 0).background, removedTint);
   EXPECT_EQ("", Cell(1, 1));
   EXPECT_TRUE(p.report()->toPlainText().contains("/D: 1\n"));
 
@@ -114,12 +137,117 @@ TEST_F(PreviewWindowTest, FollowsTicksAndParameters) {
   Click(window.checkBox(8));
   Click(window.checkBox(15));
   ASSERT_TRUE(WaitFor([&] { return Cell(2, 2) == "/RS"; }));
-  EXPECT_TRUE(StruckThrough(2));
+  EXPECT_TRUE(LooksRemoved(2));
+  EXPECT_FALSE(LooksRemoved(0));
 
   // Unticking brings the line back.
   Click(window.checkBox(Form::kDoubleBox));
   ASSERT_TRUE(WaitFor([&] { return Cell(1, 2).isEmpty(); }));
-  EXPECT_FALSE(StruckThrough(1));
+  EXPECT_FALSE(LooksRemoved(1));
+}
+
+// WCAG's relative luminance and contrast ratio.
+double Luminance(const QColor& c) {
+  auto linear = [](double v) {
+    return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+}
+double Contrast(const QColor& a, const QColor& b) {
+  const double la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST_F(PreviewWindowTest, MainWindowKeysWorkFromThePreview) {
+  PreviewWindow& p = Open();
+  p.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&p));
+  QTest::keyClick(p.table(), Qt::Key_C, Qt::AltModifier);  // "Cancel"
+  EXPECT_TRUE(WaitFor([&] { return toolkit.questions.size() == 1; }));
+  QTest::keyClick(p.table(), Qt::Key_D, Qt::AltModifier);  // "Do work"
+  EXPECT_TRUE(WaitFor([&] { return window.label(Form::kOutputCountLabel)->text() == "4"; }));
+  QTest::keyClick(p.table(), Qt::Key_F1);
+  EXPECT_EQ(std::vector<std::string>{Form::ManualAddress()}, toolkit.opened);
+}
+
+TEST_F(PreviewWindowTest, RemovedLinesStayReadable) {
+  Open();
+  Click(window.checkBox(Form::kDoubleBox));  // "/D" takes the second "one "
+  ASSERT_TRUE(WaitFor([&] { return Cell(1, 2) == "/D"; }));
+  // Its trailing space's mark is there to be seen: nothing runs through it.
+  EXPECT_EQ("one·¶", Cell(1, 0));
+  for (int column : {0, 2}) {
+    SCOPED_TRACE(column);
+    const Look removed = CellLook(1, column);
+    EXPECT_FALSE(removed.struck);
+    EXPECT_GE(Contrast(removed.text, removed.background), 4.5);
+    // Marked apart from a kept line all the same.
+    EXPECT_NE(CellLook(0, column).background, removed.background);
+  }
+}
+
+TEST_F(PreviewWindowTest, ShowsALongLineWhole) {
+  const std::string longLine = std::string(300, 'x') + "END";
+  WriteFile(in, "short\n" + longLine + "\n");
+  PreviewWindow& p = Open();
+  ASSERT_TRUE(WaitFor([&] { return p.table()->model()->rowCount() == 2; }));
+  QTableView* t = p.table();
+  // At its opening size beside the main window, the lines share the width
+  // and "Taken by" takes only what it needs.
+  p.PlaceOnScreen(QRect(0, 0, 1920, 1080));
+  ASSERT_TRUE(WaitFor([&] { return t->horizontalHeader()->length() == t->viewport()->width(); }));
+  EXPECT_LT(t->columnWidth(2), t->columnWidth(0) / 2);
+  EXPECT_NEAR(t->columnWidth(0), t->columnWidth(1), 1);
+  // A cut cell's tip and the detail line hold it whole.
+  const QString whole = QString::fromStdString(longLine) + "¶";
+  EXPECT_EQ(whole, t->model()->index(1, 0).data(Qt::ToolTipRole).toString());
+  t->setCurrentIndex(t->model()->index(1, 1));
+  EXPECT_TRUE(p.detail()->toPlainText().contains("Input:  " + whole));
+  EXPECT_TRUE(p.detail()->toPlainText().contains("Output: " + whole));
+  // The detail follows the current line through an update.
+  Click(window.checkBox(6));  // "/A:c"
+  TypeOver(window.edit(1), "!");
+  ASSERT_TRUE(WaitFor([&] { return p.detail()->toPlainText().contains("END!¶"); }));
+}
+
+// Where the preview opens on screens of many sizes (in the windows' scaled
+// pixels: 1280 x 800 at scale 2 is 640 x 400): inside the free area, frame
+// and title bar included; beside the main window where the screen has room
+// for both, at its full width where it can, the main window moved aside no
+// further than needed and never off the screen; otherwise over it.
+TEST_F(PreviewWindowTest, OpensInsideTheScreen) {
+  struct Case {
+    QRect available;
+    bool beside;
+  };
+  const Case cases[] = {
+      {QRect(0, 0, 1920, 1080), true},     {QRect(0, 0, 1920, 1040), true},
+      {QRect(0, 0, 1440, 900), true},      {QRect(0, 0, 1024, 768), false},
+      {QRect(0, 0, 640, 400), false},      {QRect(0, 0, 960, 540), false},
+      {QRect(1920, 30, 1280, 770), false}, {QRect(-1920, 0, 1920, 1200), true},
+  };
+  PreviewWindow& p = Open();
+  for (const Case& c : cases) {
+    for (bool atLeftEdge : {false, true}) {
+      SCOPED_TRACE(std::to_string(c.available.width()) + "x" +
+                   std::to_string(c.available.height()) + (atLeftEdge ? " left" : " centred"));
+      window.FitToScreen(c.available);  // centred where it fits
+      if (atLeftEdge) window.move(c.available.left(), window.y());
+      const QPoint mainAt = window.pos();
+      p.PlaceOnScreen(c.available);
+      const QRect withFrame(p.pos(), p.size() + QSize(16, 32));
+      EXPECT_TRUE(c.available.contains(withFrame))
+          << withFrame.x() << "," << withFrame.y() << " " << withFrame.width() << "x"
+          << withFrame.height();
+      EXPECT_TRUE(c.available.contains(window.geometry()));
+      EXPECT_EQ(c.beside, !p.geometry().intersects(window.geometry()));
+      EXPECT_GE(p.width(), std::min(480, c.available.width() - 16));
+      if (c.available.width() >= 1920) EXPECT_EQ(720, p.width());
+      // Room on the right from the start: the main window stays.
+      if (atLeftEdge && c.beside) EXPECT_EQ(mainAt, window.pos());
+      if (!c.beside) EXPECT_EQ(mainAt, window.pos());
+    }
+  }
 }
 
 TEST_F(PreviewWindowTest, SecondOutputAndHtmlPage) {

@@ -95,6 +95,29 @@ TEST(Preview, RowsSayWhatBecameOfEachLine) {
   EXPECT_EQ("-x¶", rows[4].output);
 }
 
+// A line's story: the line after each operation that changed it, in the
+// run's order; operations that left it as it was are not in it.
+TEST(Preview, EachLineTellsWhatEachOperationDid) {
+  const auto rows = Rows("a \tb \r\na \tb \r\nplain\r\n", [](OptionSet& o) {
+    o.TrimColumns = true;  // "/RC"
+    o.AddChars = true;     // "/A:c"
+    o.SetParameterValue(Param::kAddText, std::string_view(";"));
+    o.RemoveDouble = true;  // "/D"
+  });
+  ASSERT_EQ(3u, rows.size());
+  // "/A:c" runs before "/RC", which then finds no space at the end of the
+  // last column.
+  EXPECT_EQ((std::vector<std::string>{"/A:c → a ⇥b ;¶", "/RC → a⇥b ;¶"}), rows[0].story);
+  // Taken by "/D" before any edit: nothing changed it.
+  EXPECT_EQ("/D", rows[1].note);
+  EXPECT_TRUE(rows[1].story.empty());
+  EXPECT_EQ((std::vector<std::string>{"/A:c → plain;¶"}), rows[2].story);
+  // Untouched under other options.
+  const auto plain = Rows("a \tb \r\n", [](OptionSet& o) { o.RemoveEmpty = true; });
+  ASSERT_EQ(1u, plain.size());
+  EXPECT_TRUE(plain[0].story.empty());
+}
+
 TEST(Preview, TableRowsAndCutLines) {
   const auto rows = Rows("1\t2\t3\tx\n" + std::string(kMaxLine + 1, 'y') + "\n",
                          [](OptionSet& o) { o.TableToHtml = true; });

@@ -3,7 +3,10 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QScreen>
 #include <QUrl>
 
 #include "ui/text_qt.h"
@@ -26,8 +29,11 @@ void ToolkitQt::HandlePendingEvents(bool force) {
 
 void ToolkitQt::ShowMessage(MessageKind kind, const std::string& text) {
   NoteMessage(kind);
-  QMessageBox box(kind == MessageKind::kError ? QMessageBox::Critical : QMessageBox::Information,
-                  QCoreApplication::applicationName(), FromBytes(text), QMessageBox::Ok, parent_);
+  const QMessageBox::Icon icon = kind == MessageKind::kError     ? QMessageBox::Critical
+                                 : kind == MessageKind::kWarning ? QMessageBox::Warning
+                                                                 : QMessageBox::Information;
+  QMessageBox box(icon, QCoreApplication::applicationName(), FromBytes(text), QMessageBox::Ok,
+                  parent_);
   box.exec();
 }
 
@@ -52,7 +58,8 @@ void ToolkitQt::SetUpQuestion(QMessageBox& box, bool defaultYes) {
   box.setEscapeButton(QMessageBox::No);
 }
 
-void ToolkitQt::SetUpFileDialog(QFileDialog& dialog, const FileDialogSetup& setup) {
+void ToolkitQt::SetUpFileDialog(QFileDialog& dialog, const FileDialogSetup& setup,
+                                const QString& lastName, const QRect& available) {
   dialog.setWindowTitle(FromBytes(setup.title));
   // Accepts a name of a file that does not exist yet.
   dialog.setFileMode(QFileDialog::AnyFile);
@@ -63,20 +70,31 @@ void ToolkitQt::SetUpFileDialog(QFileDialog& dialog, const FileDialogSetup& setu
   QString suffix = FromBytes(setup.defaultExtension);
   if (suffix.startsWith('.')) suffix.remove(0, 1);
   dialog.setDefaultSuffix(suffix);
-  dialog.setNameFilter(FromBytes(setup.filter));
+  // The design's filter first, as the default; exports such as .csv too.
+  dialog.setNameFilters({FromBytes(setup.filter), QStringLiteral("All files (*)")});
+  if (!lastName.isEmpty()) dialog.selectFile(lastName);
+  if (available.isValid()) {
+    // With room for the window manager's frame and title bar.
+    const QSize room = available.size() - QSize(16, 48);
+    dialog.setMaximumSize(room);
+    dialog.resize(dialog.sizeHint().boundedTo(room));
+  }
 }
 
 std::optional<std::string> ToolkitQt::ChooseFile(const FileDialogSetup& setup) {
   QFileDialog dialog(parent_);
-  SetUpFileDialog(dialog, setup);
+  QScreen* screen = parent_ != nullptr ? parent_->screen() : QGuiApplication::primaryScreen();
+  QString& last = lastChosen_[setup.title];
+  SetUpFileDialog(dialog, setup, last, screen != nullptr ? screen->availableGeometry() : QRect());
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  return ToBytes(dialog.selectedFiles().first());
+  last = dialog.selectedFiles().first();
+  return ToBytes(last);
 }
 
-void ToolkitQt::OpenAddress(const std::string& address) {
-  QString a = FromBytes(address);
-  QUrl url = a.startsWith('/') ? QUrl::fromLocalFile(a) : QUrl(a);
-  QDesktopServices::openUrl(url);  // the outcome is not examined
+bool ToolkitQt::OpenAddress(const std::string& address) {
+  const QString a = FromBytes(address);
+  if (a.startsWith('/') && !QFileInfo::exists(a)) return false;
+  return QDesktopServices::openUrl(a.startsWith('/') ? QUrl::fromLocalFile(a) : QUrl(a));
 }
 
 void ToolkitQt::Terminate() {

@@ -2,7 +2,11 @@
 // message boxes, the file-open dialog and the system's URL opener.
 #pragma once
 
+#include <QRect>
+#include <QString>
 #include <chrono>
+#include <map>
+#include <string>
 
 #include "platform/toolkit.h"
 
@@ -24,14 +28,18 @@ class ToolkitQt : public Toolkit {
   bool Confirm(const std::string& text) override;
   bool ConfirmDefaultNo(const std::string& text) override;
   std::optional<std::string> ChooseFile(const FileDialogSetup& setup) override;
-  void OpenAddress(const std::string& address) override;
+  bool OpenAddress(const std::string& address) override;
   // Also ends Qt's event loop if it runs; app.exec() must not be entered
   // when terminated() is already true.
   void Terminate() override;
 
   // How the boxes above are set up before they are shown (tests look at them
-  // without showing them: a modal box blocks for ever offscreen).
-  static void SetUpFileDialog(QFileDialog& dialog, const FileDialogSetup& setup);
+  // without showing them: a modal box blocks for ever offscreen). A file
+  // dialog starts from `lastName`, the name last chosen in a dialog of the
+  // same title (after "No" to replacing a file, the user goes on from what
+  // was typed), and fits in `available`, the screen's free area.
+  static void SetUpFileDialog(QFileDialog& dialog, const FileDialogSetup& setup,
+                              const QString& lastName = {}, const QRect& available = {});
   static void SetUpQuestion(QMessageBox& box, bool defaultYes);
 
   static constexpr std::chrono::milliseconds kPumpInterval{15};
@@ -39,6 +47,7 @@ class ToolkitQt : public Toolkit {
 
  private:
   QWidget* parent_ = nullptr;
+  std::map<std::string, QString> lastChosen_;  // by dialog title
   std::chrono::steady_clock::time_point lastPump_{};
   int callsSinceClockRead_ = 0;
 };

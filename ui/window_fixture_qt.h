@@ -46,9 +46,13 @@ class AnsweringToolkit : public ToolkitQt {
     fileAnswers.pop_front();
     return answer;
   }
-  void OpenAddress(const std::string& address) override { opened.push_back(address); }
+  bool OpenAddress(const std::string& address) override {
+    opened.push_back(address);
+    return openAnswer;
+  }
 
   bool confirmAnswer = false;
+  bool openAnswer = true;
   std::deque<std::string> fileAnswers;
   std::deque<bool> replaceAnswers;
   std::vector<FileDialogSetup> dialogs;
