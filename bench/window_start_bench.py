@@ -6,9 +6,8 @@ QLabel of the main window's size, shown and closed) on one private Xvfb
 display, alternating the two in every round, and prints each command's median
 wall time and their ratio. Target: the program within 1.2 x the bare window.
 
-With --parts it also times what the program does before its window shows:
-the console run (no window, no module) and the module's probe and load
-without a window (QUILLSED_UI=window with a display that cannot be reached).
+With --parts it also times the console run of the same job (no window, no
+module), the part of the program's start that is not the window's.
 
 Usage: bench/window_start_bench.py [--rounds N] [--parts] [BUILD_DIR]
 """
@@ -51,8 +50,10 @@ while subprocess.run(["xdpyinfo"], env=dict(os.environ, DISPLAY=":" + display),
                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode != 0:
     time.sleep(0.1)
 
-env = dict(os.environ, DISPLAY=":" + display, QUILLSED_UI="window")
-for name in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_SCALE_FACTOR"):
+# As a user starts it: the window because a display is named, after the
+# program has probed that display.
+env = dict(os.environ, DISPLAY=":" + display)
+for name in ("QUILLSED_UI", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_SCALE_FACTOR"):
     env.pop(name, None)
 
 commands = {
