@@ -40,7 +40,7 @@ int RunConsoleApp(const std::vector<std::string>& args, bool quiet) {
   // a terminal; a stop signal ends that wait.
   s.InputFile.file.SetWaitHooks(
       [&s] {
-        for (FileSlot* slot : {&s.OutputFile, &s.SecondOutputFile})
+        for (OutputSlot* slot : {&s.OutputFile, &s.SecondOutputFile})
           if (slot->IsOpen) slot->file.Flush();
       },
       StopSignalFlag());

@@ -82,7 +82,7 @@ bool EditFile(const std::string& programPath, const std::vector<std::string>& sw
   // its second output after it.
   s.InputFile.Name = file;
   s.OutputFile.Name = file;
-  if (const int code = s.InputFile.file.OpenRead(r.target); code != 0) {
+  if (const int code = s.InputFile.file.Open(r.target); code != 0) {
     AbandonReplacement(r);
     return fail("Cannot open " + file + ": " + ErrorText(code));
   }

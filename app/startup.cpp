@@ -87,7 +87,8 @@ void SetStartValues(ProgramState& s) {
   for (FileRole role : {FileRole::kInput, FileRole::kOutput, FileRole::kSecondOutput})
     s.display->ShowFileName(role, "");
   s.display->ShowCounters();
-  for (FileSlot* slot : {&s.InputFile, &s.OutputFile, &s.SecondOutputFile}) slot->IsOpen = false;
+  s.InputFile.IsOpen = false;
+  for (OutputSlot* slot : {&s.OutputFile, &s.SecondOutputFile}) slot->IsOpen = false;
 }
 
 void FormCreate(ProgramState& s) {
@@ -159,8 +160,8 @@ bool ChooseInputFile(ProgramState& s) {
     s.InputFile.Name.clear();
     if (candidate.empty()) return false;
     candidate = WithDefaultExtension(std::move(candidate));
-    const int code = candidate == kStandardStream ? s.InputFile.file.OpenReadFd(STDIN_FILENO)
-                                                  : s.InputFile.file.OpenRead(candidate);
+    const int code = candidate == kStandardStream ? s.InputFile.file.OpenStandardInput()
+                                                  : s.InputFile.file.Open(candidate);
     if (code != 0) {
       ShowError(s, "Cannot open " + candidate + ": " + ErrorText(code));
       continue;
@@ -197,7 +198,7 @@ bool ChooseOutputFile(ProgramState& s) {
       ShowError(s, "Cannot create " + candidate + ": it is the input file");
       continue;
     }
-    if (const int code = toStdout ? s.OutputFile.file.CreateOnFd(STDOUT_FILENO)
+    if (const int code = toStdout ? s.OutputFile.file.CreateStandardOutput()
                                   : s.OutputFile.file.Create(candidate);
         code != 0) {
       ShowError(s, "Cannot create " + candidate + ": " + ErrorText(code));
@@ -231,8 +232,8 @@ bool ReadIniFile(IniSettings& settings) {
   settings.ArchiverPath = "C:\\PROGRA~1\\WINZIP\\WINZIP32.EXE";
   settings.ArchiverOptions = "-min -a -p -hs";
   settings.ArchiverExtraOption = "-r";
-  TextFile file;
-  if (file.OpenRead("QUILLSED.INI") != 0) return false;
+  TextReader file;
+  if (file.Open("QUILLSED.INI") != 0) return false;
   char buffer[kMaxLine];
   for (std::string* setting :
        {&settings.ArchiverPath, &settings.ArchiverOptions, &settings.ArchiverExtraOption}) {

@@ -113,7 +113,7 @@ void BM_RunSampleEveryOption(benchmark::State& state) {
   auto s = std::make_unique<LineState>();
   s->options = EveryOption();
   SampleResult result;
-  TextFile input;
+  TextReader input;
   for (auto _ : state) {
     input.OpenMemory(sample);
     RunSample(*s, input, &result);

@@ -23,9 +23,11 @@ set(QUILL_CORE_SOURCES
   options/file_slots.cpp
   options/option_set.cpp
   platform/block_thread.cpp
+  platform/block_thread_posix.cpp
   platform/console_signals_posix.cpp
   platform/data_dir.cpp
   platform/data_dir_posix.cpp
+  platform/files.cpp
   platform/files_posix.cpp
   platform/program_args_posix.cpp
   platform/replace_file_posix.cpp

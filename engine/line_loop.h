@@ -70,7 +70,7 @@ template <class Watch>
   }
 }
 
-[[gnu::always_inline]] inline bool ReadNextLine(LineState& s, TextFile& input) {
+[[gnu::always_inline]] inline bool ReadNextLine(LineState& s, TextReader& input) {
   size_t n;  // ReadLine sets both
   bool longer;
   const bool ok = input.ReadLine(s.line.text, kMaxLine, &n, &longer);
@@ -84,7 +84,7 @@ template <class Watch>
 // both runs), with its counts. False, with nothing counted, when reading
 // failed; the caller asks input.AtEnd() first.
 template <class Watch>
-[[gnu::always_inline]] inline bool StepLine(LineState& s, TextFile& input, TextFile& output,
+[[gnu::always_inline]] inline bool StepLine(LineState& s, TextReader& input, TextWriter& output,
                                             const StagePlan& plan, Watch& watch) {
   if (!ReadNextLine(s, input)) return false;
   watch.LineRead(s);

@@ -49,7 +49,7 @@ bool OpenSecondOutput(ProgramState& s) {
 // not be opened; the run then ends without touching the counters.
 bool OpenRunFiles(ProgramState& s) {
   if (!s.InputFile.IsOpen) {
-    if (const int code = s.InputFile.file.OpenRead(s.InputFile.Name); code != 0) {
+    if (const int code = s.InputFile.file.Open(s.InputFile.Name); code != 0) {
       ShowError(s, "Cannot reset " + s.InputFile.Name + ": " + ErrorText(code));
       return false;
     }
@@ -75,7 +75,7 @@ bool OpenRunFiles(ProgramState& s) {
 
 // The first write error of an output that is open, as a message; empty if none.
 std::string WriteError(ProgramState& s) {
-  for (FileSlot* slot : {&s.OutputFile, &s.SecondOutputFile}) {
+  for (OutputSlot* slot : {&s.OutputFile, &s.SecondOutputFile}) {
     if (slot->IsOpen && slot->file.error() != 0)
       return "Cannot write " + slot->Name + ": " + ErrorText(slot->file.error());
   }
@@ -136,8 +136,8 @@ void DoWork(ProgramState& s) {
   if (s.options.TableToHtml) WriteHtmlPageStart(s);
   s.toolkit->HandlePendingEvents(true);
 
-  TextFile& input = s.InputFile.file;
-  TextFile& output = s.OutputFile.file;
+  TextReader& input = s.InputFile.file;
+  TextWriter& output = s.OutputFile.file;
   StagePlan plan;
   BuildPlan(s.options, plan);
   NoLineWatch watch;

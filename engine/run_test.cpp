@@ -212,7 +212,7 @@ TEST(Run, DivisionTickedDuringTheRunCreatesItsFile) {
 TEST(Run, ManyBlocksWithAndWithoutThreads) {
   std::string input;
   std::vector<size_t> lineEnds;  // after each line's CR LF
-  for (int n = 1; input.size() < 10 * TextFile::kBlockSize; ++n) {
+  for (int n = 1; input.size() < 10 * TextReader::kBlockSize; ++n) {
     input += "line " + std::to_string(n) + "\r\n";
     lineEnds.push_back(input.size());
   }

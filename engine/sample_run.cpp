@@ -58,7 +58,7 @@ class SampleWatch {
 
 }  // namespace
 
-void RunSample(LineState& s, TextFile& input, SampleResult* result) {
+void RunSample(LineState& s, TextReader& input, SampleResult* result) {
   result->output.clear();
   result->second.clear();
   result->lineCount = 0;

@@ -1,5 +1,5 @@
 // The run over a sample held in memory, for the preview: the stage plan and
-// the operations of DoWork, fed by a TextFile reading memory and writing to
+// the operations of DoWork, fed by a TextReader reading memory and writing to
 // memory. It writes no file and touches no state but the LineState it is
 // given, so the preview keeps a LineState of its own.
 #pragma once
@@ -52,6 +52,6 @@ struct SampleResult {
 // result->output and result->second and closed again at the end;
 // s.OutputFile.Name titles the HTML page as in a real run. The counts are
 // left in s.counters.
-void RunSample(LineState& s, TextFile& input, SampleResult* result);
+void RunSample(LineState& s, TextReader& input, SampleResult* result);
 
 }  // namespace quill

@@ -127,7 +127,7 @@ TEST(SampleRun, SameAsTheFileRunForEveryExample) {
       auto sample = std::make_unique<LineState>();
       Apply(sample->options, switches);
       sample->OutputFile.Name = f.s.OutputFile.Name;
-      TextFile input;
+      TextReader input;
       input.OpenMemory(text);
       SampleResult result;
       RunSample(*sample, input, &result);
@@ -150,7 +150,7 @@ struct LineFate {
 std::vector<LineFate> Fates(const std::string& text, const std::vector<Switch>& switches) {
   auto s = std::make_unique<LineState>();
   Apply(s->options, switches);
-  TextFile input;
+  TextReader input;
   input.OpenMemory(text);
   SampleResult result;
   RunSample(*s, input, &result);
@@ -204,7 +204,7 @@ TEST(SampleRun, EveryRunStartsAfresh) {
   Apply(s->options, {{"/D"}, {"/CI"}});
   SampleResult result;
   for (int round = 0; round < 2; ++round) {
-    TextFile input;
+    TextReader input;
     input.OpenMemory("a\tone\r\n\ttwo\r\n");
     RunSample(*s, input, &result);
     EXPECT_EQ("a\tone\r\na\ttwo\r\n", result.output) << round;

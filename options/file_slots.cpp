@@ -4,12 +4,6 @@
 
 namespace quill {
 
-int CloseIfOpen(FileSlot& slot) {
-  if (!slot.IsOpen) return 0;
-  slot.IsOpen = false;
-  return slot.file.Close();
-}
-
 void CloseAllFiles(ProgramState& s) {
   if (CloseIfOpen(s.InputFile) != 0)
     s.toolkit->ShowMessage(MessageKind::kError, "Cannot close input file");

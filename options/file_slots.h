@@ -7,7 +7,12 @@ namespace quill {
 
 // 0 when the slot was not open or closed cleanly, else the close's error
 // code. The slot counts as closed either way.
-int CloseIfOpen(FileSlot& slot);
+template <class File>
+int CloseIfOpen(FileSlot<File>& slot) {
+  if (!slot.IsOpen) return 0;
+  slot.IsOpen = false;
+  return slot.file.Close();
+}
 // Closes input, output and second output, reporting each failure.
 void CloseAllFiles(ProgramState& s);
 

@@ -65,11 +65,14 @@ struct LineBuffer {
 };
 static_assert(sizeof(LineBuffer::text) >= kMaxLine + 1 + kScanSlack);
 
+template <class File>
 struct FileSlot {
   std::string Name;
   bool IsOpen = false;
-  TextFile file;
+  File file;
 };
+using InputSlot = FileSlot<TextReader>;
+using OutputSlot = FileSlot<TextWriter>;
 
 // What a line operation sees. The run sets the outputs and the repeat test
 // before its first line; a test of one operation needs only the line.
@@ -83,14 +86,14 @@ struct LineState {
   std::string LastItem;
   // "/T" writes its rows to the output itself, "/DF:s" the lines it routes
   // away to the second output.
-  FileSlot OutputFile;
-  FileSlot SecondOutputFile;
+  OutputSlot OutputFile;
+  OutputSlot SecondOutputFile;
   // The previous line that "/D" compares with; owned by the run.
   RepeatTest* repeat = nullptr;
 };
 
 struct ProgramState : LineState {
-  FileSlot InputFile;
+  InputSlot InputFile;
   bool CancelRequested = false;
   bool NoParameters = true;
   // A run is under way (the window disables what must not nest in it).

@@ -1,63 +1,42 @@
 #include "platform/block_thread.h"
 
-#include <errno.h>
-#include <pthread.h>
-#include <sched.h>
-#include <signal.h>
-#include <unistd.h>
-
+#include <condition_variable>
 #include <cstdlib>
-#include <cstring>
-#include <system_error>
+#include <mutex>
 
 namespace quill {
 
-bool BlockThread::Worthwhile() {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (sched_getaffinity(0, sizeof set, &set) != 0) return false;
-  return CPU_COUNT(&set) > 1;
-}
+namespace {
 
-BlockThread::BlockThread(int fd, size_t blockSize, size_t padding)
-    : fd_(fd), blockSize_(blockSize), padding_(padding) {}
+// The blocks between the caller and the thread, and the buffers nobody
+// holds. Guarded by mutex_.
+class Handoff {
+ protected:
+  struct Slot {
+    char* data = nullptr;
+    size_t length = 0;
+    int error = 0;
+  };
 
-// The thread takes no signals, so that Ctrl-C reaches the main thread as it
-// did before there were threads. Without memory for its blocks or a thread
-// the caller works alone, as on one processor.
-BlockThread* BlockThread::Start(BlockThread* t, void (BlockThread::*loop)(char), char endByte) {
-  while (t->freeCount_ < kBlocks) {
-    // Zeroed like the text file's own block: the line scan may load padding.
-    char* block = static_cast<char*>(std::calloc(t->blockSize_ + t->padding_, 1));
-    if (block == nullptr) {
-      delete t;
-      return nullptr;
+  Handoff(size_t blockSize, size_t padding) : blockSize_(blockSize), padding_(padding) {}
+  ~Handoff() {
+    for (int i = 0; i < count_; ++i) std::free(queue_[(head_ + i) % kBlocksInFlight].data);
+    for (int i = 0; i < freeCount_; ++i) std::free(free_[i]);
+  }
+
+  // The thread's own buffers, zeroed like the caller's: a line scan may load
+  // the padding. False without memory for them.
+  bool AllocateBuffers() {
+    while (freeCount_ < kBlocksInFlight) {
+      char* block = static_cast<char*>(std::calloc(blockSize_ + padding_, 1));
+      if (block == nullptr) return false;
+      free_[freeCount_++] = block;
     }
-    t->free_[t->freeCount_++] = block;
+    return true;
   }
-  sigset_t all, saved;
-  sigfillset(&all);
-  pthread_sigmask(SIG_SETMASK, &all, &saved);
-  try {
-    t->thread_ = std::thread(loop, t, endByte);
-  } catch (const std::system_error&) {
-    delete t;
-    t = nullptr;
-  }
-  pthread_sigmask(SIG_SETMASK, &saved, nullptr);
-  return t;
-}
-
-BlockThread* BlockThread::StartReading(int fd, size_t blockSize, size_t padding, char endByte) {
-  return Start(new BlockThread(fd, blockSize, padding), &BlockThread::ReadLoop, endByte);
-}
-
-BlockThread* BlockThread::StartWriting(int fd, size_t blockSize, size_t padding) {
-  return Start(new BlockThread(fd, blockSize, padding), &BlockThread::WriteLoop, 0);
-}
-
-BlockThread::~BlockThread() {
-  if (thread_.joinable()) {
+  // The thread finishes what its loop says it finishes on stop_, and ends.
+  void Stop() {
+    if (!thread_.joinable()) return;
     {
       std::lock_guard<std::mutex> lock(mutex_);
       stop_ = true;
@@ -65,110 +44,172 @@ BlockThread::~BlockThread() {
     threadWakes_.notify_one();
     thread_.join();
   }
-  for (int i = 0; i < count_; ++i) std::free(queue_[(head_ + i) % kBlocks].data);
-  for (int i = 0; i < freeCount_; ++i) std::free(free_[i]);
-}
-
-void BlockThread::ReadLoop(char endByte) {
-  for (;;) {
-    char* block;
-    {
-      std::unique_lock<std::mutex> lock(mutex_);
-      threadWakes_.wait(lock, [this] { return stop_ || freeCount_ > 0; });
-      if (stop_) return;
-      block = free_[--freeCount_];
-    }
-    Slot slot{block, 0, 0, false};
-    ssize_t n;
-    do {
-      n = ::read(fd_, block, blockSize_);
-    } while (n < 0 && errno == EINTR);
-    if (n < 0) {
-      slot.error = errno;
-      slot.last = true;
-    } else {
-      slot.length = static_cast<size_t>(n);
-      slot.last = n == 0;
-      if (const void* end = std::memchr(block, endByte, slot.length)) {
-        slot.length = static_cast<size_t>(static_cast<const char*>(end) - block);
-        slot.last = true;
-      }
-    }
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      queue_[(head_ + count_) % kBlocks] = slot;
-      ++count_;
-      done_ = slot.last;
-    }
-    callerWakes_.notify_one();
-    if (slot.last) return;
+  void Push(const Slot& slot) {
+    queue_[(head_ + count_) % kBlocksInFlight] = slot;
+    ++count_;
   }
-}
-
-BlockThread::Filled BlockThread::Next(char** block) {
-  std::unique_lock<std::mutex> lock(mutex_);
-  callerWakes_.wait(lock, [this] { return count_ > 0 || done_; });
-  if (count_ == 0) return Filled{0, 0, true};
-  const Slot slot = queue_[head_];
-  head_ = (head_ + 1) % kBlocks;
-  --count_;
-  free_[freeCount_++] = *block;
-  *block = slot.data;
-  lock.unlock();
-  threadWakes_.notify_one();
-  return Filled{slot.length, slot.error, slot.last};
-}
-
-void BlockThread::WriteLoop(char) {
-  for (;;) {
-    Slot slot;
-    int error;
-    {
-      std::unique_lock<std::mutex> lock(mutex_);
-      threadWakes_.wait(lock, [this] { return stop_ || count_ > 0; });
-      if (count_ == 0) return;  // stopped with nothing left to write
-      slot = queue_[head_];
-      // After an error the rest is dropped, as a writer that stops would.
-      error = writeError_;
-    }
-    const char* data = slot.data;
-    size_t left = slot.length;
-    while (left > 0 && error == 0) {
-      const ssize_t n = ::write(fd_, data, left);
-      if (n < 0) {
-        if (errno != EINTR) error = errno;
-        continue;
-      }
-      data += n;
-      left -= static_cast<size_t>(n);
-    }
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      writeError_ = error;
-      head_ = (head_ + 1) % kBlocks;
-      --count_;
-      free_[freeCount_++] = slot.data;
-    }
-    callerWakes_.notify_one();
+  Slot Pop() {
+    const Slot slot = queue_[head_];
+    head_ = (head_ + 1) % kBlocksInFlight;
+    --count_;
+    return slot;
   }
+
+  const size_t blockSize_;
+  const size_t padding_;
+  std::mutex mutex_;
+  std::condition_variable threadWakes_;  // room to read into, blocks to write, or stop
+  std::condition_variable callerWakes_;  // a block read, or room to put one
+  // Blocks read and not taken, or given and not written (the one being
+  // written stays first until it is done).
+  Slot queue_[kBlocksInFlight];
+  int head_ = 0;
+  int count_ = 0;
+  // The thread's buffers, and the one the reader gave back.
+  char* free_[kBlocksInFlight + 1] = {};
+  int freeCount_ = 0;
+  bool stop_ = false;
+  std::thread thread_;
+};
+
+class ReadAheadSource final : public BlockSource, Handoff {
+ public:
+  ReadAheadSource(std::unique_ptr<BlockSource> inner, size_t blockSize, size_t padding)
+      : Handoff(blockSize, padding), inner_(std::move(inner)) {}
+  ~ReadAheadSource() override { Stop(); }
+
+  bool Start() {
+    if (!AllocateBuffers()) return false;
+    thread_ = StartQuietThread([this] { Loop(); });
+    return thread_.joinable();
+  }
+  // Hands the reader the next block in exchange for the one it holds.
+  BlockRead Read(char** block, size_t) override {
+    std::unique_lock<std::mutex> lock(mutex_);
+    callerWakes_.wait(lock, [this] { return count_ > 0 || ended_; });
+    if (count_ == 0) return {};
+    const Slot slot = Pop();
+    free_[freeCount_++] = *block;
+    *block = slot.data;
+    lock.unlock();
+    threadWakes_.notify_one();
+    return {slot.length, slot.error};
+  }
+  int Close() override {
+    Stop();
+    return inner_->Close();
+  }
+  FileIdentity identity() const override { return inner_->identity(); }
+  uint64_t size() const override { return inner_->size(); }
+  bool onDisk() const override { return inner_->onDisk(); }
+
+  std::unique_ptr<BlockSource> TakeInner() { return std::move(inner_); }
+
+ private:
+  void Loop() {
+    for (;;) {
+      char* block;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        threadWakes_.wait(lock, [this] { return stop_ || freeCount_ > 0; });
+        if (stop_) return;
+        block = free_[--freeCount_];
+      }
+      const BlockRead got = inner_->Read(&block, blockSize_);
+      const bool last = got.error != 0 || got.length == 0;
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        Push({block, got.length, got.error});
+        ended_ = last;
+      }
+      callerWakes_.notify_one();
+      if (last) return;
+    }
+  }
+
+  std::unique_ptr<BlockSource> inner_;
+  bool ended_ = false;  // the last block is queued; guarded by mutex_
+};
+
+class WriteBehindSink final : public BlockSink, Handoff {
+ public:
+  WriteBehindSink(std::unique_ptr<BlockSink> inner, size_t blockSize, size_t padding)
+      : Handoff(blockSize, padding), inner_(std::move(inner)) {}
+  // What was given and not yet written is written first.
+  ~WriteBehindSink() override { Stop(); }
+
+  bool Start() {
+    if (!AllocateBuffers()) return false;
+    thread_ = StartQuietThread([this] { Loop(); });
+    return thread_.joinable();
+  }
+  // Queues the block and gives the writer an empty one, waiting for one when
+  // kBlocksInFlight are queued.
+  int Write(char** block, size_t length) override {
+    std::unique_lock<std::mutex> lock(mutex_);
+    callerWakes_.wait(lock, [this] { return freeCount_ > 0; });
+    Push({*block, length, 0});
+    *block = free_[--freeCount_];
+    const int error = error_;
+    lock.unlock();
+    threadWakes_.notify_one();
+    return error;
+  }
+  int Drain() override {
+    std::unique_lock<std::mutex> lock(mutex_);
+    callerWakes_.wait(lock, [this] { return count_ == 0; });
+    return error_;
+  }
+  int Close() override {
+    Stop();
+    return inner_->Close();
+  }
+  FileIdentity identity() const override { return inner_->identity(); }
+  bool onDisk() const override { return inner_->onDisk(); }
+
+  std::unique_ptr<BlockSink> TakeInner() { return std::move(inner_); }
+
+ private:
+  void Loop() {
+    for (;;) {
+      Slot slot;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        threadWakes_.wait(lock, [this] { return stop_ || count_ > 0; });
+        if (count_ == 0) return;  // stopped with nothing left to write
+        slot = queue_[head_];
+      }
+      // The inner sink keeps its first error and writes nothing after it.
+      char* data = slot.data;
+      const int error = inner_->Write(&data, slot.length);
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        error_ = error;
+        Pop();
+        free_[freeCount_++] = slot.data;
+      }
+      callerWakes_.notify_one();
+    }
+  }
+
+  std::unique_ptr<BlockSink> inner_;
+  int error_ = 0;  // the first write error; guarded by mutex_
+};
+
+}  // namespace
+
+std::unique_ptr<BlockSource> ReadAhead(std::unique_ptr<BlockSource> inner, size_t blockSize,
+                                       size_t padding) {
+  auto ahead = std::make_unique<ReadAheadSource>(std::move(inner), blockSize, padding);
+  if (ahead->Start()) return ahead;
+  return ahead->TakeInner();
 }
 
-int BlockThread::Put(char** block, size_t length) {
-  std::unique_lock<std::mutex> lock(mutex_);
-  callerWakes_.wait(lock, [this] { return freeCount_ > 0; });
-  queue_[(head_ + count_) % kBlocks] = Slot{*block, length, 0, false};
-  ++count_;
-  *block = free_[--freeCount_];
-  const int error = writeError_;
-  lock.unlock();
-  threadWakes_.notify_one();
-  return error;
-}
-
-int BlockThread::Drain() {
-  std::unique_lock<std::mutex> lock(mutex_);
-  callerWakes_.wait(lock, [this] { return count_ == 0; });
-  return writeError_;
+std::unique_ptr<BlockSink> WriteBehind(std::unique_ptr<BlockSink> inner, size_t blockSize,
+                                       size_t padding) {
+  auto behind = std::make_unique<WriteBehindSink>(std::move(inner), blockSize, padding);
+  if (behind->Start()) return behind;
+  return behind->TakeInner();
 }
 
 }  // namespace quill

@@ -1,11 +1,18 @@
-// What the program knows of files beyond their bytes: which file a name or an
-// open stream denotes, the one rule that keeps an output off the input, and
-// the system's words for an error. The POSIX side is files_posix.cpp; shared
-// code includes no system header for any of it.
+// Files as the program sees them: which file a name or an open stream
+// denotes, the one rule that keeps an output off the input, the system's
+// words for an error, and the sources blocks are read from and the sinks
+// they are written to (a file, memory; block_thread.h adds threads). They
+// move bytes and know nothing of text. The system's side is files_posix.cpp;
+// shared code includes no system header for any of it.
 #pragma once
 
+#include <csignal>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
 
 namespace quill {
 
@@ -52,5 +59,79 @@ inline bool LandsOn(const FileIdentity& output, const FileIdentity& input) {
 // The system's text for an error code, as the end of a message such as
 // "Cannot write NAME: " + ErrorText(code).
 std::string ErrorText(int code);
+
+// What one read gave: `length` bytes, or the error of the read (the system's
+// code). Neither: the data has ended.
+struct BlockRead {
+  size_t length = 0;
+  int error = 0;
+};
+
+class BlockSource {
+ public:
+  virtual ~BlockSource() = default;
+  // Reads at most `capacity` bytes into *block, or, for a source that reads
+  // ahead, puts a buffer it has filled in the place of *block and takes the
+  // old one; its buffers are as large as the caller's. Data may come in
+  // pieces shorter than `capacity` (a pipe) before it ends.
+  virtual BlockRead Read(char** block, size_t capacity) = 0;
+  // Ends the reading; the error of closing the file, 0 if none. Reading
+  // after Close is not allowed.
+  virtual int Close() { return 0; }
+  // The file read; nothing for memory.
+  virtual FileIdentity identity() const { return {}; }
+  // Bytes at opening; 0 if unknown (a pipe).
+  virtual uint64_t size() const { return 0; }
+  // A file on disk, where reading on a thread ahead may pay: a pipe or a
+  // terminal may keep a read waiting for ever, which Close would wait for.
+  virtual bool onDisk() const { return false; }
+  // Whether Peek works (not for a pipe or a terminal).
+  virtual bool CanPeek() const { return false; }
+  // Reads at most `capacity` bytes that stand `offset` bytes past what Read
+  // has given, without moving on.
+  virtual BlockRead Peek(char* to, size_t capacity, uint64_t offset);
+};
+
+class BlockSink {
+ public:
+  virtual ~BlockSink() = default;
+  // Writes the `length` bytes at *block, or, for a sink that writes behind,
+  // takes that buffer and puts an empty one of the same size in its place.
+  // Returns the first write error so far, 0 if none; after an error nothing
+  // more is written.
+  virtual int Write(char** block, size_t length) = 0;
+  // Waits until everything given is written; the first write error so far.
+  virtual int Drain() { return 0; }
+  // Drains and ends the writing; the error of closing the file, 0 if none.
+  virtual int Close() { return 0; }
+  virtual FileIdentity identity() const { return {}; }
+  // A file on disk, where writing on a thread behind may pay: a write to a
+  // pipe whose reader has gone must stop the program on the main thread.
+  virtual bool onDisk() const { return false; }
+};
+
+// Reads `data`, which must outlive the source.
+std::unique_ptr<BlockSource> MemorySource(std::string_view data);
+// Appends what is written to `*text`.
+std::unique_ptr<BlockSink> MemorySink(std::string* text);
+
+// Reading from a pipe or a terminal, which may keep a read waiting: before a
+// read that would wait, `beforeWait` runs (the run writes out the lines it
+// has handled, as a filter should); a wait gives up, as at the end of the
+// data, once `*stop` is non-zero (a signal that stops the program). Either
+// may be empty.
+struct WaitHooks {
+  std::function<void()> beforeWait;
+  const volatile std::sig_atomic_t* stop = nullptr;
+};
+
+// Opening files. 0 or the system's error code; a directory gives EISDIR.
+// The standard streams are duplicated: closing leaves them to the program.
+int OpenFileSource(const std::string& path, const WaitHooks& hooks,
+                   std::unique_ptr<BlockSource>* source);
+int OpenStandardInputSource(const WaitHooks& hooks, std::unique_ptr<BlockSource>* source);
+// Creates `path`, emptying an existing file.
+int CreateFileSink(const std::string& path, std::unique_ptr<BlockSink>* sink);
+int OpenStandardOutputSink(std::unique_ptr<BlockSink>* sink);
 
 }  // namespace quill

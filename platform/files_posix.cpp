@@ -1,3 +1,8 @@
+#include <errno.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +19,146 @@ FileIdentity FromStat(const struct stat& st) {
                       static_cast<uint64_t>(st.st_ino));
 }
 
+// A descriptor the source or sink owns.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {
+    struct stat st;
+    if (::fstat(fd_, &st) == 0) {
+      identity_ = FromStat(st);
+      if (S_ISREG(st.st_mode)) size_ = static_cast<uint64_t>(st.st_size);
+      directory_ = S_ISDIR(st.st_mode);
+      mayWait_ = !S_ISREG(st.st_mode) && !S_ISBLK(st.st_mode);
+    }
+  }
+  ~Descriptor() { Close(); }
+  int Close() {
+    if (fd_ < 0) return 0;
+    const int code = ::close(fd_) == 0 ? 0 : errno;
+    fd_ = -1;
+    return code;
+  }
+
+ protected:
+  int fd_;
+  FileIdentity identity_;
+  uint64_t size_ = 0;
+  bool directory_ = false;
+  // Something that is no file on disk: reads may wait.
+  bool mayWait_ = false;
+};
+
+class FdSource final : public BlockSource, public Descriptor {
+ public:
+  FdSource(int fd, const WaitHooks& hooks)
+      : Descriptor(fd), start_(::lseek(fd, 0, SEEK_CUR)), hooks_(hooks) {}
+  bool directory() const { return directory_; }
+
+  BlockRead Read(char** block, size_t capacity) override {
+    if (mayWait_ && !Ready()) return {};
+    ssize_t n;
+    do {
+      n = ::read(fd_, *block, capacity);
+    } while (n < 0 && errno == EINTR && !Stopped());
+    // Stopped while waiting: no more data.
+    if (n < 0 && errno == EINTR) return {};
+    if (n < 0) return {0, errno};
+    given_ += static_cast<uint64_t>(n);
+    return {static_cast<size_t>(n), 0};
+  }
+  bool CanPeek() const override { return start_ >= 0; }
+  BlockRead Peek(char* to, size_t capacity, uint64_t offset) override {
+    ssize_t n;
+    do {
+      n = ::pread(fd_, to, capacity, static_cast<off_t>(start_ + given_ + offset));
+    } while (n < 0 && errno == EINTR);
+    if (n < 0) return {0, errno};
+    return {static_cast<size_t>(n), 0};
+  }
+  int Close() override { return Descriptor::Close(); }
+  FileIdentity identity() const override { return identity_; }
+  uint64_t size() const override { return size_; }
+  bool onDisk() const override { return identity_.regular(); }
+
+ private:
+  bool Stopped() const { return hooks_.stop != nullptr && *hooks_.stop != 0; }
+  // Before a read that would wait: the hook, then the wait, which a stop
+  // signal ends. False when stopped.
+  bool Ready() {
+    pollfd ready = {fd_, POLLIN, 0};
+    if (hooks_.beforeWait && ::poll(&ready, 1, 0) == 0) hooks_.beforeWait();
+    if (hooks_.stop == nullptr) return true;
+    // Signals are held back until ppoll lets them in for the wait itself,
+    // so that one arriving just before the wait still ends it.
+    sigset_t all, old;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &old);
+    while (!Stopped() && ::ppoll(&ready, 1, nullptr, &old) < 0 && errno == EINTR) {
+    }
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    return !Stopped();
+  }
+
+  // Where reading started: standard input may start anywhere, and a pipe
+  // has no position (-1).
+  const off_t start_;
+  uint64_t given_ = 0;
+  const WaitHooks hooks_;
+};
+
+class FdSink final : public BlockSink, public Descriptor {
+ public:
+  explicit FdSink(int fd) : Descriptor(fd) {}
+
+  int Write(char** block, size_t length) override {
+    const char* data = *block;
+    while (length > 0 && error_ == 0) {
+      const ssize_t n = ::write(fd_, data, length);
+      if (n < 0) {
+        if (errno != EINTR) error_ = errno;
+        continue;
+      }
+      data += n;
+      length -= static_cast<size_t>(n);
+    }
+    return error_;
+  }
+  int Drain() override { return error_; }
+  int Close() override { return Descriptor::Close(); }
+  FileIdentity identity() const override { return identity_; }
+  bool onDisk() const override { return identity_.regular(); }
+
+ private:
+  int error_ = 0;
+};
+
+int Open(const char* path, int flags, int* fd) {
+  do {
+    *fd = ::open(path, flags | O_CLOEXEC, 0666);
+  } while (*fd < 0 && errno == EINTR);
+  return *fd < 0 ? errno : 0;
+}
+
+// A copy of a standard stream: closing it leaves the stream to the program.
+int Duplicate(int stream, int* fd) {
+  *fd = ::fcntl(stream, F_DUPFD_CLOEXEC, 0);
+  return *fd < 0 ? errno : 0;
+}
+
+int MakeSource(int code, int fd, const WaitHooks& hooks, std::unique_ptr<BlockSource>* source) {
+  if (code != 0) return code;
+  auto file = std::make_unique<FdSource>(fd, hooks);
+  if (file->directory()) return EISDIR;
+  *source = std::move(file);
+  return 0;
+}
+
+int MakeSink(int code, int fd, std::unique_ptr<BlockSink>* sink) {
+  if (code != 0) return code;
+  *sink = std::make_unique<FdSink>(fd);
+  return 0;
+}
+
 }  // namespace
 
 FileIdentity FileIdentity::OfPath(const std::string& path) {
@@ -22,16 +167,41 @@ FileIdentity FileIdentity::OfPath(const std::string& path) {
   return FromStat(st);
 }
 
-// The identity of an open file; nothing when `fd` is not open.
-FileIdentity IdentityOfDescriptor(int fd) {
+FileIdentity FileIdentity::OfStandardInput() {
   struct stat st;
-  if (fd < 0 || ::fstat(fd, &st) != 0) return {};
-  return FromStat(st);
+  return ::fstat(STDIN_FILENO, &st) == 0 ? FromStat(st) : FileIdentity();
 }
 
-FileIdentity FileIdentity::OfStandardInput() { return IdentityOfDescriptor(STDIN_FILENO); }
-FileIdentity FileIdentity::OfStandardOutput() { return IdentityOfDescriptor(STDOUT_FILENO); }
+FileIdentity FileIdentity::OfStandardOutput() {
+  struct stat st;
+  return ::fstat(STDOUT_FILENO, &st) == 0 ? FromStat(st) : FileIdentity();
+}
 
 std::string ErrorText(int code) { return std::strerror(code); }
+
+int OpenFileSource(const std::string& path, const WaitHooks& hooks,
+                   std::unique_ptr<BlockSource>* source) {
+  int fd;
+  const int code = Open(path.c_str(), O_RDONLY, &fd);
+  return MakeSource(code, fd, hooks, source);
+}
+
+int OpenStandardInputSource(const WaitHooks& hooks, std::unique_ptr<BlockSource>* source) {
+  int fd;
+  const int code = Duplicate(STDIN_FILENO, &fd);
+  return MakeSource(code, fd, hooks, source);
+}
+
+int CreateFileSink(const std::string& path, std::unique_ptr<BlockSink>* sink) {
+  int fd;
+  const int code = Open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, &fd);
+  return MakeSink(code, fd, sink);
+}
+
+int OpenStandardOutputSink(std::unique_ptr<BlockSink>* sink) {
+  int fd;
+  const int code = Duplicate(STDOUT_FILENO, &fd);
+  return MakeSink(code, fd, sink);
+}
 
 }  // namespace quill

@@ -35,8 +35,8 @@ TEST(FileIdentity, ComparesTheFileNotItsSpelling) {
       {dir.path().string(), false},
   };
   const FileIdentity input = FileIdentity::OfPath(in);
-  TextFile reader;
-  ASSERT_EQ(0, reader.OpenRead(in));
+  TextReader reader;
+  ASSERT_EQ(0, reader.Open(in));
   const FileIdentity open = reader.identity();
   for (const auto& c : kCases) {
     const FileIdentity id = FileIdentity::OfPath(c.path);
@@ -53,7 +53,7 @@ TEST(FileIdentity, NothingMatchesNothing) {
   EXPECT_FALSE(none.exists());
   EXPECT_FALSE(none == none);
   EXPECT_FALSE(FileIdentity::OfPath("/no/such/file") == none);
-  EXPECT_FALSE(TextFile().identity().exists());
+  EXPECT_FALSE(TextReader().identity().exists());
   EXPECT_FALSE(LandsOn(none, none));
 }
 

@@ -1,12 +1,6 @@
 #include "platform/text_file.h"
 
 #include <errno.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <pthread.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -20,252 +14,171 @@ namespace {
 
 constexpr char kCtrlZ = 26;
 
+char* NewBlock() { return static_cast<char*>(std::calloc(kTextBlockSize + kTextBlockPadding, 1)); }
+
+// A thread only pays for a file on disk of more than a block, with more than
+// one processor to run it.
+bool ThreadPays(bool onDisk) { return onDisk && SeveralProcessors(); }
+
 // Looks through `bytes` for what decides the line-end style: the first LF
 // (Unix), or a CR or Ctrl-Z before any LF (Windows). True once decided.
-bool DecidesStyle(std::string_view bytes, LineEnd* style) {
-  for (char c : bytes) {
-    if (c == '\n') {
+bool StyleFrom(const char* bytes, size_t n, LineEnd* style) {
+  for (const char* end = bytes + n; bytes != end; ++bytes) {
+    if (*bytes == '\n') {
       *style = LineEnd::kUnix;
       return true;
     }
-    if (c == '\r' || c == kCtrlZ) return true;
+    if (*bytes == '\r' || *bytes == kCtrlZ) return true;
   }
   return false;
 }
 
 }  // namespace
 
-TextFile::~TextFile() {
+TextReader::TextReader() : buffer_(NewBlock()) {}
+
+TextReader::~TextReader() {
   Close();
   std::free(buffer_);
 }
 
-void TextFile::ResetState() {
-  writing_ = false;
-  mayWait_ = false;
-  regular_ = false;
-  bytesAfterCtrlZ_ = false;
-  linesCutAtZero_ = 0;
-  writeLimit_ = 0;
-  endOfData_ = false;
-  error_ = 0;
-  SetLineEnd(LineEnd::kWindows);
-  pos_ = end_ = 0;
-  consumed_ = 0;
-  size_ = 0;
-  threadTried_ = false;
-  if (buffer_ == nullptr) buffer_ = static_cast<char*>(std::calloc(kBlockSize + kPadding, 1));
-}
-
-int TextFile::OpenRead(const std::string& path) {
-  Close();
-  ResetState();
-  int fd;
-  do {
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return errno;
-  return StartReading(fd);
-}
-
-int TextFile::OpenReadFd(int fd) {
-  Close();
-  ResetState();
-  const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-  if (copy < 0) return errno;
-  return StartReading(copy);
-}
-
-// Takes `fd` over: reads the first block and decides the style.
-int TextFile::StartReading(int fd) {
-  struct stat st;
-  if (fstat(fd, &st) == 0) {
-    if (S_ISDIR(st.st_mode)) {
-      ::close(fd);
-      return EISDIR;
-    }
-    if (S_ISREG(st.st_mode)) size_ = st.st_size;
-    regular_ = S_ISREG(st.st_mode);
-    mayWait_ = !S_ISREG(st.st_mode) && !S_ISBLK(st.st_mode);
-  }
-  fd_ = fd;
-  // Where the first block starts, taken before a reading thread can move on:
-  // standard input may start anywhere, and a pipe has no position (-1).
-  const off_t start = ::lseek(fd_, 0, SEEK_CUR);
-  if (!Refill() && error_ != 0) {
-    int code = error_;
-    ::close(fd_);
-    fd_ = -1;
+int TextReader::Open(const std::string& path) {
+  std::unique_ptr<BlockSource> source;
+  if (const int code = OpenFileSource(path, hooks_, &source); code != 0) {
+    Close();
     return code;
   }
-  DecideStyle(start);
+  return Open(std::move(source));
+}
+
+int TextReader::OpenStandardInput() {
+  std::unique_ptr<BlockSource> source;
+  if (const int code = OpenStandardInputSource(hooks_, &source); code != 0) {
+    Close();
+    return code;
+  }
+  return Open(std::move(source));
+}
+
+void TextReader::OpenMemory(std::string_view data) { Open(MemorySource(data)); }
+
+int TextReader::Open(std::unique_ptr<BlockSource> source) {
+  Close();
+  source_ = std::move(source);
+  endOfData_ = false;
+  bytesAfterCtrlZ_ = false;
+  linesCutAtZero_ = 0;
+  error_ = 0;
+  pos_ = end_ = 0;
+  consumed_ = 0;
+  size_ = source_->size();
+  // The style is decided before a thread may read ahead.
+  threadTried_ = true;
+  if (!Refill() && error_ != 0) {
+    const int code = error_;
+    Close();
+    return code;
+  }
+  const bool full = end_ == kBlockSize;
+  DecideStyle();
+  threadTried_ = false;
+  if (full) MaybeReadAhead();
   return 0;
 }
 
-// Looks for the first CR, LF or Ctrl-Z: in the buffer, then (for a first line
-// longer than the buffer) further on with pread, which leaves the read
-// position alone. Input that cannot seek (lseek fails) is read ahead instead.
-void TextFile::DecideStyle(off_t start) {
-  style_ = LineEnd::kWindows;
-  if (DecidesStyle({buffer_ + pos_, end_ - pos_}, &style_) || endOfData_) return;
-  if (memory_) {
-    DecidesStyle(memoryIn_, &style_);
-    return;
-  }
-  if (start < 0) return ReadAheadForStyle();
-  off_t offset = start + static_cast<off_t>(end_);
-  char block[64 * 1024];
-  for (;;) {
-    ssize_t n = ::pread(fd_, block, sizeof block, offset);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0 || DecidesStyle({block, static_cast<size_t>(n)}, &style_)) return;
-    offset += n;
-  }
+void TextReader::MaybeReadAhead() {
+  if (threadTried_) return;
+  threadTried_ = true;
+  if (ThreadPays(source_->onDisk()))
+    source_ = ReadAhead(std::move(source_), kBlockSize, kTextBlockPadding);
 }
 
-// A pipe or a terminal gives its data in pieces: reads on into the block
-// until a line end shows. When the block fills first, its first half stays
-// and the rest is read over: those bytes lie in the first line beyond what
-// any reader stores of a line (ReadLine's cap is far smaller), which is
-// skipped anyway. Ctrl-Z and read errors end the data as Refill does.
-void TextFile::ReadAheadForStyle() {
+int TextReader::Close() {
+  if (source_ == nullptr) return 0;
+  const int code = source_->Close();
+  source_.reset();
+  return code;
+}
+
+FileIdentity TextReader::identity() const {
+  return source_ != nullptr ? source_->identity() : FileIdentity();
+}
+
+bool TextReader::ReadMore() {
+  // Reading on into the block (for the style) comes before any thread that
+  // would swap it; from the start of the block, the source may.
+  char* at = buffer_ + end_;
+  const BlockRead got = source_->Read(&at, kBlockSize - end_);
+  if (end_ == 0) buffer_ = at;
+  if (got.error != 0 || got.length == 0) {
+    error_ = got.error;
+    endOfData_ = true;
+    return false;
+  }
+  const size_t start = end_;
+  end_ += got.length;
+  if (const void* z = std::memchr(buffer_ + start, kCtrlZ, got.length)) {
+    const size_t at = static_cast<size_t>(static_cast<const char*>(z) - buffer_);
+    bytesAfterCtrlZ_ = at + 1 < end_;
+    end_ = at;
+    endOfData_ = true;
+  }
+  return true;
+}
+
+// The style from the first line end: in the block, then, for a first line
+// longer than the block, further on. A source that can peek (a file, memory)
+// is looked at without moving on; a pipe or a terminal gives its data in
+// pieces, which are read on into the block until a line end shows. When the
+// block fills first, its first half stays and the rest is read over: those
+// bytes lie in the first line beyond what a reader stores of a line, which
+// is skipped anyway.
+void TextReader::DecideStyle() {
+  style_ = LineEnd::kWindows;
+  if (StyleFrom(buffer_ + pos_, end_ - pos_, &style_) || endOfData_) return;
+  if (source_->CanPeek()) {
+    char ahead[64 * 1024];
+    for (uint64_t offset = 0;;) {
+      const BlockRead got = source_->Peek(ahead, sizeof ahead, offset);
+      if (got.length == 0 || StyleFrom(ahead, got.length, &style_)) return;
+      offset += got.length;
+    }
+  }
   const size_t keep = kBlockSize / 2;
   while (!endOfData_) {
     if (end_ == kBlockSize) {
       consumed_ += end_ - keep;
       end_ = keep;
     }
-    const ssize_t n = ReadBlock(buffer_ + end_, kBlockSize - end_);
-    if (n <= 0) {
-      if (n < 0) error_ = errno;
-      endOfData_ = true;
-      break;
-    }
-    const size_t start = end_;
-    end_ += static_cast<size_t>(n);
-    if (const void* z = std::memchr(buffer_ + start, kCtrlZ, end_ - start)) {
-      const size_t at = static_cast<size_t>(static_cast<const char*>(z) - buffer_);
-      bytesAfterCtrlZ_ = at + 1 < end_;
-      end_ = at;
-      endOfData_ = true;
-    }
-    if (DecidesStyle({buffer_ + start, end_ - start}, &style_)) {
-      buffer_[end_] = '\r';
-      return;
-    }
+    const size_t from = end_;
+    if (!ReadMore() || StyleFrom(buffer_ + from, end_ - from, &style_)) break;
   }
   buffer_[end_] = '\r';
 }
 
-// Reads the next block, or takes it from the reading thread in exchange for
-// the one consumed. Everything from a Ctrl-Z on is cut off and no more is
-// read. Returns false when no byte was added.
-bool TextFile::Refill() {
-  if (endOfData_ || !IsOpen()) return false;
+// Takes the next block from the source. Everything from a Ctrl-Z on is cut
+// off and no more is read.
+bool TextReader::Refill() {
+  if (endOfData_ || source_ == nullptr) return false;
   consumed_ += pos_;
   pos_ = end_ = 0;
-  if (thread_ != nullptr) {
-    const BlockThread::Filled got = thread_->Next(&buffer_);
-    endOfData_ = got.last;
-    if (got.error != 0) {
-      error_ = got.error;
-      return false;
-    }
-    end_ = got.length;
-  } else {
-    const ssize_t n = ReadBlock(buffer_, kBlockSize);
-    if (n < 0) {
-      error_ = errno;
-      endOfData_ = true;
-      return false;
-    }
-    if (n == 0) {
-      endOfData_ = true;
-      return false;
-    }
-    end_ = static_cast<size_t>(n);
-    if (const void* z = std::memchr(buffer_, kCtrlZ, end_)) {
-      const size_t at = static_cast<size_t>(static_cast<const char*>(z) - buffer_);
-      bytesAfterCtrlZ_ = at + 1 < end_;
-      end_ = at;
-      endOfData_ = true;
-    } else if (end_ == kBlockSize) {
-      MaybeStartThread();
-    }
-  }
+  const bool added = ReadMore();
+  if (added && end_ == kBlockSize) MaybeReadAhead();
   // Stops the fast line scan at the end of the data.
   buffer_[end_] = '\r';
-  return end_ > 0;
+  return added && end_ > 0;
 }
 
-void TextFile::MaybeStartThread() {
-  if (threadTried_ || memory_ || fd_ < 0) return;
-  threadTried_ = true;
-  // Only files on disk: a pipe or a terminal may keep a read waiting for
-  // ever, where Close has to join the thread, and a write to a pipe whose
-  // reader has gone must raise SIGPIPE in the main thread, as sed's does.
-  struct stat st;
-  if (fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return;
-  if (!BlockThread::Worthwhile()) return;
-  thread_ = writing_ ? BlockThread::StartWriting(fd_, kBlockSize, kPadding)
-                     : BlockThread::StartReading(fd_, kBlockSize, kPadding, kCtrlZ);
+bool TextReader::EndedAtCtrlZ(unsigned long long* offset) const {
+  if (!endOfData_ || error_ != 0) return false;
+  *offset = consumed_ + end_;
+  // A file on disk or memory: its size says whether more than the Ctrl-Z
+  // was left. A stream: whether bytes followed it in what was read.
+  if (size_ > 0) return *offset + 1 < size_;
+  return bytesAfterCtrlZ_;
 }
 
-void TextFile::StopThread() {
-  delete thread_;
-  thread_ = nullptr;
-}
-
-ssize_t TextFile::ReadBlock(char* to, size_t n) {
-  if (memory_) {
-    n = std::min(n, memoryIn_.size());
-    std::memcpy(to, memoryIn_.data(), n);
-    memoryIn_.remove_prefix(n);
-    return static_cast<ssize_t>(n);
-  }
-  if (mayWait_) {
-    pollfd ready = {fd_, POLLIN, 0};
-    if (beforeWait_ && ::poll(&ready, 1, 0) == 0) beforeWait_();
-    if (stopWaiting_ != nullptr) {
-      // Signals are held back until ppoll lets them in for the wait itself,
-      // so that one arriving just before the wait still ends it.
-      sigset_t all, old;
-      sigfillset(&all);
-      pthread_sigmask(SIG_SETMASK, &all, &old);
-      while (*stopWaiting_ == 0 && ::ppoll(&ready, 1, nullptr, &old) < 0 && errno == EINTR) {
-      }
-      pthread_sigmask(SIG_SETMASK, &old, nullptr);
-      if (*stopWaiting_ != 0) return 0;
-    }
-  }
-  ssize_t got;
-  do {
-    got = ::read(fd_, to, n);
-  } while (got < 0 && errno == EINTR && !(stopWaiting_ != nullptr && *stopWaiting_ != 0));
-  // Stopped while waiting: no more data.
-  if (got < 0 && errno == EINTR) return 0;
-  return got;
-}
-
-void TextFile::OpenMemory(std::string_view data) {
-  Close();
-  ResetState();
-  memory_ = true;
-  memoryIn_ = data;
-  size_ = data.size();
-  Refill();
-  DecideStyle(0);
-}
-
-void TextFile::CreateMemory(std::string* sink) {
-  Close();
-  ResetState();
-  memory_ = true;
-  memoryOut_ = sink;
-  StartWriting();
-}
-
-bool TextFile::ReadLineSlow(char* buf, size_t cap, size_t* length, bool* longer) {
+bool TextReader::ReadLineSlow(char* buf, size_t cap, size_t* length, bool* longer) {
   size_t stored = 0;
   bool more = false;
   const bool unix = style_ == LineEnd::kUnix;
@@ -307,133 +220,108 @@ bool TextFile::ReadLineSlow(char* buf, size_t cap, size_t* length, bool* longer)
   return error_ == 0;
 }
 
-int TextFile::Create(const std::string& path) {
+TextWriter::TextWriter() : buffer_(NewBlock()) {}
+
+TextWriter::~TextWriter() {
   Close();
-  ResetState();
-  int fd;
-  do {
-    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return errno;
-  fd_ = fd;
-  StartWriting();
-  return 0;
+  std::free(buffer_);
 }
 
-int TextFile::CreateOnFd(int fd) {
-  Close();
-  ResetState();
-  const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-  if (copy < 0) return errno;
-  fd_ = copy;
-  StartWriting();
-  return 0;
+int TextWriter::Create(const std::string& path) {
+  std::unique_ptr<BlockSink> sink;
+  if (const int code = CreateFileSink(path, &sink); code != 0) {
+    Close();
+    return code;
+  }
+  return Open(std::move(sink));
 }
 
-void TextFile::StartWriting() {
-  writing_ = true;
+int TextWriter::CreateStandardOutput() {
+  std::unique_ptr<BlockSink> sink;
+  if (const int code = OpenStandardOutputSink(&sink); code != 0) {
+    Close();
+    return code;
+  }
+  return Open(std::move(sink));
+}
+
+void TextWriter::CreateMemory(std::string* text) { Open(MemorySink(text)); }
+
+int TextWriter::Open(std::unique_ptr<BlockSink> sink) {
+  Close();
+  sink_ = std::move(sink);
+  threadTried_ = false;
+  error_ = 0;
   writeLimit_ = kBlockSize;
+  end_ = 0;
+  SetLineEnd(LineEnd::kWindows);
+  return 0;
 }
 
-void TextFile::Fail(int code) {
+FileIdentity TextWriter::identity() const {
+  return sink_ != nullptr ? sink_->identity() : FileIdentity();
+}
+
+void TextWriter::Fail(int code) {
   error_ = code;
   writeLimit_ = 0;
 }
 
-void TextFile::WriteAll(const char* data, size_t length) {
-  if (memoryOut_ != nullptr) {
-    memoryOut_->append(data, length);
-    return;
-  }
-  while (length > 0 && error_ == 0) {
-    ssize_t n = ::write(fd_, data, length);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      Fail(errno);
-      return;
-    }
-    data += n;
-    length -= static_cast<size_t>(n);
-  }
-}
-
-void TextFile::WriteLineSlow(const char* text, size_t length) {
+void TextWriter::WriteLineSlow(const char* text, size_t length) {
   if (error_ != 0) return;
-  if (!IsOpen() || !writing_) {
+  if (sink_ == nullptr) {
     error_ = EBADF;
     return;
   }
-  const size_t need = length + 2;
-  if (end_ + need > kBlockSize) {
-    if (need > kBlockSize) {
-      Flush();  // a writing thread is idle after it
-      WriteAll(text, length);
-      length = 0;
-    } else {
+  // A line larger than the block goes through it in pieces.
+  while (length + 2 > kBlockSize - end_) {
+    if (length + 2 <= kBlockSize) {
       PassBlock(true);
+      break;
     }
+    const size_t piece = std::min(length, kBlockSize - end_);
+    std::memcpy(buffer_ + end_, text, piece);
+    end_ += piece;
+    text += piece;
+    length -= piece;
+    PassBlock(true);
+    if (error_ != 0) return;
   }
   PutLine(text, length, length);
 }
 
-void TextFile::PassBlock(bool full) {
-  if (full && thread_ == nullptr) MaybeStartThread();
-  if (thread_ != nullptr && error_ == 0) {
-    // The thread's error comes back one hand-over or more after the write.
-    if (const int code = thread_->Put(&buffer_, end_); code != 0) Fail(code);
-  } else {
-    WriteAll(buffer_, end_);
+void TextWriter::PassBlock(bool full) {
+  if (full && !threadTried_) {
+    threadTried_ = true;
+    if (ThreadPays(sink_->onDisk()))
+      sink_ = WriteBehind(std::move(sink_), kBlockSize, kTextBlockPadding);
+  }
+  if (error_ == 0) {
+    // A thread's error comes back one hand-over or more after the write.
+    if (const int code = sink_->Write(&buffer_, end_); code != 0) Fail(code);
   }
   end_ = 0;
 }
 
-int TextFile::Flush() {
-  if (IsOpen() && writing_) {
+int TextWriter::Flush() {
+  if (sink_ != nullptr) {
     if (end_ > 0) PassBlock(false);
-    if (thread_ != nullptr) {
-      if (const int code = thread_->Drain(); code != 0 && error_ == 0) Fail(code);
-    }
+    if (const int code = sink_->Drain(); code != 0 && error_ == 0) Fail(code);
   }
   return error_;
 }
 
-int TextFile::Close() {
-  if (memory_) {
-    if (writing_) Flush();
-    memory_ = false;
-    memoryIn_ = {};
-    memoryOut_ = nullptr;
-    writing_ = false;
-    writeLimit_ = 0;
-    return 0;
-  }
-  if (fd_ < 0) return 0;
+int TextWriter::Close() {
+  if (sink_ == nullptr) return 0;
   // An error already held in error() was seen by the writer; only new ones
   // are the close's own.
   const int known = error_;
-  int code = 0;
-  if (writing_) code = Flush();
-  StopThread();
+  int code = Flush();
   if (known != 0) code = 0;
-  if (::close(fd_) != 0 && code == 0) code = errno;
-  fd_ = -1;
-  writing_ = false;
+  if (const int closed = sink_->Close(); closed != 0 && code == 0) code = closed;
+  sink_.reset();
   writeLimit_ = 0;
   return code;
 }
-
-bool TextFile::EndedAtCtrlZ(unsigned long long* offset) const {
-  if (!endOfData_ || error_ != 0) return false;
-  *offset = consumed_ + end_;
-  // A file on disk: its size says whether more than the Ctrl-Z was left.
-  // Memory and streams: whether bytes followed it in what was read.
-  if (regular_ || memory_) return *offset + 1 < size_;
-  return bytesAfterCtrlZ_;
-}
-
-// files_posix.cpp
-FileIdentity IdentityOfDescriptor(int fd);
-
-FileIdentity TextFile::identity() const { return IdentityOfDescriptor(fd_); }
 
 }  // namespace quill

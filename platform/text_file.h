@@ -1,6 +1,7 @@
-// Buffered 8-bit text files: the only file access of the program. Reading and
-// writing go through one large block buffer each; nothing is allocated per
-// line and there is no system call per line.
+// The text reader and writer: lines over blocks. Each holds one large block
+// buffer and gets its blocks from a source or gives them to a sink
+// (files.h): a file, memory, or a thread that reads ahead or writes behind.
+// Nothing is allocated per line and there is no system call per line.
 //
 // Line rules. The first line end of the input decides its style: when the
 // first CR or LF byte is a LF the file is a Unix file (LF, CR LF and a lone CR
@@ -9,13 +10,10 @@
 // CR LF). Byte 26 (Ctrl-Z) ends the input in both styles.
 #pragma once
 
-#include <sys/types.h>
-
-#include <csignal>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -24,61 +22,56 @@
 
 namespace quill {
 
-class BlockThread;
-
 enum class LineEnd { kWindows, kUnix };
 
-class TextFile {
- public:
-  // Fuzz builds make it tiny, so that short inputs cross block boundaries.
+// Fuzz builds make it tiny, so that short inputs cross block boundaries.
 #ifdef QUILL_TEXT_BLOCK_SIZE
-  static constexpr size_t kBlockSize = QUILL_TEXT_BLOCK_SIZE;
+inline constexpr size_t kTextBlockSize = QUILL_TEXT_BLOCK_SIZE;
 #else
-  static constexpr size_t kBlockSize = 128 * 1024;
+inline constexpr size_t kTextBlockSize = 128 * 1024;
 #endif
-  // Spare bytes after the block: the stop byte Refill puts after the data,
-  // the line scan's loads past it, and WriteLineFrom's fixed 64-byte copies.
-  static constexpr size_t kPadding = 64;
-  static_assert(kPadding >= kScanSlack && kPadding >= 64);
+// Spare bytes after a block: the stop byte the reader puts after the data,
+// the line scan's loads past it, and WriteLineFrom's fixed 64-byte copies.
+inline constexpr size_t kTextBlockPadding = 64;
+static_assert(kTextBlockPadding >= kScanSlack && kTextBlockPadding >= 64);
 
-  TextFile() = default;
-  ~TextFile();
-  TextFile(const TextFile&) = delete;
-  TextFile& operator=(const TextFile&) = delete;
+class TextReader {
+ public:
+  static constexpr size_t kBlockSize = kTextBlockSize;
 
-  // Opens `path` for reading and decides its line-end style. Returns 0 or the
-  // system's error code (a directory gives EISDIR).
-  int OpenRead(const std::string& path);
-  // Creates `path` for writing, emptying an existing file. 0 or an error code.
-  int Create(const std::string& path);
-  // OpenRead and Create on a descriptor the caller keeps (standard input or
-  // output): the file works on a duplicate of it, which Close() closes.
-  // Input that cannot seek has its style decided as it is read (DecideStyle).
-  int OpenReadFd(int fd);
-  int CreateOnFd(int fd);
-  // Writes what is buffered and closes. 0, or the error code of this final
-  // write or of the close (an error already held in error() is not repeated).
-  // Closing a file that is not open returns 0.
+  TextReader();
+  ~TextReader();
+  TextReader(const TextReader&) = delete;
+  TextReader& operator=(const TextReader&) = delete;
+
+  // Opening reads the first block and decides the line-end style. Returns 0
+  // or the system's error code (a directory gives EISDIR).
+  int Open(const std::string& path);
+  // Standard input; Close leaves it open for the program.
+  int OpenStandardInput();
+  // Memory, by the same rules, for a preview of a run; `data` must outlive
+  // the reading.
+  void OpenMemory(std::string_view data);
+  // Any source, which the reader then owns.
+  int Open(std::unique_ptr<BlockSource> source);
+  // Ends the reading (and a thread reading ahead). 0, or the error of closing
+  // the file; closing a reader that is not open returns 0. position() and
+  // size() still tell where reading stopped.
   int Close();
-  bool IsOpen() const { return fd_ >= 0 || memory_; }
-  // The file this is open on; nothing for memory or when closed.
+  bool IsOpen() const { return source_ != nullptr; }
+  // The file read; nothing for memory or when closed.
   FileIdentity identity() const;
 
-  // The same reading and writing on memory instead of a file, for a preview
-  // of a run: OpenMemory reads `data` (which must outlive the reading) by the
-  // same line rules; CreateMemory appends what is written to `*sink`.
-  void OpenMemory(std::string_view data);
-  void CreateMemory(std::string* sink);
-
-  // Reading. True when no line is left: the data is exhausted, a Ctrl-Z was
-  // reached, or a read failed (see error()).
+  // True when no line is left: the data is exhausted, a Ctrl-Z was reached,
+  // or a read failed (see error()).
   bool AtEnd() { return pos_ >= end_ && !Refill(); }
   // Reads the next line: at most `cap` bytes before its line end go to `buf`;
   // the rest of the line and its line end are skipped. A zero byte cuts the
   // line: `*length` gets the number of bytes before the first zero byte (or
   // all stored). `*longer` tells whether more than `cap` bytes stood before
   // the line end, even when a zero byte cut it shorter. Nothing is written
-  // past buf[cap - 1]. Returns false when a read failed (error() tells why).
+  // past buf[cap - 1]. Returns false when a
+  // read failed (error() tells why).
   [[gnu::always_inline]] bool ReadLine(char* buf, size_t cap, size_t* length, bool* longer) {
     if (pos_ < end_) {
       const bool found = style_ == LineEnd::kUnix ? ScanLine<true>(buf, cap, length)
@@ -91,14 +84,11 @@ class TextFile {
     return ReadLineSlow(buf, cap, length, longer);
   }
   LineEnd style() const { return style_; }
-  // Input from a pipe or a terminal, which may keep a read waiting: before a
-  // read that would wait, `beforeWait` runs (the run writes out the lines it
-  // has handled, as a filter should); a wait gives up, as at the end of the
-  // data, once `*stop` is non-zero (a signal that stops the program). Both
-  // may be null; they stay set for later openings.
+  // What reads from a pipe or a terminal do around a wait (files.h); kept
+  // for later openings.
   void SetWaitHooks(std::function<void()> beforeWait, const volatile std::sig_atomic_t* stop) {
-    beforeWait_ = std::move(beforeWait);
-    stopWaiting_ = stop;
+    hooks_.beforeWait = std::move(beforeWait);
+    hooks_.stop = stop;
   }
   // Lines read so far that a zero byte cut (what stood after it is lost).
   uint64_t linesCutAtZero() const { return linesCutAtZero_; }
@@ -106,42 +96,10 @@ class TextFile {
   // were not read (a Ctrl-Z as the last byte is the old end-of-file mark).
   // Known once AtEnd() is true. `*offset` gets where the Ctrl-Z stands.
   bool EndedAtCtrlZ(unsigned long long* offset) const;
-  // Bytes of the file consumed so far and its size at opening (0 if unknown).
+  // Bytes consumed so far and the size at opening (0 if unknown).
   unsigned long long position() const { return consumed_ + pos_; }
   unsigned long long size() const { return size_; }
-
-  // Writing. The line end written after each line.
-  void SetLineEnd(LineEnd style) {
-    style_ = style;
-    lineEndLength_ = style == LineEnd::kWindows ? 2 : 1;
-    lineEnd_[0] = style == LineEnd::kWindows ? '\r' : '\n';
-  }
-  // Appends one line and its line end. A failure is kept in error(); later
-  // writes are dropped. Blocks written behind on a thread report their
-  // failure at a later block's hand-over, or at Flush or Close at the latest.
-  void WriteLine(const char* text, size_t length) {
-    if (HasRoomFor(length)) {
-      PutLine(text, length, length);
-      return;
-    }
-    WriteLineSlow(text, length);
-  }
-  // WriteLine for a line that stands in a buffer of at least 64 bytes (the
-  // line buffer): a short line is copied as a fixed 64 bytes, which may read
-  // past its end within the buffer, instead of a memcpy call.
-  template <size_t N>
-  void WriteLineFrom(const char (&buffer)[N], size_t length) {
-    static_assert(N >= 64);
-    if (length <= 64 && HasRoomFor(length)) {
-      PutLine(buffer, 64, length);  // the block's padding takes the spare bytes
-      return;
-    }
-    WriteLine(buffer, length);
-  }
-  // Writes out what is buffered; 0 or the first error code.
-  int Flush();
-
-  // The first error code met since opening, 0 if none.
+  // The first read error since opening, 0 if none.
   int error() const { return error_; }
 
  private:
@@ -177,6 +135,91 @@ class TextFile {
     }
     return false;
   }
+  bool ReadLineSlow(char* buf, size_t cap, size_t* length, bool* longer);
+  // Reads the next block; false when no byte was added.
+  bool Refill();
+  // Reads into the block after end_ (no more than it holds) and cuts the data
+  // at a Ctrl-Z; false when nothing came.
+  bool ReadMore();
+  void DecideStyle();
+  // Once per opening, after a first full block: a thread that reads ahead,
+  // where it pays.
+  void MaybeReadAhead();
+
+  std::unique_ptr<BlockSource> source_;
+  WaitHooks hooks_;
+  bool threadTried_ = false;  // whether a thread was considered, once per opening
+  bool endOfData_ = false;    // no more bytes after end_: EOF, Ctrl-Z or error
+  // A Ctrl-Z seen with bytes after it in the same read (input without a size).
+  bool bytesAfterCtrlZ_ = false;
+  uint64_t linesCutAtZero_ = 0;
+  int error_ = 0;
+  LineEnd style_ = LineEnd::kWindows;
+  char* buffer_ = nullptr;  // kBlockSize bytes and kTextBlockPadding more
+  size_t pos_ = 0;
+  size_t end_ = 0;
+  unsigned long long consumed_ = 0;  // bytes before buffer_[0]
+  unsigned long long size_ = 0;
+};
+
+class TextWriter {
+ public:
+  static constexpr size_t kBlockSize = kTextBlockSize;
+
+  TextWriter();
+  ~TextWriter();
+  TextWriter(const TextWriter&) = delete;
+  TextWriter& operator=(const TextWriter&) = delete;
+
+  // Creates `path`, emptying an existing file. 0 or the system's error code.
+  int Create(const std::string& path);
+  // Standard output; Close leaves it open for the program.
+  int CreateStandardOutput();
+  // Appends what is written to `*text`, for a preview of a run.
+  void CreateMemory(std::string* text);
+  // Any sink, which the writer then owns.
+  int Open(std::unique_ptr<BlockSink> sink);
+  // Writes what is buffered and closes. 0, or the error code of this final
+  // write or of the close (an error already held in error() is not repeated).
+  // Closing a writer that is not open returns 0.
+  int Close();
+  bool IsOpen() const { return sink_ != nullptr; }
+  // The file written; nothing for memory or when closed.
+  FileIdentity identity() const;
+
+  // The line end written after each line.
+  void SetLineEnd(LineEnd style) {
+    lineEndLength_ = style == LineEnd::kWindows ? 2 : 1;
+    lineEnd_[0] = style == LineEnd::kWindows ? '\r' : '\n';
+  }
+  // Appends one line and its line end. A failure is kept in error(); later
+  // writes are dropped. Blocks written behind on a thread report their
+  // failure at a later block's hand-over, or at Flush or Close at the latest.
+  void WriteLine(const char* text, size_t length) {
+    if (HasRoomFor(length)) {
+      PutLine(text, length, length);
+      return;
+    }
+    WriteLineSlow(text, length);
+  }
+  // WriteLine for a line that stands in a buffer of at least 64 bytes (the
+  // line buffer): a short line is copied as a fixed 64 bytes, which may read
+  // past its end within the buffer, instead of a memcpy call.
+  template <size_t N>
+  void WriteLineFrom(const char (&buffer)[N], size_t length) {
+    static_assert(N >= 64);
+    if (length <= 64 && HasRoomFor(length)) {
+      PutLine(buffer, 64, length);  // the block's padding takes the spare bytes
+      return;
+    }
+    WriteLine(buffer, length);
+  }
+  // Writes out what is buffered; 0 or the first error code.
+  int Flush();
+  // The first error code met since opening, 0 if none.
+  int error() const { return error_; }
+
+ private:
   bool HasRoomFor(size_t length) const { return end_ + length + 2 <= writeLimit_; }
   // Stores a line and its line end at end_: `copy` bytes from `text`, the
   // line's `length` and perhaps spare ones, which the line end and the next
@@ -191,59 +234,23 @@ class TextFile {
     std::memcpy(out + length, lineEnd, 2);
     end_ = next;
   }
-  bool ReadLineSlow(char* buf, size_t cap, size_t* length, bool* longer);
   void WriteLineSlow(const char* text, size_t length);
-  bool Refill();
-  int StartReading(int fd);
-  // `start`: where the first block began in the file, or -1 for a pipe.
-  void DecideStyle(off_t start);
-  void ReadAheadForStyle();
-  void ResetState();
-  void WriteAll(const char* data, size_t length);
-  // Open for writing: the fast write path is on.
-  void StartWriting();
   // A write failed: keeps `code` and turns the fast write path off.
   void Fail(int code);
-  // Hands the block written so far to the file: to the writing thread, or
-  // writes it here. May start the thread when `full`.
+  // Hands the block written so far to the sink. May start a thread writing
+  // behind when `full`.
   void PassBlock(bool full);
-  // A thread for a file on disk with the block full, once per opening, when
-  // more than one processor is available.
-  void MaybeStartThread();
-  void StopThread();
 
-  // The blocks' source or sink: a file, or memory.
-  ssize_t ReadBlock(char* to, size_t n);
-  int fd_ = -1;
-  // Reading from something that is no file on disk: reads may wait.
-  bool mayWait_ = false;
-  std::function<void()> beforeWait_;
-  const volatile std::sig_atomic_t* stopWaiting_ = nullptr;
-  // Reads ahead or writes behind; none for memory, on one processor, or
-  // until a first block is full.
-  BlockThread* thread_ = nullptr;
+  std::unique_ptr<BlockSink> sink_;
   bool threadTried_ = false;
-  bool memory_ = false;
-  std::string_view memoryIn_;  // what is left to read
-  std::string* memoryOut_ = nullptr;
-  bool writing_ = false;
-  bool endOfData_ = false;  // no more bytes after end_: EOF, Ctrl-Z or error
-  bool regular_ = false;    // a file on disk, whose size tells where it ends
-  // A Ctrl-Z seen with bytes after it in the same read (input without a size).
-  bool bytesAfterCtrlZ_ = false;
-  uint64_t linesCutAtZero_ = 0;
   int error_ = 0;
-  // kBlockSize while the file is open for writing and no write failed, else
-  // 0: the one test of the fast write path.
+  // kBlockSize while open and no write failed, else 0: the one test of the
+  // fast write path.
   size_t writeLimit_ = 0;
-  LineEnd style_ = LineEnd::kWindows;
-  char lineEnd_[2] = {'\r', '\n'};  // written after each line
+  char lineEnd_[2] = {'\r', '\n'};
   size_t lineEndLength_ = 2;
-  char* buffer_ = nullptr;  // kBlockSize bytes and kPadding more
-  size_t pos_ = 0;
+  char* buffer_ = nullptr;  // kBlockSize bytes and kTextBlockPadding more
   size_t end_ = 0;
-  unsigned long long consumed_ = 0;  // bytes before buffer_[0]
-  unsigned long long size_ = 0;
 };
 
 }  // namespace quill

@@ -12,12 +12,16 @@
 #include <vector>
 
 #include "gtest/gtest.h"
+#include "tests/fake_files.h"
 #include "tests/temp_dir.h"
 #include "tests/threads.h"
 
 namespace quill {
 namespace {
 
+using testing::FakeFile;
+using testing::FakeSink;
+using testing::FakeSource;
 using testing::OneProcessor;
 using testing::ReadFile;
 using testing::SeveralProcessors;
@@ -33,30 +37,21 @@ struct Read {
   LineEnd style = LineEnd::kWindows;
 };
 
-// A file; memory; or a pipe (standard input) that gets the bytes in small
-// pieces and cannot seek.
+// A file; memory; or a pipe: the bytes in small pieces, with no peeking.
 enum class Source { kFile, kMemory, kPipe };
 
 Read ReadAll(const std::string& bytes, size_t cap = 10240, Source source = Source::kFile) {
   TempDir dir;
-  TextFile file;
-  std::thread writer;
+  TextReader file;
+  FakeFile pipe{bytes};
+  pipe.piece = 1000;
   if (source == Source::kFile) {
     WriteFile(dir.Path("in"), bytes);
-    EXPECT_EQ(0, file.OpenRead(dir.Path("in")));
+    EXPECT_EQ(0, file.Open(dir.Path("in")));
   } else if (source == Source::kMemory) {
     file.OpenMemory(bytes);
   } else {
-    int fds[2];
-    EXPECT_EQ(0, pipe(fds));
-    writer = std::thread([&bytes, fd = fds[1]] {
-      for (size_t done = 0; done < bytes.size(); done += 1000)
-        if (write(fd, bytes.data() + done, std::min<size_t>(1000, bytes.size() - done)) < 0) break;
-      close(fd);
-    });
-    // The file reads a copy of the descriptor, as it does of standard input.
-    EXPECT_EQ(0, file.OpenReadFd(fds[0]));
-    close(fds[0]);
+    EXPECT_EQ(0, file.Open(std::make_unique<FakeSource>(&pipe)));
   }
   Read r;
   r.style = file.style();
@@ -69,7 +64,6 @@ Read ReadAll(const std::string& bytes, size_t cap = 10240, Source source = Sourc
     r.longer.push_back(longer);
   }
   EXPECT_EQ(0, file.error());
-  if (writer.joinable()) writer.join();
   return r;
 }
 
@@ -79,12 +73,12 @@ struct Written {
 };
 Written WriteToFileAndMemory(const std::vector<std::string>& lines, LineEnd style) {
   TempDir dir;
-  TextFile toFile;
+  TextWriter toFile;
   EXPECT_EQ(0, toFile.Create(dir.Path("out")));
   Written written;
-  TextFile toMemory;
+  TextWriter toMemory;
   toMemory.CreateMemory(&written.memory);
-  for (TextFile* out : {&toFile, &toMemory}) {
+  for (TextWriter* out : {&toFile, &toMemory}) {
     out->SetLineEnd(style);
     for (const std::string& line : lines) out->WriteLine(line.data(), line.size());
     EXPECT_EQ(0, out->Close());
@@ -149,7 +143,7 @@ TEST(TextFileRead, LineEndsByStyle) {
 TEST(TextFileRead, PipeDecidesTheStyleByReadingOn) {
   // The first line end arrives in a later piece, or after a first line
   // longer than the block, of which a reader keeps what it stores.
-  const std::string longFirst(3 * TextFile::kBlockSize + 5, 'y');
+  const std::string longFirst(3 * TextReader::kBlockSize + 5, 'y');
   struct Case {
     std::string bytes;
     Lines lines;
@@ -193,7 +187,7 @@ TEST(TextFileRead, LongLinesAreCutAndFlagged) {
 }
 
 TEST(TextFileRead, LinesAcrossBlockBoundaries) {
-  const size_t block = TextFile::kBlockSize;
+  const size_t block = TextReader::kBlockSize;
   // A CR as the last byte of a block and its LF in the next block.
   std::string first(block - 1, 'x');
   Read r = ReadAll(first + "\r\nnext\r\n", block);
@@ -216,10 +210,10 @@ TEST(TextFileRead, EachLineEndMeetsTheBlockEnd) {
   expected[3] = "d";
   for (const char* end : {"\r\n", "\r", "\n"}) {
     for (size_t shift = 0; shift < 40; ++shift) {
-      const std::string first(TextFile::kBlockSize - 40 + shift, 'x');
+      const std::string first(TextReader::kBlockSize - 40 + shift, 'x');
       std::string bytes = first + end;
       for (const std::string& line : shortLines) bytes += line + end;
-      Read r = ReadAll(bytes, TextFile::kBlockSize);
+      Read r = ReadAll(bytes, TextReader::kBlockSize);
       EXPECT_EQ(end == std::string("\n") ? U : W, r.style);
       const std::string where = ::testing::PrintToString(end) + " shift " + std::to_string(shift);
       ASSERT_EQ(shortLines.size() + 1, r.lines.size()) << where;
@@ -233,7 +227,7 @@ TEST(TextFileWrite, LineEndFollowsStyle) {
   TempDir dir;
   for (auto [style, expected] :
        {std::pair{W, std::string("a\r\n\r\nbc\r\n")}, std::pair{U, std::string("a\n\nbc\n")}}) {
-    TextFile out;
+    TextWriter out;
     ASSERT_EQ(0, out.Create(dir.Path("out")));
     out.SetLineEnd(style);
     out.WriteLine("a", 1);
@@ -246,9 +240,9 @@ TEST(TextFileWrite, LineEndFollowsStyle) {
 
 TEST(TextFileWrite, LinesLargerThanTheBuffer) {
   TempDir dir;
-  TextFile out;
+  TextWriter out;
   ASSERT_EQ(0, out.Create(dir.Path("out")));
-  std::string big(TextFile::kBlockSize + 10, 'q');
+  std::string big(TextReader::kBlockSize + 10, 'q');
   out.WriteLine("a", 1);
   out.WriteLine(big.data(), big.size());
   out.WriteLine("b", 1);
@@ -258,16 +252,18 @@ TEST(TextFileWrite, LinesLargerThanTheBuffer) {
 
 TEST(TextFileErrors, OpenAndCreateFailures) {
   TempDir dir;
-  TextFile f;
-  EXPECT_EQ(ENOENT, f.OpenRead(dir.Path("missing")));
-  EXPECT_EQ(EISDIR, f.OpenRead(dir.path().string()));
-  EXPECT_EQ(EISDIR, f.Create(dir.path().string()));
-  EXPECT_EQ(ENOENT, f.Create(dir.Path("no/such/dir/out.txt")));
-  EXPECT_FALSE(f.IsOpen());
+  TextReader in;
+  EXPECT_EQ(ENOENT, in.Open(dir.Path("missing")));
+  EXPECT_EQ(EISDIR, in.Open(dir.path().string()));
+  EXPECT_FALSE(in.IsOpen());
+  TextWriter out;
+  EXPECT_EQ(EISDIR, out.Create(dir.path().string()));
+  EXPECT_EQ(ENOENT, out.Create(dir.Path("no/such/dir/out.txt")));
+  EXPECT_FALSE(out.IsOpen());
 }
 
 TEST(TextFileErrors, WriteErrorIsKeptAndReportedOnce) {
-  TextFile out;
+  TextWriter out;
   ASSERT_EQ(0, out.Create("/dev/full"));
   out.WriteLine("abc", 3);
   EXPECT_EQ(ENOSPC, out.Flush());
@@ -279,9 +275,83 @@ TEST(TextFileErrors, WriteErrorIsKeptAndReportedOnce) {
 }
 
 TEST(TextFileErrors, WritingToAFileNotOpenFails) {
-  TextFile out;
+  TextWriter out;
   out.WriteLine("abc", 3);
   EXPECT_EQ(EBADF, out.error());
+}
+
+// Faults where blocks come from: a read that fails part way (the lines
+// before it are read, none after), at opening, and a close that fails.
+TEST(TextFileErrors, ReadFaultsAtTheSeam) {
+  const struct {
+    const char* what;
+    size_t room;  // bytes given before reads fail
+    int closeError;
+    int openResult;
+    Lines lines;
+    int error;
+  } kCases[] = {
+      {"no fault", SIZE_MAX, 0, 0, {"a", "b", "c"}, 0},
+      {"read fails after two lines", 6, 0, 0, {"a", "b"}, EIO},
+      {"read fails in a line", 7, 0, 0, {"a", "b"}, EIO},
+      {"first read fails", 0, 0, EIO, {}, EIO},
+      {"close fails", SIZE_MAX, EBADF, 0, {"a", "b", "c"}, 0},
+  };
+  for (const auto& c : kCases) {
+    FakeFile file{"a\r\nb\r\nc\r\n"};
+    file.piece = 3;
+    file.room = c.room;
+    file.closeError = c.closeError;
+    TextReader in;
+    EXPECT_EQ(c.openResult, in.Open(std::make_unique<FakeSource>(&file))) << c.what;
+    Lines lines;
+    char buf[64];
+    while (!in.AtEnd()) {
+      size_t n = 0;
+      bool longer = false;
+      if (!in.ReadLine(buf, sizeof buf, &n, &longer)) break;
+      lines.emplace_back(buf, n);
+    }
+    EXPECT_EQ(c.lines, lines) << c.what;
+    EXPECT_EQ(c.error, in.error()) << c.what;
+    EXPECT_EQ(c.closeError, in.Close()) << c.what;
+    EXPECT_EQ(1, file.closes) << c.what;
+    EXPECT_FALSE(in.IsOpen()) << c.what;
+  }
+}
+
+// Faults where blocks go: a sink that fills up keeps its first error for
+// Flush and error(), and Close adds only a new fault of its own.
+TEST(TextFileErrors, WriteFaultsAtTheSeam) {
+  const struct {
+    const char* what;
+    size_t room;  // bytes kept before writes fail
+    int closeError;
+    std::string kept;
+    int flushResult;
+    int closeResult;
+  } kCases[] = {
+      {"no fault", SIZE_MAX, 0, "abc\r\ndef\r\n", 0, 0},
+      {"full after a line", 5, 0, "abc\r\n", ENOSPC, 0},
+      {"full in a line", 7, 0, "abc\r\nde", ENOSPC, 0},
+      {"close fails", SIZE_MAX, EIO, "abc\r\ndef\r\n", 0, EIO},
+      {"full, then close fails", 5, EIO, "abc\r\n", ENOSPC, EIO},
+  };
+  for (const auto& c : kCases) {
+    FakeFile file;
+    file.room = c.room;
+    file.closeError = c.closeError;
+    TextWriter out;
+    ASSERT_EQ(0, out.Open(std::make_unique<FakeSink>(&file))) << c.what;
+    out.WriteLine("abc", 3);
+    out.WriteLine("def", 3);
+    EXPECT_EQ(c.flushResult, out.Flush()) << c.what;
+    out.WriteLine("more", 4);
+    EXPECT_EQ(c.flushResult, out.error()) << c.what;
+    EXPECT_EQ(c.closeResult, out.Close()) << c.what;
+    EXPECT_EQ(c.flushResult == 0 ? c.kept + "more\r\n" : c.kept, file.bytes) << c.what;
+    EXPECT_EQ(1, file.closes) << c.what;
+  }
 }
 
 // A preview reads and writes memory by the same rules as files.
@@ -331,7 +401,7 @@ constexpr Mode kModes[] = {kThreads, kOneProcessor};
 const char* Name(Mode m) { return m == kThreads ? "threads" : "one processor"; }
 
 TEST(TextFileThreads, ReadsAsMemoryAcrossBlocks) {
-  const size_t block = TextFile::kBlockSize;
+  const size_t block = TextReader::kBlockSize;
   const struct {
     const char* what;
     std::string bytes;
@@ -363,7 +433,7 @@ TEST(TextFileThreads, ReadsAsMemoryAcrossBlocks) {
 }
 
 TEST(TextFileThreads, WritesAsMemoryAcrossBlocks) {
-  const size_t block = TextFile::kBlockSize;
+  const size_t block = TextReader::kBlockSize;
   std::vector<std::string> lines;
   for (size_t n = 0, bytes = 0; bytes < 5 * block; ++n) {
     lines.push_back(std::string(n % 97, 'a' + n % 26));
@@ -382,7 +452,7 @@ TEST(TextFileThreads, WritesAsMemoryAcrossBlocks) {
 // A thread only for a file on disk of more than a block, with more than one
 // processor; none left after Close, even when the file was left half read.
 TEST(TextFileThreads, ThreadsWhereTheyPayAndCloseJoinsThem) {
-  const size_t block = TextFile::kBlockSize;
+  const size_t block = TextReader::kBlockSize;
   // More blocks than the reading thread reads ahead, so that it waits.
   const std::string bytes = Filler(12 * block);
   const std::string firstLine = bytes.substr(0, bytes.find('\r'));
@@ -407,11 +477,11 @@ TEST(TextFileThreads, ThreadsWhereTheyPayAndCloseJoinsThem) {
     const int extra = c.threaded ? 1 : 0;
     WriteFile(dir.Path("part"), c.input);
     for (int round = 0; round < 2; ++round) {
-      TextFile in;
+      TextReader in;
       if (c.memory) {
         in.OpenMemory(c.input);
       } else {
-        ASSERT_EQ(0, in.OpenRead(dir.Path("part")));
+        ASSERT_EQ(0, in.Open(dir.Path("part")));
       }
       char buf[10240];
       size_t n = 0;
@@ -424,7 +494,7 @@ TEST(TextFileThreads, ThreadsWhereTheyPayAndCloseJoinsThem) {
     }
 
     std::string sink;
-    TextFile out;
+    TextWriter out;
     if (c.memory) {
       out.CreateMemory(&sink);
     } else {
@@ -458,7 +528,7 @@ int DescriptorOf(const std::string& path) {
 // A read that fails in the middle of the file: every line before the failed
 // block is read, none after, and the error is kept.
 TEST(TextFileThreads, ReadErrorInTheMiddle) {
-  const std::string bytes = Filler(12 * TextFile::kBlockSize);
+  const std::string bytes = Filler(12 * TextReader::kBlockSize);
   std::vector<std::string> expected;
   for (size_t at = 0; at < bytes.size();) {
     const size_t end = bytes.find("\r\n", at);
@@ -470,8 +540,8 @@ TEST(TextFileThreads, ReadErrorInTheMiddle) {
   for (Mode mode : kModes) {
     std::optional<OneProcessor> one;
     if (mode == kOneProcessor) one.emplace();
-    TextFile in;
-    ASSERT_EQ(0, in.OpenRead(dir.Path("in")));
+    TextReader in;
+    ASSERT_EQ(0, in.Open(dir.Path("in")));
     // From the next read on, the descriptor is one that cannot be read.
     const int fd = DescriptorOf(dir.Path("in"));
     ASSERT_GE(fd, 0);
@@ -504,9 +574,9 @@ TEST(TextFileThreads, WriteErrorOnAFullDevice) {
       std::optional<OneProcessor> one;
       if (mode == kOneProcessor) one.emplace();
       const int before = ThreadCountBefore();
-      TextFile out;
+      TextWriter out;
       ASSERT_EQ(0, out.Create("/dev/full"));
-      for (size_t n = 0; n * line.size() < 6 * TextFile::kBlockSize; ++n)
+      for (size_t n = 0; n * line.size() < 6 * TextReader::kBlockSize; ++n)
         out.WriteLine(line.data(), line.size());
       if (flush) {
         EXPECT_EQ(ENOSPC, out.Flush()) << Name(mode);

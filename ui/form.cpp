@@ -284,7 +284,7 @@ void Form::ShowCounters() {
   // A run that stopped on an error has closed the input before its last
   // ShowCounters; the closed file still knows where reading stopped. Outside
   // a run the last share stays on show, whatever file is chosen next.
-  const TextFile& input = s_.InputFile.file;
+  const TextReader& input = s_.InputFile.file;
   if (running_ && input.size() > 0)
     progress_ = std::min(1.0, double(input.position()) / double(input.size()));
   countersShown();

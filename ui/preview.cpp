@@ -88,7 +88,7 @@ std::string DecodeWindows1252(std::string_view bytes) {
 }
 
 int CutSample(std::string* data, bool more, int maxLines) {
-  TextFile file;
+  TextReader file;
   file.OpenMemory(*data);
   auto line = std::make_unique<LineBuffer>();
   size_t kept = 0;

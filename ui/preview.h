@@ -93,7 +93,7 @@ class Preview {
   SampleResult result_;
   std::vector<PreviewRow> rows_;
   std::string sample_;
-  TextFile input_;  // reads sample_; kept, so an update allocates no block
+  TextReader input_;  // reads sample_; kept, so an update allocates no block
   std::string path_;
   int sampleLines_ = 0;
   bool whole_ = true;

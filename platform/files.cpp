@@ -1,0 +1,58 @@
+// The sources and sinks that need no system: memory.
+#include "platform/files.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace quill {
+
+BlockRead BlockSource::Peek(char*, size_t, uint64_t) { return {}; }
+
+namespace {
+
+class MemorySourceImpl final : public BlockSource {
+ public:
+  explicit MemorySourceImpl(std::string_view data) : data_(data), size_(data.size()) {}
+  BlockRead Read(char** block, size_t capacity) override {
+    const size_t n = std::min(capacity, data_.size());
+    std::memcpy(*block, data_.data(), n);
+    data_.remove_prefix(n);
+    return {n, 0};
+  }
+  bool CanPeek() const override { return true; }
+  BlockRead Peek(char* to, size_t capacity, uint64_t offset) override {
+    if (offset >= data_.size()) return {};
+    const size_t n = std::min<size_t>(capacity, data_.size() - offset);
+    std::memcpy(to, data_.data() + offset, n);
+    return {n, 0};
+  }
+  uint64_t size() const override { return size_; }
+
+ private:
+  std::string_view data_;  // what is left to read
+  const uint64_t size_;
+};
+
+class MemorySinkImpl final : public BlockSink {
+ public:
+  explicit MemorySinkImpl(std::string* text) : text_(text) {}
+  int Write(char** block, size_t length) override {
+    text_->append(*block, length);
+    return 0;
+  }
+
+ private:
+  std::string* text_;
+};
+
+}  // namespace
+
+std::unique_ptr<BlockSource> MemorySource(std::string_view data) {
+  return std::make_unique<MemorySourceImpl>(data);
+}
+
+std::unique_ptr<BlockSink> MemorySink(std::string* text) {
+  return std::make_unique<MemorySinkImpl>(text);
+}
+
+}  // namespace quill

@@ -1,0 +1,72 @@
+// A file behind the block seam (platform/files.h) for the text reader's and
+// writer's tests: the bytes a source gives and a sink keeps, in pieces as a
+// pipe gives them, and the faults a disk or a device shows.
+#pragma once
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "platform/files.h"
+
+namespace quill::testing {
+
+struct FakeFile {
+  std::string bytes;
+  // Reading: pieces of at most this many bytes, as a pipe gives them.
+  size_t piece = SIZE_MAX;
+  // Reading fails with readError once this many bytes were given; writing
+  // fails with ENOSPC once this many are kept.
+  size_t room = SIZE_MAX;
+  int readError = EIO;
+  int closeError = 0;
+  int closes = 0;
+  size_t given = 0;
+};
+
+// Reads file->bytes; it cannot peek, as a pipe cannot.
+class FakeSource : public BlockSource {
+ public:
+  explicit FakeSource(FakeFile* file) : file_(file) {}
+  BlockRead Read(char** block, size_t capacity) override {
+    if (file_->given >= file_->room) return {0, file_->readError};
+    const size_t n = std::min(
+        {capacity, file_->piece, file_->bytes.size() - file_->given, file_->room - file_->given});
+    std::memcpy(*block, file_->bytes.data() + file_->given, n);
+    file_->given += n;
+    return {n, 0};
+  }
+  int Close() override {
+    ++file_->closes;
+    return file_->closeError;
+  }
+
+ private:
+  FakeFile* file_;
+};
+
+// Appends to file->bytes until it holds `room` bytes.
+class FakeSink : public BlockSink {
+ public:
+  explicit FakeSink(FakeFile* file) : file_(file) {}
+  int Write(char** block, size_t length) override {
+    if (error_ != 0) return error_;
+    const size_t n = std::min(length, file_->room - file_->bytes.size());
+    file_->bytes.append(*block, n);
+    if (n < length) error_ = ENOSPC;
+    return error_;
+  }
+  int Drain() override { return error_; }
+  int Close() override {
+    ++file_->closes;
+    return file_->closeError;
+  }
+
+ private:
+  FakeFile* file_;
+  int error_ = 0;
+};
+
+}  // namespace quill::testing
