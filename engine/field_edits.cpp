@@ -101,21 +101,23 @@ void ApplyRemoveQuotes(LineState& s) {
   char* b = line.text;
   int32_t open = -1;
   int32_t i = 0;
+  // Only quotes matter: the scan jumps from one to the next.
   while (i < line.length) {
-    if (b[i] == '"') {
-      if (open < 0) {
-        if (i == 0 || b[i - 1] == '\t') open = i;
-      } else if (i + 1 == line.length || b[i + 1] == '\t') {
-        std::memmove(b + open, b + open + 1, static_cast<size_t>(i - open - 1));
-        std::memmove(b + i - 1, b + i + 1, static_cast<size_t>(line.length - i));
-        line.length -= 2;
-        ++s.counters.RemoveQuotesCount;
-        // The line before `open` is unchanged and no quote was pending there,
-        // so scanning again from `open` is the same as from the start.
-        i = open;
-        open = -1;
-        continue;
-      }
+    const void* quote = std::memchr(b + i, '"', static_cast<size_t>(line.length - i));
+    if (quote == nullptr) break;
+    i = static_cast<int32_t>(static_cast<const char*>(quote) - b);
+    if (open < 0) {
+      if (i == 0 || b[i - 1] == '\t') open = i;
+    } else if (i + 1 == line.length || b[i + 1] == '\t') {
+      std::memmove(b + open, b + open + 1, static_cast<size_t>(i - open - 1));
+      std::memmove(b + i - 1, b + i + 1, static_cast<size_t>(line.length - i));
+      line.length -= 2;
+      ++s.counters.RemoveQuotesCount;
+      // The line before `open` is unchanged and no quote was pending there,
+      // so scanning again from `open` is the same as from the start.
+      i = open;
+      open = -1;
+      continue;
     }
     ++i;
   }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
@@ -175,6 +176,29 @@ TEST(FieldEditsModelTest, RemoveQuotesMatchesRestartFromLineStart) {
     const auto [after, count] = RemoveQuotesModel(line);
     ASSERT_EQ((Edited{after, count}),
               Edit(ApplyRemoveQuotes, &RunCounters::RemoveQuotesCount, line))
+        << "'" << line << "'";
+  });
+}
+
+// Every field loses the spaces that end it, whatever stands around it.
+TEST(FieldEditsModelTest, TrimColumnsTrimsEachField) {
+  ForEveryLine(" a\t", 7, [&](const std::string& line) {
+    std::string after;
+    int64_t removed = 0;
+    for (size_t start = 0;;) {
+      const size_t tab = std::min(line.find('\t', start), line.size());
+      std::string field = line.substr(start, tab - start);
+      while (!field.empty() && field.back() == ' ') {
+        field.pop_back();
+        ++removed;
+      }
+      after += field;
+      if (tab == line.size()) break;
+      after += '\t';
+      start = tab + 1;
+    }
+    ASSERT_EQ((Edited{after, removed}),
+              Edit(ApplyTrimColumns, &RunCounters::TrimColumnsCount, line))
         << "'" << line << "'";
   });
 }
