@@ -2,7 +2,9 @@
 """Commands timed side by side: each round runs every command once, in turn,
 so that the load of a shared machine falls on all of them alike. Prints the
 median wall, user and system time of each and its median ratio to the first
-command (the ratio of the same round, then the median of those).
+command (the ratio of the same round, then the median of those); then CPU
+(user + system) and its median ratio to the first, and the spread of the
+wall-time ratios over the rounds.
 
 Usage: bench/interleave.py ROUNDS 'name=command' 'name=command' ...
 Commands run through sh; standard output is thrown away."""
@@ -33,13 +35,18 @@ def main():
         for name, command in named:
             times[name].append(run(command))
     first = named[0][0]
-    print(f"| run | median ms | user ms | system ms | / {first} |")
-    print("|---|---:|---:|---:|---:|")
+    print(f"| run | median ms | user ms | system ms | / {first} | CPU ms | CPU / {first} "
+          f"| wall / {first}, min-max |")
+    print("|---|---:|---:|---:|---:|---:|---:|---:|")
     for name, _ in named:
         t = times[name]
-        ratio = statistics.median(a[0] / b[0] for a, b in zip(t, times[first]))
+        walls = [a[0] / b[0] for a, b in zip(t, times[first])]
+        ratio = statistics.median(walls)
         wall, user, system = (statistics.median(x[i] for x in t) * 1000 for i in range(3))
-        print(f"| {name} | {wall:.0f} | {user:.0f} | {system:.0f} | {ratio:.2f} |")
+        cpu = statistics.median((x[1] + x[2]) for x in t) * 1000
+        cpu_ratio = statistics.median((a[1] + a[2]) / (b[1] + b[2]) for a, b in zip(t, times[first]))
+        print(f"| {name} | {wall:.0f} | {user:.0f} | {system:.0f} | {ratio:.2f} | {cpu:.0f} "
+              f"| {cpu_ratio:.2f} | {min(walls):.2f}-{max(walls):.2f} |")
 
 
 main()

@@ -28,7 +28,7 @@ enum class LineEnd { kWindows, kUnix };
 #ifdef QUILL_TEXT_BLOCK_SIZE
 inline constexpr size_t kTextBlockSize = QUILL_TEXT_BLOCK_SIZE;
 #else
-inline constexpr size_t kTextBlockSize = 128 * 1024;
+inline constexpr size_t kTextBlockSize = 512 * 1024;
 #endif
 // Spare bytes after a block: the stop byte the reader puts after the data,
 // the line scan's loads past it, and WriteLineFrom's fixed 64-byte copies.
