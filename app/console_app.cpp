@@ -9,10 +9,10 @@
 #include "engine/counter_report.h"
 #include "engine/option_table.h"
 #include "options/command_line.h"
+#include "options/state_display.h"
 #include "platform/console_signals.h"
 #include "platform/program_args.h"
 #include "platform/toolkit_console.h"
-#include "ui/form.h"
 
 namespace quill {
 
@@ -44,15 +44,16 @@ int RunConsoleApp(const std::vector<std::string>& args, bool quiet) {
           if (slot->IsOpen) slot->file.Flush();
       },
       StopSignalFlag());
-  Form form(s, StartupSteps());
+  NoDisplay display;
+  s.display = &display;
   s.runEnded = [&s, reportTo, quiet] {
-    if (!quiet) PrintText(reportTo, CounterReport(s.counters, s.options));
+    if (!quiet) PrintText(reportTo, CounterReport(s.lines.counters, s.lines.options));
     std::fflush(reportTo);
   };
   FormCreate(s);
   // No window stays open after a batch run.
   if (!toolkit.terminated()) QuitProgram(s);
-  const int status = ExitStatus(s, toolkit);
+  const int status = ExitStatus(toolkit, s.CancelRequested);
   // Stopped by a signal: end by it, so that a shell loop stops too.
   if (const int signal = CaughtStopSignal(); signal != 0) {
     std::fflush(nullptr);

@@ -2,8 +2,8 @@
 
 namespace quill {
 
-int ExitStatus(const ProgramState& s, const Toolkit& toolkit) {
-  if (toolkit.errorShown() || s.CancelRequested) return kExitFailed;
+int ExitStatus(const Toolkit& toolkit, bool cancelled) {
+  if (toolkit.errorShown() || cancelled) return kExitFailed;
   if (toolkit.syntaxShown()) return kExitSyntax;
   return kExitOk;
 }

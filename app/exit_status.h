@@ -1,7 +1,6 @@
 // What the process tells its caller.
 #pragma once
 
-#include "options/run_state.h"
 #include "platform/toolkit.h"
 
 namespace quill {
@@ -10,6 +9,7 @@ inline constexpr int kExitOk = 0;      // ran without an error or syntax message
 inline constexpr int kExitFailed = 1;  // an error box was shown or the run was cancelled
 inline constexpr int kExitSyntax = 2;  // only a command-line syntax message was shown
 
-int ExitStatus(const ProgramState& s, const Toolkit& toolkit);
+// From the messages `toolkit` showed and whether the run was cancelled.
+int ExitStatus(const Toolkit& toolkit, bool cancelled);
 
 }  // namespace quill

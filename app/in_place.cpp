@@ -10,12 +10,12 @@
 #include "engine/removal_rules.h"
 #include "engine/run.h"
 #include "options/file_slots.h"
+#include "options/state_display.h"
 #include "platform/console_signals.h"
 #include "platform/program_args.h"
 #include "platform/replace_file.h"
 #include "platform/text_file.h"
 #include "platform/toolkit_console.h"
-#include "ui/form.h"
 
 namespace quill {
 
@@ -32,7 +32,7 @@ struct FileRun {
     s.args = args;
     s.toolkit = &toolkit;
     s.noWindow = true;
-    form = std::make_unique<Form>(s, StartupSteps());
+    s.display = &display;
     SetStartValues(s);
   }
   // Scans the switches; false (with the syntax message shown) when they
@@ -41,7 +41,7 @@ struct FileRun {
 
   std::unique_ptr<ProgramState> state;
   ConsoleToolkit toolkit;
-  std::unique_ptr<Form> form;
+  NoDisplay display;
 };
 
 std::string ReplacementError(int code) {
@@ -70,7 +70,7 @@ bool EditFile(const std::string& programPath, const std::vector<std::string>& sw
     run.toolkit.ShowMessage(MessageKind::kError, message);
     return false;
   };
-  if (s.options.DivideFile && SecondOutputIsEdited(file, lo.files)) {
+  if (s.lines.options.DivideFile && SecondOutputIsEdited(file, lo.files)) {
     std::string second = file;
     MakeSecondOutputName(second, "2");
     return fail("Cannot create " + second + ": it is one of the files edited");
@@ -95,7 +95,7 @@ bool EditFile(const std::string& programPath, const std::vector<std::string>& sw
   s.OutputFile.IsOpen = true;
   s.runEnded = [&s, &lo, &file] {
     if (lo.quiet) return;
-    PrintText(stdout, file + ":\n" + CounterReport(s.counters, s.options));
+    PrintText(stdout, file + ":\n" + CounterReport(s.lines.counters, s.lines.options));
     std::fflush(stdout);
   };
   DoWork(s);

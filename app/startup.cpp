@@ -66,9 +66,9 @@ bool ExistsAndIsNoDirectory(const std::string& name) {
 }  // namespace
 
 void SetStartValues(ProgramState& s) {
-  OptionSet& o = s.options;
+  OptionSet& o = s.lines.options;
   o.ResetToStart();
-  s.counters = RunCounters{};
+  s.lines.counters = RunCounters{};
   // The code boxes first: "0" differs from their design text, so the code
   // rule turns both codes into 48, the code of "0".
   o.SetParameterText(Param::kCode1, std::to_string(o.Code1()));
@@ -93,11 +93,11 @@ void SetStartValues(ProgramState& s) {
 
 void FormCreate(ProgramState& s) {
   SetStartValues(s);
-  OptionSet& o = s.options;
+  OptionSet& o = s.lines.options;
   const size_t parameters = s.args.empty() ? 0 : s.args.size() - 1;
   s.NoParameters = parameters == 0;
   bool understood = parameters < 3 || ParseCommandLine(s);
-  s.display->ShowFlags();
+  s.display->ShowOptions();
   s.toolkit->HandlePendingEvents(true);
 
   // Names are kept as given: upper-casing them would name another file on a

@@ -53,7 +53,7 @@ TEST(StartupInTheWindow, CommandLineNotUnderstoodWritesNothingAndWaits) {
     EXPECT_TRUE(w.toolkit.syntaxShown()) << where;
     EXPECT_FALSE(w.toolkit.terminated()) << where;
     // The options as understood stay for the user to check.
-    EXPECT_TRUE(w.s->options.RemoveEmpty) << where;
+    EXPECT_TRUE(w.s->lines.options.RemoveEmpty) << where;
     EXPECT_TRUE(w.s->InputFile.IsOpen) << where;
     EXPECT_FALSE(w.s->OutputFile.IsOpen) << where;
     std::string shown = c.outputShown;

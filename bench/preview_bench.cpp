@@ -116,7 +116,7 @@ void BM_RunSampleEveryOption(benchmark::State& state) {
   TextReader input;
   for (auto _ : state) {
     input.OpenMemory(sample);
-    RunSample(*s, input, &result);
+    RunSample(*s, input, "", &result);
     benchmark::DoNotOptimize(result.output.data());
   }
 }

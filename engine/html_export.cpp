@@ -48,7 +48,7 @@ class HtmlLine {
     while (count > 0) buf_[length_++] = digits[--count];
   }
   void WriteTo(LineState& s) const {
-    s.OutputFile.file.WriteLineFrom(buf_, length_);
+    s.sink.output->WriteLineFrom(buf_, length_);
     ++s.counters.OutputLineCount;
   }
 
@@ -57,8 +57,9 @@ class HtmlLine {
   size_t length_ = 0;
 };
 
-void WriteFixedLine(LineState& s, std::string_view text) {
-  s.OutputFile.file.WriteLine(text.data(), text.size());
+// Inlined, so that each fixed piece's length is known where it is copied.
+[[gnu::always_inline]] inline void WriteFixedLine(LineState& s, std::string_view text) {
+  s.sink.output->WriteLine(text.data(), text.size());
   ++s.counters.OutputLineCount;
 }
 
@@ -119,8 +120,7 @@ std::string_view ReadTextToTab(const LineBuffer& line, int32_t& p) {
   return std::string_view(line.text + start, p - start);
 }
 
-void WriteHtmlPageStart(LineState& s) {
-  const std::string& name = s.OutputFile.Name;
+void WriteHtmlPageStart(LineState& s, const std::string& name) {
   WriteFixedLine(s, "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\"");
   WriteFixedLine(s, "       \"http://www.w3.org/TR/html4/loose.dtd\">");
   WriteFixedLine(s, "<html>");

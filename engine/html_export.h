@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "options/run_state.h"
@@ -17,9 +18,9 @@ int ColumnWidth(int k);
 bool ReadNumber(const LineBuffer& line, int32_t& p, int32_t& number);
 std::string_view ReadTextToTab(const LineBuffer& line, int32_t& p);
 
-// Each writes its lines to s.OutputFile and adds one to OutputLineCount per
-// line. ApplyTableToHtml clears s.KeepLine.
-void WriteHtmlPageStart(LineState& s);
+// Each writes its lines to s.sink.output and adds one to OutputLineCount per
+// line. ApplyTableToHtml clears s.KeepLine. The page is titled `name`.
+void WriteHtmlPageStart(LineState& s, const std::string& name);
 void ApplyTableToHtml(LineState& s);
 void WriteHtmlPageEnd(LineState& s);
 

@@ -100,15 +100,15 @@ class HtmlExportTest : public ::testing::Test {
   void SetUp() override {
     path_ = ::testing::TempDir() + "quill_html_" + std::to_string(getpid()) + "_" +
             ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".htm";
-    s->OutputFile.Name = path_;
+    s->sink.output = &output_;
   }
   void TearDown() override { std::remove(path_.c_str()); }
 
-  void Begin() { ASSERT_EQ(0, s->OutputFile.file.Create(path_)); }
+  void Begin() { ASSERT_EQ(0, output_.Create(path_)); }
 
   // Closes the output and returns its bytes.
   std::string End() {
-    EXPECT_EQ(0, s->OutputFile.file.Close());
+    EXPECT_EQ(0, output_.Close());
     std::ifstream in(path_, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
@@ -129,6 +129,7 @@ class HtmlExportTest : public ::testing::Test {
   }
 
   std::unique_ptr<LineState> s = std::make_unique<LineState>();
+  TextWriter output_;
   std::string path_;
 };
 
@@ -148,7 +149,7 @@ std::vector<std::string> PageStart(const std::string& name) {
 
 TEST_F(HtmlExportTest, CompletePage) {
   Begin();
-  WriteHtmlPageStart(*s);
+  WriteHtmlPageStart(*s, path_);
   Row("0\t0\t128\tNavy");
   Row("Name\tValue");
   WriteHtmlPageEnd(*s);
@@ -178,7 +179,7 @@ TEST_F(HtmlExportTest, CompletePage) {
 
 TEST_F(HtmlExportTest, EmptyPage) {
   Begin();
-  WriteHtmlPageStart(*s);
+  WriteHtmlPageStart(*s, path_);
   EXPECT_EQ(9, s->counters.OutputLineCount);
   WriteHtmlPageEnd(*s);
   std::vector<std::string> expected = PageStart(path_);

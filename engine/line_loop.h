@@ -80,8 +80,8 @@ template <class Watch>
   return ok;
 }
 
-// One line from `input` through the plan to `output` (s.OutputFile.file in
-// both runs), with its counts. False, with nothing counted, when reading
+// One line from `input` through the plan to `output` (s.sink.output in both
+// runs), with its counts. False, with nothing counted, when reading
 // failed; the caller asks input.AtEnd() first.
 template <class Watch>
 [[gnu::always_inline]] inline bool StepLine(LineState& s, TextReader& input, TextWriter& output,

@@ -90,7 +90,7 @@ TEST(OptionTableTest, EachSwitchTurnsOnItsOwnFlag) {
     EXPECT_TRUE(toolkit.messages.empty()) << typed;
     for (const OptionRow& other : kOptionRows) {
       const bool expected = &other == &row || other.flag == row.implies;
-      EXPECT_EQ(expected, s->options.*other.flag) << typed << " and " << other.switchText;
+      EXPECT_EQ(expected, s->lines.options.*other.flag) << typed << " and " << other.switchText;
     }
   }
 }

@@ -183,7 +183,7 @@ void ApplyDivideFile(LineState& s) {
     return;
   }
   Drop(s, &RunCounters::DivideFileCount);
-  s.SecondOutputFile.file.WriteLine(s.line.text, static_cast<size_t>(s.line.length));
+  s.sink.second->WriteLine(s.line.text, static_cast<size_t>(s.line.length));
 }
 
 }  // namespace quill

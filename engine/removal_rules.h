@@ -49,7 +49,7 @@ void MakeSecondOutputName(std::string& name, std::string_view insert);
 
 // Each reads s.line and its parameter; when it fires it clears s.KeepLine and
 // adds one to its counter. ApplyRemoveDouble asks s.repeat; ApplyDivideFile
-// also writes the line to s.SecondOutputFile.
+// also writes the line to s.sink.second.
 void ApplyRemoveDouble(LineState& s);
 void ApplyRemoveEmpty(LineState& s);
 void ApplyRemoveBlank(LineState& s);

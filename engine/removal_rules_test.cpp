@@ -280,10 +280,11 @@ class DivideFileTest : public ::testing::Test {
     path_ = ::testing::TempDir() + "quill_divide_" + std::to_string(getpid()) + "_" +
             ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt";
     s_ = std::make_unique<LineState>();
-    ASSERT_EQ(0, s_->SecondOutputFile.file.Create(path_));
+    s_->sink.second = &second_;
+    ASSERT_EQ(0, second_.Create(path_));
   }
   void TearDown() override {
-    s_->SecondOutputFile.file.Close();
+    second_.Close();
     std::remove(path_.c_str());
   }
 
@@ -297,12 +298,13 @@ class DivideFileTest : public ::testing::Test {
   }
 
   std::string SecondFileBytes() {
-    EXPECT_EQ(0, s_->SecondOutputFile.file.Close());
+    EXPECT_EQ(0, second_.Close());
     std::ifstream in(path_, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
 
   std::string path_;
+  TextWriter second_;
   std::unique_ptr<LineState> s_;
 };
 

@@ -66,7 +66,7 @@ bool OpenRunFiles(ProgramState& s) {
     }
     s.OutputFile.IsOpen = true;
   }
-  if (s.options.DivideFile && !OpenSecondOutput(s)) return false;
+  if (s.lines.options.DivideFile && !OpenSecondOutput(s)) return false;
   // Every line written follows the input's line-end style (the second
   // output takes it where it is opened).
   s.OutputFile.file.SetLineEnd(s.InputFile.file.style());
@@ -84,7 +84,7 @@ std::string WriteError(ProgramState& s) {
 
 void EndRun(ProgramState& s) {
   s.Running = false;
-  s.repeat = nullptr;
+  s.lines.repeat = nullptr;
   s.display->ShowCounters();
   s.display->RunStateChanged(false);
   if (s.runEnded) s.runEnded();
@@ -128,18 +128,19 @@ void DoWork(ProgramState& s) {
   if (!OpenRunFiles(s)) return;
 
   auto repeat = std::make_unique<RepeatTest>();
-  StartLines(s, *repeat);
+  StartLines(s.lines, *repeat);
+  s.lines.sink = {&s.OutputFile.file, &s.SecondOutputFile.file};
   s.Running = true;
   s.display->RunStateChanged(true);
   s.display->ShowCounters();
 
-  if (s.options.TableToHtml) WriteHtmlPageStart(s);
+  if (s.lines.options.TableToHtml) WriteHtmlPageStart(s.lines, s.OutputFile.Name);
   s.toolkit->HandlePendingEvents(true);
 
   TextReader& input = s.InputFile.file;
   TextWriter& output = s.OutputFile.file;
   StagePlan plan;
-  BuildPlan(s.options, plan);
+  BuildPlan(s.lines.options, plan);
   NoLineWatch watch;
   unsigned long long planRound = s.toolkit->eventRound();
   while (!input.AtEnd()) {
@@ -152,9 +153,9 @@ void DoWork(ProgramState& s) {
     }
     if (s.toolkit->PollEvents() && s.toolkit->eventRound() != planRound) {
       planRound = s.toolkit->eventRound();
-      BuildPlan(s.options, plan);
+      BuildPlan(s.lines.options, plan);
       // "/DF:s" ticked during the run: the lines it takes need their file.
-      if (s.options.DivideFile && !s.SecondOutputFile.IsOpen && s.OutputFile.IsOpen &&
+      if (s.lines.options.DivideFile && !s.SecondOutputFile.IsOpen && s.OutputFile.IsOpen &&
           !OpenSecondOutput(s)) {
         CloseAllFiles(s);
         EndRun(s);
@@ -163,7 +164,7 @@ void DoWork(ProgramState& s) {
       // The window may have closed or swapped files while it handled events.
       if (!s.InputFile.IsOpen || !s.OutputFile.IsOpen) break;
     }
-    if (!StepLine(s, input, output, plan, watch)) break;
+    if (!StepLine(s.lines, input, output, plan, watch)) break;
     if (output.error() != 0 || (s.SecondOutputFile.IsOpen && s.SecondOutputFile.file.error() != 0))
       break;
   }
@@ -178,10 +179,10 @@ void DoWork(ProgramState& s) {
   }
   // Nothing of the input disappears unsaid: what a zero byte cut off, and
   // what stood after a Ctrl-Z that ended the input early.
-  s.counters.ZeroByteCutCount = static_cast<int64_t>(input.linesCutAtZero());
+  s.lines.counters.ZeroByteCutCount = static_cast<int64_t>(input.linesCutAtZero());
   unsigned long long ctrlZAt = 0;
   const bool endedAtCtrlZ = input.EndedAtCtrlZ(&ctrlZAt);
-  if (s.options.TableToHtml) WriteHtmlPageEnd(s);
+  if (s.lines.options.TableToHtml) WriteHtmlPageEnd(s.lines);
   output.Flush();
   if (s.SecondOutputFile.IsOpen) s.SecondOutputFile.file.Flush();
   if (std::string message = WriteError(s); !message.empty()) {
@@ -190,21 +191,22 @@ void DoWork(ProgramState& s) {
   }
   s.display->ShowCounters();
   s.toolkit->HandlePendingEvents(true);
-  if (s.counters.LinesCutCount > 0) {
-    ShowError(s, "Lines cut to 10240 characters: " + std::to_string(s.counters.LinesCutCount));
+  if (s.lines.counters.LinesCutCount > 0) {
+    ShowError(s,
+              "Lines cut to 10240 characters: " + std::to_string(s.lines.counters.LinesCutCount));
   }
-  if (s.counters.ZeroByteCutCount > 0) {
-    ShowError(s, "Lines cut at a zero byte: " + std::to_string(s.counters.ZeroByteCutCount));
+  if (s.lines.counters.ZeroByteCutCount > 0) {
+    ShowError(s, "Lines cut at a zero byte: " + std::to_string(s.lines.counters.ZeroByteCutCount));
   }
   if (endedAtCtrlZ) {
     ShowError(s, "Input ended at a Ctrl-Z (byte 26) before the end of the file, at offset " +
                      std::to_string(ctrlZAt));
   }
-  if (s.options.StopMessage) {
+  if (s.lines.options.StopMessage) {
     s.toolkit->ShowMessage(
         MessageKind::kInformation,
-        "Program ended. Input lines: " + std::to_string(s.counters.InputLineCount) +
-            ". Output lines: " + std::to_string(s.counters.OutputLineCount));
+        "Program ended. Input lines: " + std::to_string(s.lines.counters.InputLineCount) +
+            ". Output lines: " + std::to_string(s.lines.counters.OutputLineCount));
   }
   CloseAllFiles(s);
   EndRun(s);

@@ -17,8 +17,8 @@ using testing::WriteFile;
 TEST(Run, CopiesAndCounts) {
   RunFixture f;
   EXPECT_EQ("a\r\n\r\nb\r\n", f.Run("a\r\n\r\nb"));
-  EXPECT_EQ(3, f.s.counters.InputLineCount);
-  EXPECT_EQ(3, f.s.counters.OutputLineCount);
+  EXPECT_EQ(3, f.s.lines.counters.InputLineCount);
+  EXPECT_EQ(3, f.s.lines.counters.OutputLineCount);
   EXPECT_FALSE(f.s.InputFile.IsOpen);
   EXPECT_FALSE(f.s.OutputFile.IsOpen);
   EXPECT_TRUE(f.toolkit.messages.empty());
@@ -52,8 +52,8 @@ TEST(Run, WhatTheInputLosesIsReported) {
   for (const auto& c : kCases) {
     RunFixture f;
     EXPECT_EQ(c.output, f.Run(c.input)) << ::testing::PrintToString(c.input);
-    EXPECT_EQ(0, f.s.counters.LinesCutCount);
-    EXPECT_EQ(c.zeroCut, f.s.counters.ZeroByteCutCount);
+    EXPECT_EQ(0, f.s.lines.counters.LinesCutCount);
+    EXPECT_EQ(c.zeroCut, f.s.lines.counters.ZeroByteCutCount);
     EXPECT_EQ(c.errors, f.toolkit.Texts(MessageKind::kError)) << ::testing::PrintToString(c.input);
   }
 }
@@ -66,7 +66,7 @@ TEST(Run, LongLinesAreCutAndReported) {
   std::string zeroThenLong = "z" + std::string(1, '\0') + std::string(kMaxLine, 'c');
   std::string out = f.Run(fits + "\r\n" + tooLong + "\r\n" + zeroThenLong + "\r\nend");
   EXPECT_EQ(fits + "\r\n" + std::string(kMaxLine, 'b') + "\r\nz\r\nend\r\n", out);
-  EXPECT_EQ(2, f.s.counters.LinesCutCount);
+  EXPECT_EQ(2, f.s.lines.counters.LinesCutCount);
   EXPECT_EQ(
       (std::vector<std::string>{"Lines cut to 10240 characters: 2", "Lines cut at a zero byte: 1"}),
       f.toolkit.Texts(MessageKind::kError));
@@ -105,18 +105,18 @@ TEST(Run, RepeatTest) {
   };
   for (const Case& c : cases) {
     RunFixture f;
-    f.s.options.RemoveDouble = true;
-    f.s.options.IgnoreSpaces = c.ignoreSpaces;
-    f.s.options.RemoveEmpty = c.removeEmpty;
+    f.s.lines.options.RemoveDouble = true;
+    f.s.lines.options.IgnoreSpaces = c.ignoreSpaces;
+    f.s.lines.options.RemoveEmpty = c.removeEmpty;
     EXPECT_EQ(c.output, f.Run(c.input)) << ::testing::PrintToString(c.input);
-    EXPECT_EQ(c.repeats, f.s.counters.RemoveDoubleCount) << ::testing::PrintToString(c.input);
-    EXPECT_EQ(c.empties, f.s.counters.RemoveEmptyCount) << ::testing::PrintToString(c.input);
+    EXPECT_EQ(c.repeats, f.s.lines.counters.RemoveDoubleCount) << ::testing::PrintToString(c.input);
+    EXPECT_EQ(c.empties, f.s.lines.counters.RemoveEmptyCount) << ::testing::PrintToString(c.input);
   }
 }
 
 TEST(Run, EmptyInputWithStopMessage) {
   RunFixture f;
-  f.s.options.StopMessage = true;
+  f.s.lines.options.StopMessage = true;
   EXPECT_EQ("", f.Run(""));
   EXPECT_EQ(std::vector<std::string>{"Program ended. Input lines: 0. Output lines: 0"},
             f.toolkit.Texts(MessageKind::kInformation));
@@ -124,22 +124,22 @@ TEST(Run, EmptyInputWithStopMessage) {
 
 TEST(Run, SecondRunStartsAfresh) {
   RunFixture f;
-  f.s.options.RemoveEmpty = true;
+  f.s.lines.options.RemoveEmpty = true;
   EXPECT_EQ("a\r\n", f.Run("a\r\n\r\n"));
-  EXPECT_EQ(1, f.s.counters.RemoveEmptyCount);
+  EXPECT_EQ(1, f.s.lines.counters.RemoveEmptyCount);
   EXPECT_EQ("b\r\nc\r\n", f.Run("b\r\nc\r\n"));
-  EXPECT_EQ(0, f.s.counters.RemoveEmptyCount);
-  EXPECT_EQ(2, f.s.counters.InputLineCount);
+  EXPECT_EQ(0, f.s.lines.counters.RemoveEmptyCount);
+  EXPECT_EQ(2, f.s.lines.counters.InputLineCount);
 }
 
 TEST(Run, MissingInputEndsBeforeResetting) {
   RunFixture f;
-  f.s.counters.InputLineCount = 7;
+  f.s.lines.counters.InputLineCount = 7;
   DoWork(f.s);
   EXPECT_EQ(
       std::vector<std::string>{"Cannot reset " + f.s.InputFile.Name + ": " + ErrorText(ENOENT)},
       f.toolkit.Texts(MessageKind::kError));
-  EXPECT_EQ(7, f.s.counters.InputLineCount);
+  EXPECT_EQ(7, f.s.lines.counters.InputLineCount);
   EXPECT_TRUE(f.display.runStates.empty());
 }
 
@@ -155,7 +155,7 @@ TEST(Run, OutputThatIsTheInputIsRefused) {
 TEST(Run, WriteErrorStopsTheRun) {
   RunFixture f;
   f.s.OutputFile.Name = "/dev/full";
-  f.s.options.StopMessage = true;
+  f.s.lines.options.StopMessage = true;
   WriteFile(f.s.InputFile.Name, "a\r\nb\r\n");
   DoWork(f.s);
   EXPECT_EQ(std::vector<std::string>{"Cannot write /dev/full: " + ErrorText(ENOSPC)},
@@ -175,7 +175,7 @@ TEST(Run, CancelEndsTheProgramBeforeTheNextLine) {
   };
   std::string out = f.Run("1\r\n2\r\n3\r\n4\r\n");
   EXPECT_EQ("1\r\n2\r\n", out);
-  EXPECT_EQ(2, f.s.counters.InputLineCount);
+  EXPECT_EQ(2, f.s.lines.counters.InputLineCount);
   EXPECT_TRUE(f.toolkit.terminated());
   EXPECT_FALSE(f.s.InputFile.IsOpen);
   EXPECT_FALSE(f.s.OutputFile.IsOpen);
@@ -183,7 +183,7 @@ TEST(Run, CancelEndsTheProgramBeforeTheNextLine) {
 
 TEST(Run, SecondOutputIsNamedAndCreatedAtEachRun) {
   RunFixture f;
-  f.s.options.DivideFile = true;
+  f.s.lines.options.DivideFile = true;
   f.Run("a\r\n");
   EXPECT_EQ(f.dir.Path("OUT2.TXT"), f.display.fileNames[FileRole::kSecondOutput]);
   EXPECT_TRUE(std::filesystem::exists(f.dir.Path("OUT2.TXT")));
@@ -193,14 +193,14 @@ TEST(Run, SecondOutputIsNamedAndCreatedAtEachRun) {
 // to a second output that was never created, and they were lost unreported.
 TEST(Run, DivisionTickedDuringTheRunCreatesItsFile) {
   RunFixture f;
-  f.s.options.SetParameterValue(Param::kSeparatorText, "--");
+  f.s.lines.options.SetParameterValue(Param::kSeparatorText, "--");
   int pumps = 0;
   f.toolkit.onPump = [&] {
-    if (++pumps == 3) f.s.options.DivideFile = true;  // before the second line
+    if (++pumps == 3) f.s.lines.options.DivideFile = true;  // before the second line
   };
   EXPECT_EQ("a\r\nb\r\n", f.Run("a\r\nb\r\n--\r\nc\r\n"));
   EXPECT_EQ("--\r\nc\r\n", f.SecondOutput());
-  EXPECT_EQ(2, f.s.counters.DivideFileCount);
+  EXPECT_EQ(2, f.s.lines.counters.DivideFileCount);
   EXPECT_EQ(f.dir.Path("OUT2.TXT"), f.display.fileNames[FileRole::kSecondOutput]);
   EXPECT_TRUE(f.toolkit.Texts(MessageKind::kError).empty());
   EXPECT_FALSE(f.s.SecondOutputFile.IsOpen);
@@ -223,13 +223,13 @@ TEST(Run, ManyBlocksWithAndWithoutThreads) {
     {
       RunFixture f;
       EXPECT_TRUE(input == f.Run(input)) << mode;
-      EXPECT_EQ(static_cast<int64_t>(lineEnds.size()), f.s.counters.OutputLineCount) << mode;
+      EXPECT_EQ(static_cast<int64_t>(lineEnds.size()), f.s.lines.counters.OutputLineCount) << mode;
       EXPECT_TRUE(f.toolkit.messages.empty()) << mode;
     }
     {
       RunFixture f;
       f.s.OutputFile.Name = "/dev/full";
-      f.s.options.StopMessage = true;
+      f.s.lines.options.StopMessage = true;
       WriteFile(f.s.InputFile.Name, input);
       DoWork(f.s);
       EXPECT_EQ(std::vector<std::string>{"Cannot write /dev/full: " + ErrorText(ENOSPC)},
@@ -246,7 +246,7 @@ TEST(Run, ManyBlocksWithAndWithoutThreads) {
         if (++pumps == 100001) f.s.CancelRequested = true;
       };
       const std::string out = f.Run(input);
-      EXPECT_EQ(100000, f.s.counters.InputLineCount) << mode;
+      EXPECT_EQ(100000, f.s.lines.counters.InputLineCount) << mode;
       EXPECT_TRUE(input.substr(0, lineEnds[99999]) == out) << mode;
       EXPECT_TRUE(f.toolkit.terminated()) << mode;
       EXPECT_FALSE(f.s.InputFile.IsOpen || f.s.OutputFile.IsOpen) << mode;

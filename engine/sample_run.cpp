@@ -33,8 +33,8 @@ class SampleWatch {
     if (now != before) line_->steps.push_back({OptionOfStage(stage), std::string(now)});
   }
   void LineDone() {
-    s_.OutputFile.file.Flush();
-    s_.SecondOutputFile.file.Flush();
+    result_.outputFile.Flush();
+    result_.secondFile.Flush();
     line_->output.assign(result_.output, outputMark_);
     line_->second.assign(result_.second, secondMark_);
     line_->cut = s_.line.cut;
@@ -43,7 +43,7 @@ class SampleWatch {
   // Output written before the first line or after the last (the page's
   // start and end) belongs to no line.
   void Mark() {
-    s_.OutputFile.file.Flush();
+    result_.outputFile.Flush();
     outputMark_ = result_.output.size();
     secondMark_ = result_.second.size();
   }
@@ -58,39 +58,39 @@ class SampleWatch {
 
 }  // namespace
 
-void RunSample(LineState& s, TextReader& input, SampleResult* result) {
+void RunSample(LineState& s, TextReader& input, const std::string& outputName,
+               SampleResult* result) {
   result->output.clear();
   result->second.clear();
   result->lineCount = 0;
   result->style = input.style();
-  s.OutputFile.file.CreateMemory(&result->output);
-  s.OutputFile.IsOpen = true;
-  s.OutputFile.file.SetLineEnd(input.style());
+  TextWriter& output = result->outputFile;
+  output.CreateMemory(&result->output);
+  output.SetLineEnd(input.style());
   // "/DF:s" finds its output open, as in a run that created the file.
-  s.SecondOutputFile.file.CreateMemory(&result->second);
-  s.SecondOutputFile.IsOpen = true;
-  s.SecondOutputFile.file.SetLineEnd(input.style());
+  result->secondFile.CreateMemory(&result->second);
+  result->secondFile.SetLineEnd(input.style());
 
   auto repeat = std::make_unique<RepeatTest>();
   StartLines(s, *repeat);
+  s.sink = {&output, &result->secondFile};
 
-  if (s.options.TableToHtml) WriteHtmlPageStart(s);
+  if (s.options.TableToHtml) WriteHtmlPageStart(s, outputName);
   StagePlan plan;
   BuildPlan(s.options, plan);
   SampleWatch watch(s, *result);
   result->linesBegin = result->output.size();
   while (!input.AtEnd()) {
-    if (!StepLine(s, input, s.OutputFile.file, plan, watch)) break;
+    if (!StepLine(s, input, output, plan, watch)) break;
     watch.LineDone();
   }
   result->linesEnd = result->output.size();
   if (s.options.TableToHtml) WriteHtmlPageEnd(s);
 
-  s.OutputFile.file.Close();
-  s.OutputFile.IsOpen = false;
-  s.SecondOutputFile.file.Close();
-  s.SecondOutputFile.IsOpen = false;
+  output.Close();
+  result->secondFile.Close();
   s.repeat = nullptr;
+  s.sink = {};
 }
 
 }  // namespace quill

@@ -44,14 +44,18 @@ struct SampleResult {
   size_t linesBegin = 0;
   size_t linesEnd = 0;
   LineEnd style = LineEnd::kWindows;  // the input's, which every output line ends with
+  // Write to output and second; kept between runs so that their blocks are
+  // reused.
+  TextWriter outputFile;
+  TextWriter secondFile;
 };
 
 // Runs s.options over every line of `input` as DoWork runs them over a file:
 // counters reset, "/CI" memory emptied, a fresh "/D" memory, the HTML page's
-// start and end with "/T". s.OutputFile and s.SecondOutputFile are pointed at
-// result->output and result->second and closed again at the end;
-// s.OutputFile.Name titles the HTML page as in a real run. The counts are
+// start and end with "/T", titled `outputName` as in a real run. s.sink
+// points at result->output and result->second during the run. The counts are
 // left in s.counters.
-void RunSample(LineState& s, TextReader& input, SampleResult* result);
+void RunSample(LineState& s, TextReader& input, const std::string& outputName,
+               SampleResult* result);
 
 }  // namespace quill

@@ -119,24 +119,23 @@ TEST(SampleRun, SameAsTheFileRunForEveryExample) {
     for (const auto& switches : combinations) {
       SCOPED_TRACE(inputName + ": " + Name(switches));
       RunFixture f;
-      Apply(f.s.options, switches);
+      Apply(f.s.lines.options, switches);
       const std::string fileOutput = f.Run(text);
       ASSERT_TRUE(f.toolkit.Texts(MessageKind::kError).empty());
-      const std::string fileSecond = f.s.options.DivideFile ? f.SecondOutput() : "";
+      const std::string fileSecond = f.s.lines.options.DivideFile ? f.SecondOutput() : "";
 
       auto sample = std::make_unique<LineState>();
       Apply(sample->options, switches);
-      sample->OutputFile.Name = f.s.OutputFile.Name;
       TextReader input;
       input.OpenMemory(text);
       SampleResult result;
-      RunSample(*sample, input, &result);
+      RunSample(*sample, input, f.s.OutputFile.Name, &result);
 
       EXPECT_EQ(fileOutput, result.output);
       EXPECT_EQ(fileSecond, result.second);
-      EXPECT_EQ(CounterReport(f.s.counters, f.s.options),
+      EXPECT_EQ(CounterReport(f.s.lines.counters, f.s.lines.options),
                 CounterReport(sample->counters, sample->options));
-      EXPECT_EQ(f.s.counters.InputLineCount, static_cast<int64_t>(result.lineCount));
+      EXPECT_EQ(f.s.lines.counters.InputLineCount, static_cast<int64_t>(result.lineCount));
     }
   }
 }
@@ -153,7 +152,7 @@ std::vector<LineFate> Fates(const std::string& text, const std::vector<Switch>& 
   TextReader input;
   input.OpenMemory(text);
   SampleResult result;
-  RunSample(*s, input, &result);
+  RunSample(*s, input, "", &result);
   std::vector<LineFate> fates;
   for (size_t i = 0; i < result.lineCount; ++i) {
     const SampleLine& line = result.lines[i];
@@ -206,7 +205,7 @@ TEST(SampleRun, EveryRunStartsAfresh) {
   for (int round = 0; round < 2; ++round) {
     TextReader input;
     input.OpenMemory("a\tone\r\n\ttwo\r\n");
-    RunSample(*s, input, &result);
+    RunSample(*s, input, "", &result);
     EXPECT_EQ("a\tone\r\na\ttwo\r\n", result.output) << round;
     EXPECT_EQ(2, s->counters.InputLineCount);
     EXPECT_EQ(1, s->counters.InsertLastItemCount);

@@ -90,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!toolkit.terminated()) Fail("start-up went on without an input file");
   if (s.InputFile.IsOpen || s.OutputFile.IsOpen || s.SecondOutputFile.IsOpen)
     Fail("a file is open after start-up gave up");
-  CheckParameters(s.options);
+  CheckParameters(s.lines.options);
 
   // Every "/" starts at most one switch, and a parameter adds at most one
   // message of its own (a file, or nothing of it read).
@@ -101,13 +101,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A command line not understood starts no run.
   if (syntax > 0 && !display.runStates.empty()) Fail("a run after a syntax message");
   if (syntax > 0 && display.memoVisible) Fail("the help stays shown after the syntax message");
-  if (slashes == 0 && AnyFlagOn(s.options)) Fail("a flag was set without a switch");
+  if (slashes == 0 && AnyFlagOn(s.lines.options)) Fail("a flag was set without a switch");
 
   // The same pieces typed into the boxes, one after another.
   for (size_t k = 0; k < pieces.size(); ++k) {
-    s.options.SetParameterText(static_cast<Param>(k % quill::kParamCount), pieces[k]);
+    s.lines.options.SetParameterText(static_cast<Param>(k % quill::kParamCount), pieces[k]);
   }
-  CheckParameters(s.options);
+  CheckParameters(s.lines.options);
 
   // The decoders read a zero byte beyond the end, wherever they start.
   const std::string text = pieces.front();

@@ -204,7 +204,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ProgramState& s = *state;
   s.toolkit = &toolkit;
   s.display = &display;
-  OptionSet& o = s.options;
+  OptionSet& o = s.lines.options;
   const auto& flagList = Flags();
   const int flagCount = static_cast<int>(flagList.size());
   for (int i = 0; i < flagCount; ++i) o.*flagList[i] = (flags >> i) & 1;
@@ -228,8 +228,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CounterWatch counters;
   watch = &counters;
   toolkit.onPump = [&] {
-    CheckLine(s, "event pump");
-    counters.Check(s.counters, "event pump");
+    CheckLine(s.lines, "event pump");
+    counters.Check(s.lines.counters, "event pump");
     ++pumps;
     if (period != 0 && pumps % period == 0) {
       for (int i = 0; i < flagCount; ++i) {
@@ -254,7 +254,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (s.InputFile.IsOpen || s.OutputFile.IsOpen || s.SecondOutputFile.IsOpen)
     Fail("a file is open after the run");
   if (display.runStates.empty() || display.runStates.back()) Fail("the run did not end");
-  const RunCounters& c = s.counters;
+  const RunCounters& c = s.lines.counters;
   // What was read.
   const InputFacts facts = Examine(input);
   // Every loss is reported, and nothing else.

@@ -262,7 +262,7 @@ bool ParseCommandLine(ProgramState& s, Switches switches) {
 
   bool understood = true;
   std::vector<int> unknown;
-  const ReadMarks marks = Scan(switches, s.options, optionsText, [&](int i) {
+  const ReadMarks marks = Scan(switches, s.lines.options, optionsText, [&](int i) {
     unknown.push_back(i);
     ShowSyntaxMessage(s, switches, "");
   });

@@ -54,7 +54,7 @@ class FakeDisplay : public StateDisplay {
     memoVisible = false;
     log_->push_back("hide");
   }
-  void ShowFlags() override {}
+  void ShowOptions() override {}
   void ShowIniRead(bool) override {}
   void RunStateChanged(bool) override {}
 
@@ -84,7 +84,7 @@ class CommandLineTest : public testing::Test {
   CommandLineTest() : toolkit_(&log_), display_(&log_), s_(std::make_unique<ProgramState>()) {
     s_->toolkit = &toolkit_;
     s_->display = &display_;
-    SetStartTexts(s_->options);
+    SetStartTexts(s_->lines.options);
   }
 
   void Parse(const std::vector<std::string>& options) {
@@ -295,15 +295,15 @@ TEST_F(CommandLineTest, Switches) {
     s_ = std::make_unique<ProgramState>();
     s_->toolkit = &toolkit_;
     s_->display = &display_;
-    SetStartTexts(s_->options);
+    SetStartTexts(s_->lines.options);
     Parse(c.options);
 
-    EXPECT_EQ(c.flags, FlagsOn(s_->options));
+    EXPECT_EQ(c.flags, FlagsOn(s_->lines.options));
     EXPECT_EQ(c.syntaxMessages, toolkit_.syntaxMessages);
     std::vector<ParamState> expected = StartParams();
     for (const ParamState& ch : c.changed) expected[int(ch.param)] = ch;
     for (const ParamState& e : expected) {
-      const Parameter& got = s_->options.params[int(e.param)];
+      const Parameter& got = s_->lines.options.params[int(e.param)];
       EXPECT_EQ(e.text, got.textForm) << "text form of parameter " << int(e.param);
       if (KindOf(e.param) == ParamKind::kText) {
         EXPECT_EQ(e.text, got.text) << "parameter " << int(e.param);
@@ -322,20 +322,20 @@ TEST_F(CommandLineTest, ShowsCommandLineWithTwoSpacesBeforeOptions) {
 TEST_F(CommandLineTest, ShowsJoinedParametersUnchanged) {
   Parse({"/A:'a", "b'", "/e"});
   EXPECT_EQ("/opt/quill/quillsed in.txt out.txt  /A:'a b' /e", *display_.commandLine);
-  EXPECT_EQ("a b", s_->options.AddText());
+  EXPECT_EQ("a b", s_->lines.options.AddText());
 }
 
 TEST_F(CommandLineTest, TwoParametersScanNothing) {
   s_->args = {"/opt/quill/quillsed", "in/N.txt", "out.txt"};
   ParseCommandLine(*s_, OptionSwitches());
   EXPECT_FALSE(display_.commandLine.has_value());
-  EXPECT_EQ("", FlagsOn(s_->options));
+  EXPECT_EQ("", FlagsOn(s_->lines.options));
 }
 
 TEST_F(CommandLineTest, FileParametersAreNotScanned) {
   s_->args = {"/opt/quill/quillsed", "/tmp/in.txt", "/tmp/out.txt", "/E"};
   ParseCommandLine(*s_, OptionSwitches());
-  EXPECT_EQ("RemoveEmpty", FlagsOn(s_->options));
+  EXPECT_EQ("RemoveEmpty", FlagsOn(s_->lines.options));
   EXPECT_EQ(0, toolkit_.syntaxMessages);
 }
 
@@ -350,7 +350,7 @@ TEST_F(CommandLineTest, UnknownSwitchShowsHelpWhileMessageIsOpen) {
   const std::vector<std::string> kExpected = {
       "memo", "message:Help: please verify the correct syntax on the command line!", "hide"};
   EXPECT_EQ(kExpected, log_);
-  EXPECT_TRUE(s_->options.NumbersTab);
+  EXPECT_TRUE(s_->lines.options.NumbersTab);
 }
 
 TEST_F(CommandLineTest, ParameterThatIsNoOptionIsNamed) {

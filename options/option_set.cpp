@@ -40,13 +40,13 @@ void OptionSet::ResetToStart() {
   params[int(Param::kFirstWordLimit)].number = 2;
 }
 
-void OptionSet::SetParameterText(Param p, std::string_view text) {
+bool OptionSet::SetParameterText(Param p, std::string_view text) {
   std::string_view clean = text.substr(0, text.find('\0'));
   Parameter& param = params[int(p)];
-  if (param.textForm == clean) return;
+  if (param.textForm == clean) return false;
   param.textForm.assign(clean);
   RunRule(p);
-  if (textFormChanged) textFormChanged(p);
+  return true;
 }
 
 void OptionSet::RunRule(Param p) {

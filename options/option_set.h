@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -70,9 +69,6 @@ struct OptionFlags {
 struct OptionSet : OptionFlags {
   std::array<Parameter, kParamCount> params;
 
-  // Called whenever a parameter's text form changes, so the window can show it.
-  std::function<void(Param)> textFormChanged;
-
   OptionSet();
 
   // Value accessors, read afresh by the operations at every call.
@@ -90,8 +86,9 @@ struct OptionSet : OptionFlags {
   const std::string& ParameterText(Param p) const { return params[int(p)].textForm; }
 
   // Sets the text form; when it changed, the parameter's rule runs and may
-  // replace the text form ("1" for numbers, "206" for codes).
-  void SetParameterText(Param p, std::string_view text);
+  // replace the text form ("1" for numbers, "206" for codes). True when the
+  // text form changed, so that a box showing it must show it again.
+  bool SetParameterText(Param p, std::string_view text);
   // Stores the value, then sets the text form to the value's text (which runs
   // the rule only if the text form changed). Text values are cut at a zero byte.
   void SetParameterValue(Param p, std::string_view value);

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <utility>
-#include <vector>
 
 namespace quill {
 namespace {
@@ -209,33 +209,23 @@ TEST_F(OptionSetTest, TextValueReplacesEarlierOne) {
   EXPECT_EQ("", o_.ParameterText(Param::kSeparatorText));
 }
 
-TEST_F(OptionSetTest, TextFormChangedFires) {
-  std::vector<std::pair<Param, std::string>> seen;
-  o_.textFormChanged = [&](Param p) { seen.emplace_back(p, o_.ParameterText(p)); };
+// SetParameterText says when the text form changed, so that a box showing it
+// shows it again; a rule's replacement is what it then shows.
+TEST_F(OptionSetTest, TextFormChangeIsReported) {
+  EXPECT_TRUE(o_.SetParameterText(Param::kAddText, "x"));
+  EXPECT_EQ("x", o_.ParameterText(Param::kAddText));
+  EXPECT_FALSE(o_.SetParameterText(Param::kAddText, "x"));
+  EXPECT_FALSE(o_.SetParameterText(Param::kCode1, "0"));  // start-up set "0"
+  EXPECT_FALSE(o_.SetParameterText(Param::kTabNumber, "1"));
+  // Only the text before a zero byte counts.
+  EXPECT_FALSE(o_.SetParameterText(Param::kAddText, std::string_view("x\0y", 3)));
 
-  o_.SetParameterText(Param::kAddText, "x");
-  ASSERT_EQ(1u, seen.size());
-  EXPECT_EQ(Param::kAddText, seen[0].first);
-  EXPECT_EQ("x", seen[0].second);
+  EXPECT_TRUE(o_.SetParameterText(Param::kTabNumber, "0"));
+  EXPECT_EQ("1", o_.ParameterText(Param::kTabNumber));
+  EXPECT_EQ(1, o_.TabNumber());
 
-  seen.clear();
-  o_.SetParameterText(Param::kAddText, "x");  // same text
-  o_.SetParameterValue(Param::kCode1, 0);     // box already shows "0"
-  o_.SetParameterValue(Param::kTabNumber, 1);
-  EXPECT_TRUE(seen.empty());
-
-  // A replaced text is reported, and the window is last told the replacement.
-  seen.clear();
-  o_.SetParameterText(Param::kTabNumber, "0");
-  ASSERT_FALSE(seen.empty());
-  for (const auto& [p, text] : seen) EXPECT_EQ(Param::kTabNumber, p);
-  EXPECT_EQ("1", seen.back().second);
-
-  seen.clear();
-  o_.SetParameterValue(Param::kCode2, 300);
-  ASSERT_FALSE(seen.empty());
-  EXPECT_EQ(Param::kCode2, seen.back().first);
-  EXPECT_EQ("206", seen.back().second);
+  EXPECT_TRUE(o_.SetParameterText(Param::kCode2, "300"));
+  EXPECT_EQ("206", o_.ParameterText(Param::kCode2));
   EXPECT_EQ(206, o_.Code2());
 }
 

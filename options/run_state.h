@@ -1,7 +1,7 @@
 // The state of a run. LineState is what every line operation works on: the
-// options, the counters, the current line and where lines go. ProgramState
-// adds what the program around the run holds: the three file slots, the
-// run-control flags, the parameters and the window.
+// options, the counters, the current line and what it remembers between
+// lines. ProgramState holds one, and what the program around the run holds:
+// the three file slots, the run-control flags, the parameters and the window.
 #pragma once
 
 #include <cstdint>
@@ -74,7 +74,17 @@ struct FileSlot {
 using InputSlot = FileSlot<TextReader>;
 using OutputSlot = FileSlot<TextWriter>;
 
-// What a line operation sees. The run sets the outputs and the repeat test
+// Where the operations that write lines of their own write them: "/T" its
+// page to the main output, "/DF:s" the lines it takes to the second output.
+// Only those two look at it.
+struct LineSink {
+  TextWriter* output = nullptr;
+  TextWriter* second = nullptr;
+};
+using InputSlot = FileSlot<TextReader>;
+using OutputSlot = FileSlot<TextWriter>;
+
+// What a line operation sees. The run sets the sink and the repeat test
 // before its first line; a test of one operation needs only the line.
 struct LineState {
   OptionSet options;
@@ -84,16 +94,17 @@ struct LineState {
   bool KeepLine = false;
   // Remembered by "/CI" from one line to the next; emptied at each run start.
   std::string LastItem;
-  // "/T" writes its rows to the output itself, "/DF:s" the lines it routes
-  // away to the second output.
-  OutputSlot OutputFile;
-  OutputSlot SecondOutputFile;
   // The previous line that "/D" compares with; owned by the run.
   RepeatTest* repeat = nullptr;
+  LineSink sink;
 };
 
-struct ProgramState : LineState {
+struct ProgramState {
+  // The options, the counters and the line of the run.
+  LineState lines;
   InputSlot InputFile;
+  OutputSlot OutputFile;
+  OutputSlot SecondOutputFile;
   bool CancelRequested = false;
   bool NoParameters = true;
   // A run is under way (the window disables what must not nest in it).

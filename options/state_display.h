@@ -25,12 +25,27 @@ class StateDisplay {
   // The help panel: empty it, fill it with the lines and show it; or hide it.
   virtual void ShowMemo(const std::vector<std::string>& lines) = 0;
   virtual void HideMemo() = 0;
-  // Bring every option check box in line with its flag.
-  virtual void ShowFlags() = 0;
+  // Bring every option check box in line with its flag and every parameter
+  // box with its parameter's text form.
+  virtual void ShowOptions() = 0;
   // Whether the settings file was read.
   virtual void ShowIniRead(bool read) = 0;
   // The run is starting (true) or has ended (false).
   virtual void RunStateChanged(bool running) = 0;
+};
+
+// Shows nothing: the console, which has no window.
+class NoDisplay : public StateDisplay {
+ public:
+  void ShowCounters() override {}
+  void ShowWindow(const std::string&) override {}
+  void ShowFileName(FileRole, const std::string&) override {}
+  void ShowCommandLine(const std::string&) override {}
+  void ShowMemo(const std::vector<std::string>&) override {}
+  void HideMemo() override {}
+  void ShowOptions() override {}
+  void ShowIniRead(bool) override {}
+  void RunStateChanged(bool) override {}
 };
 
 }  // namespace quill

@@ -84,12 +84,12 @@ class FakeDisplay : public StateDisplay {
     memoVisible = true;
   }
   void HideMemo() override { memoVisible = false; }
-  void ShowFlags() override { ++flagShows; }
+  void ShowOptions() override { ++optionShows; }
   void ShowIniRead(bool read) override { iniRead = read; }
   void RunStateChanged(bool running) override { runStates.push_back(running); }
 
   int counterShows = 0;
-  int flagShows = 0;
+  int optionShows = 0;
   std::string title;
   std::map<FileRole, std::string> fileNames;
   std::string commandLine;

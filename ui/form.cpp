@@ -112,7 +112,6 @@ Form::Form(ProgramState& s, const ProgramSteps& steps) : s_(s), steps_(steps) {
 
 Form::~Form() {
   if (s_.display == this) s_.display = nullptr;
-  s_.options.textFormChanged = nullptr;
 }
 
 void Form::Build() {
@@ -183,28 +182,28 @@ void Form::Wire() {
   for (auto [row, box] : optionBoxes_) {
     bool OptionSet::*flag = row->flag;
     CheckBox* c = box;
-    c->onClick = [this, c, flag] { s_.options.*flag = c->checked(); };
+    c->onClick = [this, c, flag] { s_.lines.options.*flag = c->checked(); };
   }
   // "/D" and "/DI" go together: "/DI" is a kind of "/D".
   CheckBox& doubleBox = checkBox(kDoubleBox);
   CheckBox& ignoreSpacesBox = checkBox(kIgnoreSpacesBox);
   doubleBox.onClick = [this, &doubleBox, &ignoreSpacesBox] {
-    s_.options.RemoveDouble = doubleBox.checked();
+    s_.lines.options.RemoveDouble = doubleBox.checked();
     if (!doubleBox.checked()) {
-      s_.options.IgnoreSpaces = false;
+      s_.lines.options.IgnoreSpaces = false;
       ignoreSpacesBox.SetChecked(false);
     }
   };
   ignoreSpacesBox.onClick = [this, &doubleBox, &ignoreSpacesBox] {
-    s_.options.IgnoreSpaces = ignoreSpacesBox.checked();
+    s_.lines.options.IgnoreSpaces = ignoreSpacesBox.checked();
     if (ignoreSpacesBox.checked()) {
-      s_.options.RemoveDouble = true;
+      s_.lines.options.RemoveDouble = true;
       doubleBox.SetChecked(true);
     }
   };
   CheckBox& divideBox = checkBox(kDivideBox);
   divideBox.onClick = [this, &divideBox] {
-    s_.options.DivideFile = divideBox.checked();
+    s_.lines.options.DivideFile = divideBox.checked();
     if (!divideBox.checked()) label(kSecondOutputLabel).SetText("");
   };
   CheckBox& helpBox = checkBox(kHelpBox);
@@ -216,13 +215,13 @@ void Form::Wire() {
   for (int n = 1; n <= kEdits; ++n) {
     Edit& e = edit(n);
     Param p = ParamOfEdit(n);
-    e.onChange = [this, &e, p] { s_.options.SetParameterText(p, e.text()); };
+    // The parameter's rule may replace what was typed ("1" for "0").
+    e.onChange = [this, &e, p] {
+      if (s_.lines.options.SetParameterText(p, e.text()))
+        e.SetText(s_.lines.options.ParameterText(p));
+    };
   }
-  s_.options.textFormChanged = [this](Param p) {
-    edit(EditOfParam(p)).SetText(s_.options.ParameterText(p));
-  };
-  // Show what the options hold now; their rules see the same text again.
-  for (int n = 1; n <= kEdits; ++n) edit(n).SetText(s_.options.ParameterText(ParamOfEdit(n)));
+  ShowParameters();
 
   button(kCancelButton).onClick = [this] { Button1Click(); };
   button(kDoWorkButton).onClick = [this] {
@@ -276,7 +275,7 @@ std::string Form::ManualAddress() {
 }
 
 void Form::ShowCounters() {
-  const RunCounters& c = s_.counters;
+  const RunCounters& c = s_.lines.counters;
   // Once a cancel is registered its notice stays in Label5 until the end.
   if (!s_.CancelRequested) label(kInputCountLabel).SetText(std::to_string(c.InputLineCount));
   label(kOutputCountLabel).SetText(std::to_string(c.OutputLineCount));
@@ -320,8 +319,14 @@ void Form::ShowMemo(const std::vector<std::string>& lines) {
 
 void Form::HideMemo() { Memo1.SetVisible(false); }
 
-void Form::ShowFlags() {
-  for (auto [row, box] : optionBoxes_) box->SetChecked(s_.options.*row->flag);
+void Form::ShowOptions() {
+  for (auto [row, box] : optionBoxes_) box->SetChecked(s_.lines.options.*row->flag);
+  ShowParameters();
+}
+
+void Form::ShowParameters() {
+  // Their rules see the same text again and leave it.
+  for (int n = 1; n <= kEdits; ++n) edit(n).SetText(s_.lines.options.ParameterText(ParamOfEdit(n)));
 }
 
 void Form::ShowIniRead(bool read) { checkBox(kIniReadBox).SetChecked(read); }

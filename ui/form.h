@@ -45,14 +45,14 @@ struct ProgramSteps {
   bool (*chooseInputFile)(ProgramState&);
   bool (*chooseOutputFile)(ProgramState&);
   void (*quitProgram)(ProgramState&);
-  int (*exitStatus)(const ProgramState&, const Toolkit&);
+  int (*exitStatus)(const Toolkit&, bool cancelled);
 };
 
 class Form : public StateDisplay {
  public:
   // Builds the controls and wires their handlers to `s`; sets s.display to
-  // this form and s.options.textFormChanged to its parameter boxes. `s` must
-  // outlive the form.
+  // this form. The boxes show what the program changes in s.lines.options when it
+  // calls ShowOptions. `s` must outlive the form.
   Form(ProgramState& s, const ProgramSteps& steps);
   ~Form() override;
   Form(const Form&) = delete;
@@ -121,13 +121,14 @@ class Form : public StateDisplay {
   void ShowCommandLine(const std::string& text) override;
   void ShowMemo(const std::vector<std::string>& lines) override;
   void HideMemo() override;
-  void ShowFlags() override;
+  void ShowOptions() override;
   void ShowIniRead(bool read) override;
   void RunStateChanged(bool running) override;
 
  private:
   void Build();
   void Wire();
+  void ShowParameters();
   void Button1Click();
   void Quit();
 

@@ -115,8 +115,8 @@ TEST_F(FormTest, StartWithoutParameters) {
   EXPECT_FALSE(form.checkBox(27).checked());
   EXPECT_EQ("0", form.edit(9).text());
   EXPECT_EQ("0", form.edit(10).text());
-  EXPECT_EQ(48, s.options.Code1());
-  EXPECT_EQ(48, s.options.Code2());
+  EXPECT_EQ(48, s.lines.options.Code1());
+  EXPECT_EQ(48, s.lines.options.Code2());
   EXPECT_EQ("1", form.edit(3).text());
   EXPECT_EQ("2", form.edit(6).text());
   for (int n : {1, 2, 4, 5, 7, 8}) EXPECT_EQ("", form.edit(n).text()) << "Edit" << n;
@@ -161,7 +161,7 @@ TEST_F(FormTest, CommandLineSwitchesTickTheirBoxes) {
       const int box = row.box.n;
       const bool expected = std::find(c.ticked.begin(), c.ticked.end(), box) != c.ticked.end();
       EXPECT_EQ(expected, f.checkBox(box).checked()) << "CheckBox" << box;
-      EXPECT_EQ(expected, state->options.*row.flag) << "CheckBox" << box;
+      EXPECT_EQ(expected, state->lines.options.*row.flag) << "CheckBox" << box;
     }
   }
 }
@@ -179,7 +179,7 @@ TEST_F(FormTest, RepeatBoxesGoTogether) {
   StartWithoutParameters();
   CheckBox& d = form.checkBox(9);
   CheckBox& di = form.checkBox(10);
-  OptionSet& o = s.options;
+  OptionSet& o = s.lines.options;
 
   di.SetChecked(true);
   EXPECT_TRUE(d.checked());
@@ -207,9 +207,9 @@ TEST_F(FormTest, EveryOptionBoxSetsItsFlag) {
   for (const OptionRow& row : kOptionRows) {
     SCOPED_TRACE(row.switchText);
     form.checkBox(row.box.n).SetChecked(true);
-    EXPECT_TRUE(s.options.*row.flag);
+    EXPECT_TRUE(s.lines.options.*row.flag);
     form.checkBox(row.box.n).SetChecked(false);
-    EXPECT_FALSE(s.options.*row.flag);
+    EXPECT_FALSE(s.lines.options.*row.flag);
   }
 }
 
@@ -238,34 +238,38 @@ TEST_F(FormTest, TypingRunsTheParameterRuleAtEachKey) {
     const Param p = ParamOfEdit(c.edit);
     Type(e, c.typed);
     EXPECT_EQ(c.shown, e.text());
-    EXPECT_EQ(c.shown, s.options.ParameterText(p));
+    EXPECT_EQ(c.shown, s.lines.options.ParameterText(p));
     if (c.text)
-      EXPECT_EQ(c.text, s.options.params[int(p)].text);
+      EXPECT_EQ(c.text, s.lines.options.params[int(p)].text);
     else
-      EXPECT_EQ(c.value, s.options.params[int(p)].number);
+      EXPECT_EQ(c.value, s.lines.options.params[int(p)].number);
   }
 }
 
 TEST_F(FormTest, CodeBoxPassesThroughTheFirstKey) {
   StartWithoutParameters();
   form.edit(9).SetText("6");
-  EXPECT_EQ(54, s.options.Code1());
+  EXPECT_EQ(54, s.lines.options.Code1());
   form.edit(9).SetText("65");
-  EXPECT_EQ(65, s.options.Code1());
+  EXPECT_EQ(65, s.lines.options.Code1());
   form.edit(9).SetText("");
   EXPECT_EQ("206", form.edit(9).text());
-  EXPECT_EQ(206, s.options.Code1());
+  EXPECT_EQ(206, s.lines.options.Code1());
   form.edit(3).SetText("");
   EXPECT_EQ("1", form.edit(3).text());
 }
 
+// What the program sets shows once it asks the display to show the options.
 TEST_F(FormTest, ProgramSetParametersShowInTheBoxes) {
   StartWithoutParameters();
-  s.options.SetParameterValue(Param::kSeparatorText, "--cut--");
+  s.lines.options.SetParameterValue(Param::kSeparatorText, "--cut--");
+  s.lines.options.SetParameterValue(Param::kFirstWordLimit, 7);
+  s.lines.options.RemoveBlank = true;
+  s.display->ShowOptions();
   EXPECT_EQ("--cut--", form.edit(4).text());
-  s.options.SetParameterValue(Param::kFirstWordLimit, 7);
   EXPECT_EQ("7", form.edit(6).text());
-  EXPECT_EQ(7, s.options.FirstWordLimit());
+  EXPECT_EQ(7, s.lines.options.FirstWordLimit());
+  EXPECT_TRUE(form.checkBox(15).checked());
 }
 
 TEST_F(FormTest, HelpTextShowsHidesAndNeverDoubles) {
@@ -304,7 +308,7 @@ TEST_F(FormTest, UntickingDivisionEmptiesSecondOutputName) {
   EXPECT_EQ(dir.Path("OUT2.TXT"), form.label(19).text());
   form.checkBox(13).SetChecked(false);
   EXPECT_EQ("", form.label(19).text());
-  EXPECT_FALSE(s.options.DivideFile);
+  EXPECT_FALSE(s.lines.options.DivideFile);
   form.checkBox(13).SetChecked(true);
   EXPECT_EQ("", form.label(19).text());
 }
@@ -360,7 +364,7 @@ TEST_F(FormTest, QuitOrCloseDuringARunStopsItBeforeTheNextLine) {
     state->args = {"quillsed"};
     FormCreate(*state);
     t.onPump = [&] {
-      if (state->Running && state->counters.InputLineCount == 2) {
+      if (state->Running && state->lines.counters.InputLineCount == 2) {
         if (viaClose)
           f.Close();
         else
@@ -370,7 +374,7 @@ TEST_F(FormTest, QuitOrCloseDuringARunStopsItBeforeTheNextLine) {
     f.button(2).Click();
     EXPECT_TRUE(t.terminated());
     // The line read right after the events were handled is the last one.
-    EXPECT_EQ(3, state->counters.InputLineCount);
+    EXPECT_EQ(3, state->lines.counters.InputLineCount);
     EXPECT_FALSE(state->InputFile.IsOpen);
     EXPECT_FALSE(state->OutputFile.IsOpen);
     EXPECT_FALSE(state->Running);

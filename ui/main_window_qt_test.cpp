@@ -124,15 +124,15 @@ TEST_F(WindowTest, ClicksReachTheOptions) {
   Start();
   Click(window.checkBox(10));
   EXPECT_TRUE(window.checkBox(9)->isChecked());
-  EXPECT_TRUE(s.options.RemoveDouble);
-  EXPECT_TRUE(s.options.IgnoreSpaces);
+  EXPECT_TRUE(s.lines.options.RemoveDouble);
+  EXPECT_TRUE(s.lines.options.IgnoreSpaces);
   Click(window.checkBox(9));
   EXPECT_FALSE(window.checkBox(10)->isChecked());
-  EXPECT_FALSE(s.options.IgnoreSpaces);
-  EXPECT_FALSE(s.options.RemoveDouble);
+  EXPECT_FALSE(s.lines.options.IgnoreSpaces);
+  EXPECT_FALSE(s.lines.options.RemoveDouble);
 
   Click(window.checkBox(17));
-  EXPECT_TRUE(s.options.RemoveShortFirst);
+  EXPECT_TRUE(s.lines.options.RemoveShortFirst);
   // The settings-file box has no handler: the click changes nothing else.
   Click(window.checkBox(4));
   EXPECT_TRUE(form.checkBox(4).checked());
@@ -159,16 +159,16 @@ TEST_F(WindowTest, TypingRunsTheParameterRules) {
     SCOPED_TRACE(c.typed.toStdString());
     TypeOver(window.edit(c.edit), c.typed);
     EXPECT_EQ(c.shown, window.edit(c.edit)->text());
-    EXPECT_EQ(c.value, s.options.params[int(ParamOfEdit(c.edit))].number);
+    EXPECT_EQ(c.value, s.lines.options.params[int(ParamOfEdit(c.edit))].number);
   }
   TypeOver(window.edit(9), "6");
-  EXPECT_EQ(54, s.options.Code1());
+  EXPECT_EQ(54, s.lines.options.Code1());
   QTest::keyClicks(window.edit(9), "5");
-  EXPECT_EQ(65, s.options.Code1());
+  EXPECT_EQ(65, s.lines.options.Code1());
 
   // Text boxes pass the locale's bytes through.
   TypeOver(window.edit(1), QString::fromUtf8("x\xC3\xA9"));
-  EXPECT_EQ("x\xC3\xA9", s.options.AddText());
+  EXPECT_EQ("x\xC3\xA9", s.lines.options.AddText());
 }
 
 TEST_F(WindowTest, HelpTextShowsAndHides) {
@@ -258,7 +258,7 @@ TEST_F(WindowTest, QuitOrClosingDuringARunEndsIt) {
     });
     QTest::mouseClick(w.button(2), Qt::LeftButton);
     EXPECT_TRUE(t.terminated());
-    EXPECT_EQ(0, state->counters.InputLineCount);
+    EXPECT_EQ(0, state->lines.counters.InputLineCount);
     EXPECT_FALSE(state->InputFile.IsOpen);
     EXPECT_FALSE(state->OutputFile.IsOpen);
     EXPECT_EQ("", ReadFile(out));
@@ -743,7 +743,7 @@ TEST_F(WindowTest, ProgressShowsWhereAWriteErrorStoppedTheRun) {
     FormCreate(*state);
     ASSERT_EQ(1u, t.messages.size());
     EXPECT_EQ(0u, t.messages[0].find("Cannot write " + full)) << t.messages[0];
-    const int64_t lines = state->counters.InputLineCount;
+    const int64_t lines = state->lines.counters.InputLineCount;
     ASSERT_GT(lines, 0);
     EXPECT_EQ(QString::number(lines), w.label(5)->text());
     const double read = double(lines * c.lineLength) / double(c.input.size());

@@ -144,11 +144,8 @@ void Preview::SetSample(std::string sample, bool whole) {
 void Preview::Update(const OptionSet& options, const std::string& outputName) {
   LineState& s = *state_;
   s.options = options;
-  // The copy must never write back into the window's boxes.
-  s.options.textFormChanged = nullptr;
-  s.OutputFile.Name = outputName;
   input_.OpenMemory(sample_);
-  RunSample(s, input_, &result_);
+  RunSample(s, input_, outputName, &result_);
   input_.Close();
 
   const size_t lineEnd = result_.style == LineEnd::kWindows ? 2 : 1;

@@ -302,7 +302,7 @@ void PreviewWindow::UpdateNow() {
     else
       preview_.SetSample({}, true);
   }
-  preview_.Update(s_.options, s_.OutputFile.Name);
+  preview_.Update(s_.lines.options, s_.OutputFile.Name);
   ShowPreview();
 }
 
@@ -327,7 +327,7 @@ void PreviewWindow::ShowPreview() {
   FitNoteColumn();
   ShowDetail();
   report_->setPlainText(FromUtf8(preview_.Report()));
-  const OptionSet& o = s_.options;
+  const OptionSet& o = s_.lines.options;
   // A hidden tab stays reachable with Ctrl+Tab in Qt 6.4: take it out instead.
   ShowTab(second_, QStringLiteral("Second output (/DF:s)"), o.DivideFile, 1);
   ShowTab(htmlPage_, QStringLiteral("HTML page (/T)"), o.TableToHtml, tabs_->count());

@@ -277,22 +277,22 @@ TEST_F(PreviewWindowTest, ChangesNothingOfTheMainWindow) {
   Click(window.checkBox(Form::kDoubleBox));
   TypeOver(window.edit(5), "three");  // "/RW:c"
   Click(window.checkBox(16));
-  const std::string wordsText = s.options.ParameterText(Param::kRemoveWords);
+  const std::string wordsText = s.lines.options.ParameterText(Param::kRemoveWords);
   PreviewWindow& p = Open();
   ASSERT_TRUE(WaitFor([&] { return Cell(3, 2) == "/RW:c"; }));
   for (int n = 1; n <= Form::kLabels; ++n)
     EXPECT_EQ(QString::fromStdString(form.label(n).text()), window.label(n)->text()) << n;
   EXPECT_EQ("0", window.label(Form::kInputCountLabel)->text());
-  EXPECT_EQ(0, s.counters.InputLineCount);
-  EXPECT_EQ(0, s.counters.RemoveDoubleCount);
-  EXPECT_TRUE(s.options.RemoveDouble);
-  EXPECT_EQ(wordsText, s.options.ParameterText(Param::kRemoveWords));
+  EXPECT_EQ(0, s.lines.counters.InputLineCount);
+  EXPECT_EQ(0, s.lines.counters.RemoveDoubleCount);
+  EXPECT_TRUE(s.lines.options.RemoveDouble);
+  EXPECT_EQ(wordsText, s.lines.options.ParameterText(Param::kRemoveWords));
   EXPECT_EQ(outBefore, ReadFile(out));
   EXPECT_EQ(inputOpen, s.InputFile.IsOpen);
   EXPECT_EQ(0u, s.InputFile.file.position());
   p.close();
   EXPECT_TRUE(window.isVisible());
-  EXPECT_TRUE(s.options.RemoveDouble);
+  EXPECT_TRUE(s.lines.options.RemoveDouble);
 }
 
 TEST_F(PreviewWindowTest, WaitsForARunAndFollowsANewInput) {

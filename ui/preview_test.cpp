@@ -150,11 +150,6 @@ TEST(Preview, ReportCountsTheSampleAsTheConsoleDoes) {
   o.RemoveEmpty = true;
   preview.Update(o, "");
   EXPECT_EQ("Input lines: 4\nOutput lines: 2\n/E: 1\n/D: 1\n", preview.Report());
-  // The window's parameter boxes are never told of the copy's changes.
-  int told = 0;
-  o.textFormChanged = [&told](Param) { ++told; };
-  preview.Update(o, "");
-  EXPECT_EQ(0, told);
 }
 
 // Only the start of a large input is read, by the sample's limits.

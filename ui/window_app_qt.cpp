@@ -34,7 +34,7 @@ int RunWindowApp(int argc, char** argv, std::vector<std::string> args, const Pro
 
   steps.formCreate(*state);
   if (!toolkit.terminated()) app.exec();
-  return steps.exitStatus(*state, toolkit);
+  return steps.exitStatus(toolkit, state->CancelRequested);
 }
 
 bool DisplayAvailable(std::string* why) {
