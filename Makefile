@@ -3,7 +3,8 @@
 #              the core built for Windows, and a short fuzz pass)
 # make fuzz [FUZZ_SECONDS=60] - run each fuzz target for that long
 # make install [PREFIX=/usr/local] [DESTDIR=...] - build and install
-# make package - build a Debian package (prefix /usr) in build-package/
+# make package - build a Debian package (prefix /usr) in build-package/ and the Windows zip
+#                in build-windows/
 # make format-check - check the tracked C++ files against .clang-format (clang-format 14)
 # The build trees are CMake presets (CMakePresets.json); these targets run them.
 BUILD      := build
@@ -69,6 +70,8 @@ package: deps
 	  -DCMAKE_MODULE_LINKER_FLAGS="$$($(DEB_FLAGS) LDFLAGS)" >/dev/null
 	cmake --build --preset package
 	cd $(PKG_BUILD) && cpack -G DEB
+	cmake --preset windows >/dev/null
+	cmake --build --preset windows --target package_zip
 
 test: test-plain test-sanitize test-tsan test-scalar windows test-fuzz format-check
 

@@ -14,8 +14,35 @@ add_library(quill_core STATIC ${QUILL_CORE_SOURCES})
 target_include_directories(quill_core PUBLIC ${CMAKE_SOURCE_DIR} ${QUILL_GENERATED_DIR})
 target_link_libraries(quill_core PUBLIC shell32)
 
+# quillsed.com: cmd and PowerShell run a ".com" before an ".exe" of the same
+# name, so "quillsed" typed in a console finds the console program, while the
+# window program to come can be quillsed.exe, which Explorer opens.
 add_executable(quillsed ${QUILL_MAIN_SOURCES})
 target_link_libraries(quillsed PRIVATE quill_core)
+set_target_properties(quillsed PROPERTIES SUFFIX .com)
+
+# quillsed-VERSION-win64.zip: the program, the manual, the examples and a
+# short readme, in one folder.
+set(zip_name quillsed-${PROJECT_VERSION}-win64)
+set(zip_dir ${CMAKE_BINARY_DIR}/zip/${zip_name})
+configure_file(data/windows/README.txt ${CMAKE_BINARY_DIR}/README.txt @ONLY NEWLINE_STYLE CRLF)
+file(GLOB zip_examples CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/examples/*.txt)
+file(GLOB zip_images CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/images/*)
+add_custom_command(
+  OUTPUT ${CMAKE_BINARY_DIR}/${zip_name}.zip
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${zip_dir}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${zip_dir}/docs/images ${zip_dir}/examples
+  COMMAND ${CMAKE_STRIP} -o ${zip_dir}/quillsed.com $<TARGET_FILE:quillsed>
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/README.txt ${zip_dir}/
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/docs/manual.html ${zip_dir}/docs/
+  COMMAND ${CMAKE_COMMAND} -E copy ${zip_images} ${zip_dir}/docs/images/
+  COMMAND ${CMAKE_COMMAND} -E copy ${zip_examples} ${zip_dir}/examples/
+  COMMAND ${CMAKE_COMMAND} -E chdir ${CMAKE_BINARY_DIR}/zip
+          ${CMAKE_COMMAND} -E tar cf ${CMAKE_BINARY_DIR}/${zip_name}.zip --format=zip ${zip_name}
+  DEPENDS quillsed data/windows/README.txt docs/manual.html ${zip_examples} ${zip_images}
+  WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
+  VERBATIM)
+add_custom_target(package_zip DEPENDS ${CMAKE_BINARY_DIR}/${zip_name}.zip)
 
 include(CTest)
 if(BUILD_TESTING)
