@@ -1,6 +1,6 @@
 # make run   - install what is missing (as root), build, and clean a shipped example
 # make test  - install, build and run every test (plain, sanitized, thread-sanitized, scalar,
-#              the core built for Windows, and a short fuzz pass)
+#              the Windows program under Wine, and a short fuzz pass)
 # make fuzz [FUZZ_SECONDS=60] - run each fuzz target for that long
 # make install [PREFIX=/usr/local] [DESTDIR=...] - build and install
 # make package - build a Debian package (prefix /usr) in build-package/ and the Windows zip
@@ -85,11 +85,12 @@ test-sanitize test-tsan test-scalar: test-%: deps
 	cmake --build --preset $*
 	ctest --preset $*
 
-# The core cross-built for 64-bit Windows with MinGW-w64, so that it stays
-# portable.
-windows: deps
+# The console program cross-built for 64-bit Windows with MinGW-w64 and
+# tested under Wine, some tests against the Linux build's.
+windows: build
 	cmake --preset windows >/dev/null
-	cmake --build --preset windows --target quill_core
+	cmake --build --preset windows
+	ctest --preset windows
 
 fuzz-build: deps
 	cmake --preset fuzz >/dev/null

@@ -24,7 +24,7 @@ void ShowError(ProgramState& s, const std::string& text) {
 // gets ".TXT" (a "." of the folder does not count).
 std::string WithDefaultExtension(std::string name) {
   if (name == kStandardStream || NameExists(name)) return name;
-  const size_t slash = name.rfind('/');
+  const size_t slash = name.find_last_of(kPathSeparators);
   const size_t dot = name.rfind('.');
   if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) name += ".TXT";
   return name;

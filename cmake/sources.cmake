@@ -43,6 +43,7 @@ set(QUILL_CORE_SOURCES
 # of the lists above).
 set(QUILL_WIN_SOURCES
   app/window_module_win.cpp
+  platform/block_thread_win.cpp
   platform/console_signals_win.cpp
   platform/data_dir_win.cpp
   platform/files_win.cpp
@@ -50,12 +51,6 @@ set(QUILL_WIN_SOURCES
   platform/replace_file_win.cpp
 )
 
-# Sources that call POSIX directly and have no Windows side: the Windows
-# build leaves them out.
-set(QUILL_POSIX_ONLY_SOURCES
-  platform/block_thread.cpp
-  platform/text_file.cpp
-)
 
 set(QUILL_MAIN_SOURCES
   app/main.cpp

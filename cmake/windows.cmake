@@ -2,7 +2,6 @@
 # windows) and tested under Wine. Each platform seam has a POSIX side
 # (*_posix.cpp) and a Windows side (*_win.cpp); there is no window yet.
 list(FILTER QUILL_CORE_SOURCES EXCLUDE REGEX "_posix\\.cpp$")
-list(REMOVE_ITEM QUILL_CORE_SOURCES ${QUILL_POSIX_ONLY_SOURCES})
 list(APPEND QUILL_CORE_SOURCES ${QUILL_WIN_SOURCES})
 
 add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX)
@@ -95,12 +94,14 @@ CliInPlace.FilesAfterTheSwitches")
   set_tests_properties(windows_console PROPERTIES
     ENVIRONMENT "QUILLSED_TEST_BINARY=${CMAKE_BINARY_DIR}/quillsed-wine;QUILLSED_TEST_CRLF_TEXT=1"
     TIMEOUT 1200)
+  add_test(NAME windows_only
+    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/windows/console_test.sh ${CMAKE_BINARY_DIR}/quillsed-wine)
   add_test(NAME windows_same_as_linux
     COMMAND bash ${CMAKE_SOURCE_DIR}/tools/compare_runs.sh --crlf-reports
             ${QUILL_LINUX_BUILD}/quillsed ${CMAKE_BINARY_DIR}/quillsed-wine)
   set_tests_properties(windows_same_as_linux PROPERTIES TIMEOUT 1800)
-  set_tests_properties(windows_unit windows_console windows_same_as_linux PROPERTIES
+  set_tests_properties(windows_unit windows_console windows_only windows_same_as_linux PROPERTIES
     FIXTURES_REQUIRED wine)
-  set_property(TEST windows_unit windows_console windows_same_as_linux APPEND PROPERTY
+  set_property(TEST windows_unit windows_console windows_only windows_same_as_linux APPEND PROPERTY
     ENVIRONMENT ${wine_env})
 endif()

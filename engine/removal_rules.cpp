@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/byte_mask.h"
+#include "platform/paths.h"
 
 namespace quill {
 
@@ -119,7 +120,7 @@ void NormaliseForCompare(const char* src, char* dst) {
 void MakeSecondOutputName(std::string& name, std::string_view insert) {
   // Only the file name's extension counts: a "." of a folder ("a.d/out") or
   // the one that starts a hidden file's name (".notes") is none.
-  const size_t slash = name.rfind('/');
+  const size_t slash = name.find_last_of(kPathSeparators);
   const size_t fileStart = slash == std::string::npos ? 0 : slash + 1;
   const size_t dot = name.rfind('.');
   if (dot == std::string::npos || dot <= fileStart) {

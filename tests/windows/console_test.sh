@@ -1,0 +1,37 @@
+#!/bin/bash
+# What only the Windows program has: names in full Unicode, switch texts in
+# the ANSI code page (Windows-1252 in the test prefix), "\" in names.
+#   console_test.sh QUILLSED_WINE
+set -u
+q=${1:?usage: console_test.sh QUILLSED_WINE}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+failed=0
+fail() {
+  echo "FAILED: $*"
+  failed=1
+}
+
+printf 'one\r\n\r\ntwo\r\n' >'Ångström 日本.txt'
+"$q" 'Ångström 日本.txt' 'out 日本.txt' /E >report.txt 2>&1 || fail "Unicode names: status $?"
+[ "$(cat 'out 日本.txt' 2>/dev/null)" = $'one\r\ntwo\r' ] || fail "Unicode names: output"
+
+# "é" is byte 0xE9 in Windows-1252; "日" has no place there: refused, and
+# nothing is written.
+printf 'a\r\n' >in.txt
+"$q" in.txt e.txt '/A:é' >/dev/null 2>&1 || fail "/A:é: status $?"
+[ "$(od -An -tx1 e.txt | tr -d ' \n')" = 61e90d0a ] || fail "/A:é: $(od -An -tx1 e.txt)"
+"$q" in.txt cjk.txt '/A:日' >/dev/null 2>err.txt
+status=$?
+[ $status = 2 ] || fail "/A:日: status $status"
+[ ! -e cjk.txt ] && [ ! -e cjk.txt.TXT ] || fail "/A:日: a file was written"
+grep -q "code page cannot hold" err.txt || fail "/A:日: $(cat err.txt)"
+
+# A "." in a folder's name is no extension, after "\" as after "/".
+mkdir -p a.d
+"$q" in.txt 'a.d\out' /DF:a >/dev/null 2>&1 || fail "backslash: status $?"
+[ -e a.d/out.TXT ] && [ -e a.d/out2.TXT ] || fail "backslash: $(ls a.d)"
+
+[ $failed = 0 ] && echo "all cases passed"
+exit $failed
