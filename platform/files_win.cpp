@@ -173,9 +173,10 @@ class HandleSink final : public BlockSink, public Handle {
       const DWORD ask = static_cast<DWORD>(std::min<size_t>(length, 1u << 30));
       if (!WriteFile(handle_, data, ask, &n, nullptr)) {
         error_ = static_cast<int>(GetLastError());
-        // The reader of the pipe has gone: end at once and quietly, as a
-        // filter does.
-        if (standardOutput_ && (error_ == ERROR_NO_DATA || error_ == ERROR_BROKEN_PIPE))
+        // The reader of the pipe has gone (Wine says "not connected"): end at
+        // once and quietly, as a filter does.
+        if (standardOutput_ && (error_ == ERROR_NO_DATA || error_ == ERROR_BROKEN_PIPE ||
+                                error_ == ERROR_PIPE_NOT_CONNECTED))
           ExitProcess(1);
         break;
       }

@@ -33,5 +33,10 @@ mkdir -p a.d
 "$q" in.txt 'a.d\out' /DF:a >/dev/null 2>&1 || fail "backslash: status $?"
 [ -e a.d/out.TXT ] && [ -e a.d/out2.TXT ] || fail "backslash: $(ls a.d)"
 
+# A reader that goes away ends the program at once and quietly.
+yes abc | head -c 3000000 >big.txt
+"$q" - - /E <big.txt 2>quiet.txt | head -c 10 >/dev/null
+[ ! -s quiet.txt ] || fail "reader gone: $(cat quiet.txt)"
+
 [ $failed = 0 ] && echo "all cases passed"
 exit $failed
