@@ -56,9 +56,7 @@ TEST(StartupInTheWindow, CommandLineNotUnderstoodWritesNothingAndWaits) {
     EXPECT_TRUE(w.s->lines.options.RemoveEmpty) << where;
     EXPECT_TRUE(w.s->InputFile.IsOpen) << where;
     EXPECT_FALSE(w.s->OutputFile.IsOpen) << where;
-    std::string shown = c.outputShown;
-    shown.replace(0, 2, w.dir.path().string() + "/");
-    EXPECT_EQ(shown, w.display.fileNames[FileRole::kOutput]) << where;
+    EXPECT_EQ(w.dir.Path(c.outputShown.substr(2)), w.display.fileNames[FileRole::kOutput]) << where;
     EXPECT_TRUE(w.display.runStates.empty()) << where << ": the run started by itself";
     EXPECT_EQ("kept\r\n", ReadFile(w.dir.Path("old.txt"))) << where;
     EXPECT_FALSE(std::filesystem::exists(w.dir.Path("new.TXT"))) << where;

@@ -99,14 +99,20 @@ set(QUILL_TEST_SOURCES
 # The unit tests the Windows build runs under Wine: those that depend on
 # no system (the end-to-end runs reach the Windows program from Linux).
 set(QUILL_WIN_TEST_SOURCES
+  app/startup_test.cpp
   engine/character_conversions_test.cpp
   engine/field_edits_test.cpp
+  engine/html_export_test.cpp
   engine/line_edits_test.cpp
   engine/option_table_test.cpp
+  engine/removal_rules_test.cpp
+  engine/sample_run_test.cpp
   options/option_set_test.cpp
   platform/byte_mask_test.cpp
   platform/data_dir_test.cpp
   platform/str_to_int_test.cpp
+  platform/toolkit_test.cpp
+  ui/preview_test.cpp
 )
 
 # Window tests (QTest, offscreen).
