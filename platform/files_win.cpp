@@ -67,6 +67,9 @@ std::string ErrorText(int code) {
 
 namespace {
 
+// As much of `length` as one ReadFile or WriteFile takes (a DWORD).
+DWORD OneCall(size_t length) { return static_cast<DWORD>(std::min<size_t>(length, 1u << 30)); }
+
 // A handle the source or sink owns.
 class Handle {
  public:
@@ -110,7 +113,7 @@ class HandleSource final : public BlockSource, public Handle {
       if (Stopped()) return {};
     }
     DWORD n = 0;
-    const DWORD ask = static_cast<DWORD>(std::min<size_t>(capacity, 1u << 30));
+    const DWORD ask = OneCall(capacity);
     if (!ReadFile(handle_, *block, ask, &n, nullptr)) {
       const DWORD code = GetLastError();
       // The writer closed its end of the pipe, or a stop cancelled the wait:
@@ -131,7 +134,7 @@ class HandleSource final : public BlockSource, public Handle {
     where.Offset = static_cast<DWORD>(at);
     where.OffsetHigh = static_cast<DWORD>(at >> 32);
     DWORD n = 0;
-    const DWORD ask = static_cast<DWORD>(std::min<size_t>(capacity, 1u << 30));
+    const DWORD ask = OneCall(capacity);
     const bool read = ReadFile(handle_, to, ask, &n, &where) != 0;
     const DWORD code = GetLastError();
     LARGE_INTEGER back;
@@ -170,7 +173,7 @@ class HandleSink final : public BlockSink, public Handle {
     const char* data = *block;
     while (length > 0 && error_ == 0) {
       DWORD n = 0;
-      const DWORD ask = static_cast<DWORD>(std::min<size_t>(length, 1u << 30));
+      const DWORD ask = OneCall(length);
       if (!WriteFile(handle_, data, ask, &n, nullptr)) {
         error_ = static_cast<int>(GetLastError());
         // The reader of the pipe has gone (Wine says "not connected"): end at
