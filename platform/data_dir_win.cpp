@@ -8,18 +8,9 @@
 namespace quill {
 
 std::string ProgramPath() {
-  // A path longer than MAX_PATH is cut and flagged by
-  // ERROR_INSUFFICIENT_BUFFER; grow until it fits.
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (n == 0) return {};
-    if (n < path.size()) {
-      path.resize(n);
-      return Utf8FromWide(path);
-    }
-    path.resize(path.size() * 2);
-  }
+  // A path longer than the buffer is cut to its size.
+  return Utf8FromWide(GrownUntilItFits(
+      [](wchar_t* buffer, DWORD size) { return GetModuleFileNameW(nullptr, buffer, size); }));
 }
 
 }  // namespace quill

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,23 @@ inline std::string Utf8FromWide(std::wstring_view wide) {
   WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), n,
                       nullptr, nullptr);
   return text;
+}
+
+// A text that a system call writes into a buffer of the caller's: `fill`
+// takes the buffer and its size and returns the length written (0 for an
+// error), or the size or more when the buffer was too small. "" on error.
+template <typename Fill>
+std::wstring GrownUntilItFits(Fill fill) {
+  std::wstring text(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n = fill(text.data(), static_cast<DWORD>(text.size()));
+    if (n == 0) return {};
+    if (n < text.size()) {
+      text.resize(n);
+      return text;
+    }
+    text.resize(std::max<size_t>(n, text.size() * 2));
+  }
 }
 
 }  // namespace quill
