@@ -70,7 +70,7 @@ TEST(StartupInTheWindow, OutputThatReadsAsOptionsIsAskedFor) {
   EXPECT_TRUE(w.toolkit.syntaxShown());
   ASSERT_FALSE(w.toolkit.Texts(MessageKind::kSyntax).empty());
   EXPECT_NE(std::string::npos, w.toolkit.Texts(MessageKind::kSyntax)[0].find("./E"));
-  EXPECT_EQ(std::vector<std::string>{"Output filename (.TXT)"}, w.toolkit.dialogs);
+  EXPECT_EQ(std::vector<std::string>{"Output filename (.TXT)"}, w.toolkit.DialogTitles());
   EXPECT_TRUE(w.display.runStates.empty());
   // The dialog was cancelled: the program ends, as it does for any cancelled chooser.
   EXPECT_TRUE(w.toolkit.terminated());

@@ -1,9 +1,11 @@
 // In-memory stand-ins for the window: a toolkit that records messages and
-// answers questions and dialogs from preset answers, and a display that
-// records what the window would show.
+// answers questions and dialogs from preset answers (over the interface, or
+// over the Qt toolkit for the window tests), and a display that records what
+// the window would show.
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -16,16 +18,14 @@
 
 namespace quill::testing {
 
-class FakeToolkit : public Toolkit {
+// Answers what a toolkit asks its user from preset answers and records what
+// it showed. `Base` is the toolkit stood in for: the interface itself, or the
+// Qt toolkit, whose modal boxes would wait for ever in a test.
+template <class Base>
+class Answering : public Base {
  public:
-  void HandlePendingEvents(bool) override {
-    ++pumps;
-    NoteEventsHandled();
-    if (beforeEvents) beforeEvents();
-    if (onPump) onPump();
-  }
   void ShowMessage(MessageKind kind, const std::string& text) override {
-    NoteMessage(kind);
+    this->NoteMessage(kind);
     messages.emplace_back(kind, text);
   }
   bool Confirm(const std::string& text) override {
@@ -42,7 +42,7 @@ class FakeToolkit : public Toolkit {
     return answer;
   }
   std::optional<std::string> ChooseFile(const FileDialogSetup& setup) override {
-    dialogs.push_back(setup.title);
+    dialogs.push_back(setup);
     if (fileAnswers.empty()) return std::nullopt;
     std::optional<std::string> answer = fileAnswers.front();
     fileAnswers.pop_front();
@@ -59,18 +59,37 @@ class FakeToolkit : public Toolkit {
       if (k == kind) out.push_back(t);
     return out;
   }
+  std::vector<std::string> DialogTitles() const {
+    std::vector<std::string> titles;
+    for (const FileDialogSetup& d : dialogs) titles.push_back(d.title);
+    return titles;
+  }
 
-  int pumps = 0;
-  std::function<void()> onPump;
   bool confirmAnswer = false;
   bool openAnswer = true;
+  // A missing answer is a cancelled dialog, as is running out of answers.
   std::deque<std::optional<std::string>> fileAnswers;
   std::vector<std::pair<MessageKind, std::string>> messages;
   std::vector<std::string> questions;
   std::deque<bool> replaceAnswers;
   std::vector<std::string> replaceQuestions;
-  std::vector<std::string> dialogs;
+  std::vector<FileDialogSetup> dialogs;
   std::vector<std::string> opened;
+};
+
+// The toolkit of the tests without a window: events are counted, not
+// handled.
+class FakeToolkit : public Answering<Toolkit> {
+ public:
+  void HandlePendingEvents(bool) override {
+    ++pumps;
+    NoteEventsHandled();
+    if (beforeEvents) beforeEvents();
+    if (onPump) onPump();
+  }
+
+  int pumps = 0;
+  std::function<void()> onPump;
 };
 
 class FakeDisplay : public StateDisplay {

@@ -399,10 +399,10 @@ TEST_F(FormTest, FileButtonsChooseAgainAndCancellingQuits) {
   EXPECT_EQ(other, form.label(1).text());
   EXPECT_EQ(other, s.InputFile.Name);
   EXPECT_FALSE(toolkit.terminated());
-  EXPECT_EQ("Input filename (.TXT)", toolkit.dialogs.back());
+  EXPECT_EQ("Input filename (.TXT)", toolkit.dialogs.back().title);
 
   form.button(5).Click();  // no answer: the dialog is cancelled
-  EXPECT_EQ("Output filename (.TXT)", toolkit.dialogs.back());
+  EXPECT_EQ("Output filename (.TXT)", toolkit.dialogs.back().title);
   EXPECT_TRUE(toolkit.terminated());
   EXPECT_FALSE(s.InputFile.IsOpen);
 }

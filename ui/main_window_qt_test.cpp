@@ -31,6 +31,10 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/startup.h"
 #include "options/command_line.h"
@@ -46,6 +50,8 @@ using quill::testing::AnsweringToolkit;
 using quill::testing::ReadFile;
 using quill::testing::TempDir;
 using quill::testing::WriteFile;
+
+using Messages = std::vector<std::pair<MessageKind, std::string>>;
 
 class WindowTest : public quill::testing::WindowFixture {
  protected:
@@ -296,7 +302,7 @@ TEST_F(WindowTest, TheManualOpensByMouseAndKeyboard) {
   // outcome is no worse for it.
   toolkit.openAnswer = false;
   Click(window.image());
-  EXPECT_EQ(std::vector<std::string>{"Cannot open the manual " + Form::ManualAddress()},
+  EXPECT_EQ((Messages{{MessageKind::kWarning, "Cannot open the manual " + Form::ManualAddress()}}),
             toolkit.messages);
   EXPECT_FALSE(toolkit.errorShown());
 }
@@ -343,7 +349,7 @@ TEST_F(WindowTest, OutputChosenInTheDialogIsReplacedOnlyAfterYes) {
   const std::string fresh = dir.Path("fresh.txt");
   struct Case {
     const char* what;
-    std::deque<std::string> picks;
+    std::deque<std::optional<std::string>> picks;
     std::deque<bool> replies;
     size_t questions;
     bool reportKept;
@@ -387,9 +393,10 @@ TEST_F(WindowTest, RefusedOutputsSayWhy) {
   toolkit.messages.clear();
   toolkit.fileAnswers = {in, nowhere, out};
   Click(window.button(Form::kOutputButton));
-  EXPECT_EQ((std::vector<std::string>{"Cannot create " + in + ": it is the input file",
-                                      "Cannot create " + nowhere + ": No such file or directory"}),
-            toolkit.messages);
+  EXPECT_EQ(
+      (Messages{{MessageKind::kError, "Cannot create " + in + ": it is the input file"},
+                {MessageKind::kError, "Cannot create " + nowhere + ": No such file or directory"}}),
+      toolkit.messages);
   EXPECT_EQ(out, s.OutputFile.Name);
   EXPECT_TRUE(toolkit.errorShown());
 }
@@ -742,7 +749,8 @@ TEST_F(WindowTest, ProgressShowsWhereAWriteErrorStoppedTheRun) {
     state->args = {"quillsed", in, full};
     FormCreate(*state);
     ASSERT_EQ(1u, t.messages.size());
-    EXPECT_EQ(0u, t.messages[0].find("Cannot write " + full)) << t.messages[0];
+    EXPECT_EQ(MessageKind::kError, t.messages[0].first);
+    EXPECT_EQ(0u, t.messages[0].second.find("Cannot write " + full)) << t.messages[0].second;
     const int64_t lines = state->lines.counters.InputLineCount;
     ASSERT_GT(lines, 0);
     EXPECT_EQ(QString::number(lines), w.label(5)->text());
@@ -783,8 +791,9 @@ TEST_F(WindowTest, DroppedFileIsChosenAsInput) {
   const std::string missing = dir.Path("missing.txt");
   toolkit.fileAnswers = {in};
   EXPECT_TRUE(drop({QUrl::fromLocalFile(QString::fromStdString(missing))}));
-  EXPECT_EQ(std::vector<std::string>{"Cannot open " + missing + ": No such file or directory"},
-            toolkit.messages);
+  EXPECT_EQ(
+      (Messages{{MessageKind::kError, "Cannot open " + missing + ": No such file or directory"}}),
+      toolkit.messages);
   EXPECT_EQ(in, s.InputFile.Name);
 
   // Refused during a run.

@@ -6,13 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
-#include <deque>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/startup.h"
+#include "tests/fakes.h"
 #include "tests/temp_dir.h"
 #include "ui/form.h"
 #include "ui/main_window_qt.h"
@@ -20,44 +19,7 @@
 
 namespace quill::testing {
 
-class AnsweringToolkit : public ToolkitQt {
- public:
-  void ShowMessage(MessageKind kind, const std::string& text) override {
-    NoteMessage(kind);
-    messages.push_back(text);
-  }
-  bool Confirm(const std::string& text) override {
-    questions.push_back(text);
-    return confirmAnswer;
-  }
-  // Replacing a file: the user who picked it means it, unless the test says
-  // otherwise answer by answer.
-  bool ConfirmDefaultNo(const std::string& text) override {
-    replaceQuestions.push_back(text);
-    if (replaceAnswers.empty()) return true;
-    const bool answer = replaceAnswers.front();
-    replaceAnswers.pop_front();
-    return answer;
-  }
-  std::optional<std::string> ChooseFile(const FileDialogSetup& setup) override {
-    dialogs.push_back(setup);
-    if (fileAnswers.empty()) return std::nullopt;
-    std::string answer = fileAnswers.front();
-    fileAnswers.pop_front();
-    return answer;
-  }
-  bool OpenAddress(const std::string& address) override {
-    opened.push_back(address);
-    return openAnswer;
-  }
-
-  bool confirmAnswer = false;
-  bool openAnswer = true;
-  std::deque<std::string> fileAnswers;
-  std::deque<bool> replaceAnswers;
-  std::vector<FileDialogSetup> dialogs;
-  std::vector<std::string> messages, questions, replaceQuestions, opened;
-};
+using AnsweringToolkit = Answering<ToolkitQt>;
 
 class WindowFixture : public ::testing::Test {
  protected:
