@@ -1,12 +1,11 @@
 #include "ui/preview.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 #include "engine/counter_report.h"
 #include "engine/option_table.h"
+#include "platform/files.h"
 
 namespace quill {
 
@@ -110,23 +109,29 @@ Preview::~Preview() = default;
 
 int Preview::Load(const std::string& path) {
   path_ = path;
-  std::string data(kSampleBytes + 1, '\0');
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) {
-    const int code = errno;
-    SetSample({}, true);
-    return code;
+  // Opened as the run opens its input, so that any name the run reads
+  // (UTF-8, wide on Windows) is read here too.
+  std::unique_ptr<BlockSource> source;
+  int code = OpenFileSource(path, {}, &source);
+  std::string data;
+  if (code == 0) {
+    // One byte more than the sample tells whether the file goes on.
+    std::string block(kSampleBytes + 1, '\0');
+    while (data.size() <= kSampleBytes) {
+      char* at = block.data();
+      const BlockRead got = source->Read(&at, kSampleBytes + 1 - data.size());
+      if (got.error != 0) code = got.error;
+      if (got.error != 0 || got.length == 0) break;
+      data.append(at, got.length);
+    }
+    const int closed = source->Close();
+    if (code == 0) code = closed;
   }
-  // One byte more than the sample tells whether the file goes on.
-  const size_t got = std::fread(data.data(), 1, data.size(), f);
-  const int code = std::ferror(f) ? (errno != 0 ? errno : EIO) : 0;
-  std::fclose(f);
   if (code != 0) {
     SetSample({}, true);
     return code;
   }
-  data.resize(got);
-  const bool more = got > kSampleBytes;
+  const bool more = data.size() > kSampleBytes;
   if (more) data.resize(kSampleBytes);
   SetSample(std::move(data), !more);
   return 0;

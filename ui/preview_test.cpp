@@ -180,6 +180,11 @@ TEST(Preview, LoadReadsOnlyTheSample) {
 
   EXPECT_NE(0, preview.Load(dir.Path("MISSING.TXT")));
   EXPECT_EQ(0, preview.sampleLines());
+  WriteFile(path, "x\r\ny");
+  ASSERT_EQ(0, preview.Load(path));
+  // A folder is no input.
+  EXPECT_NE(0, preview.Load(dir.path().string()));
+  EXPECT_EQ(0, preview.sampleLines());
 }
 
 }  // namespace
