@@ -42,7 +42,6 @@ set(QUILL_CORE_SOURCES
 # The Windows side of the platform seams (the POSIX side is each *_posix.cpp
 # of the lists above).
 set(QUILL_WIN_SOURCES
-  app/window_module_win.cpp
   platform/block_thread_win.cpp
   platform/console_signals_win.cpp
   platform/data_dir_win.cpp
@@ -54,6 +53,13 @@ set(QUILL_WIN_SOURCES
 
 set(QUILL_MAIN_SOURCES
   app/main.cpp
+)
+
+# The Windows window, built into the window program quillsed.exe.
+set(QUILL_WIN_UI_SOURCES
+  ui/main_window_win.cpp
+  ui/toolkit_win.cpp
+  ui/window_app_win.cpp
 )
 
 # The Qt 6 window: the module quillsed-window.so.
@@ -113,6 +119,11 @@ set(QUILL_WIN_TEST_SOURCES
   platform/str_to_int_test.cpp
   platform/toolkit_test.cpp
   ui/preview_test.cpp
+)
+
+# The Windows window's tests, run under Wine on a virtual display.
+set(QUILL_WIN_WINDOW_TEST_SOURCES
+  ui/main_window_win_test.cpp
 )
 
 # Window tests (QTest, offscreen).

@@ -1,6 +1,7 @@
-# The Windows console program, cross-built with MinGW-w64 (cmake --preset
-# windows) and tested under Wine. Each platform seam has a POSIX side
-# (*_posix.cpp) and a Windows side (*_win.cpp); there is no window yet.
+# The Windows programs, cross-built with MinGW-w64 (cmake --preset windows)
+# and tested under Wine: the console program quillsed.com and the window
+# program quillsed.exe. Each platform seam has a POSIX side (*_posix.cpp) and
+# a Windows side (*_win.cpp); the window is the Windows API's (ui/*_win.cpp).
 list(FILTER QUILL_CORE_SOURCES EXCLUDE REGEX "_posix\\.cpp$")
 list(APPEND QUILL_CORE_SOURCES ${QUILL_WIN_SOURCES})
 
@@ -16,9 +17,31 @@ target_link_libraries(quill_core PUBLIC shell32)
 # quillsed.com: cmd and PowerShell run a ".com" before an ".exe" of the same
 # name, so "quillsed" typed in a console finds the console program, while the
 # window program to come can be quillsed.exe, which Explorer opens.
-add_executable(quillsed ${QUILL_MAIN_SOURCES})
+add_executable(quillsed ${QUILL_MAIN_SOURCES} app/window_module_win.cpp)
 target_link_libraries(quillsed PRIVATE quill_core)
 set_target_properties(quillsed PROPERTIES SUFFIX .com)
+
+# quillsed.exe: the same program with its window, which it opens unless it
+# is told to work in the console; a GUI program, so Explorer starts it
+# without a console. Its resources: manifest (visual styles, DPI per
+# monitor), icon, logo and version.
+enable_language(RC)
+add_library(quill_win_ui STATIC ${QUILL_WIN_UI_SOURCES})
+target_link_libraries(quill_win_ui PUBLIC quill_core comctl32 comdlg32 gdi32)
+function(quill_win_resources target file_name)
+  set(QUILL_FILE_NAME ${file_name})
+  set(QUILL_MANIFEST ${CMAKE_SOURCE_DIR}/ui/quillsed_win.manifest)
+  configure_file(${CMAKE_SOURCE_DIR}/ui/quillsed_win.rc.in
+                 ${CMAKE_BINARY_DIR}/generated/${target}.rc @ONLY)
+  target_sources(${target} PRIVATE ${CMAKE_BINARY_DIR}/generated/${target}.rc)
+  set_property(SOURCE ${CMAKE_BINARY_DIR}/generated/${target}.rc APPEND PROPERTY OBJECT_DEPENDS
+    ${CMAKE_SOURCE_DIR}/ui/quillsed_win.manifest ${CMAKE_SOURCE_DIR}/data/windows/quillsed.ico
+    ${CMAKE_SOURCE_DIR}/data/windows/logo.bmp)
+endfunction()
+add_executable(quillsed_window WIN32 ${QUILL_MAIN_SOURCES} app/window_builtin_win.cpp)
+target_link_libraries(quillsed_window PRIVATE quill_win_ui)
+set_target_properties(quillsed_window PROPERTIES OUTPUT_NAME quillsed)
+quill_win_resources(quillsed_window quillsed.exe)
 
 # quillsed-VERSION-win64.zip: the program, the manual, the examples and a
 # short readme, in one folder.
@@ -32,13 +55,14 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${zip_dir}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${zip_dir}/docs/images ${zip_dir}/examples
   COMMAND ${CMAKE_STRIP} -o ${zip_dir}/quillsed.com $<TARGET_FILE:quillsed>
+  COMMAND ${CMAKE_STRIP} -o ${zip_dir}/quillsed.exe $<TARGET_FILE:quillsed_window>
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/README.txt ${zip_dir}/
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/docs/manual.html ${zip_dir}/docs/
   COMMAND ${CMAKE_COMMAND} -E copy ${zip_images} ${zip_dir}/docs/images/
   COMMAND ${CMAKE_COMMAND} -E copy ${zip_examples} ${zip_dir}/examples/
   COMMAND ${CMAKE_COMMAND} -E chdir ${CMAKE_BINARY_DIR}/zip
           ${CMAKE_COMMAND} -E tar cf ${CMAKE_BINARY_DIR}/${zip_name}.zip --format=zip ${zip_name}
-  DEPENDS quillsed data/windows/README.txt docs/manual.html ${zip_examples} ${zip_images}
+  DEPENDS quillsed quillsed_window data/windows/README.txt docs/manual.html ${zip_examples} ${zip_images}
   WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
   VERBATIM)
 add_custom_target(package_zip DEPENDS ${CMAKE_BINARY_DIR}/${zip_name}.zip)
@@ -52,6 +76,10 @@ if(BUILD_TESTING)
   add_executable(quill_win_tests ${QUILL_WIN_TEST_SOURCES})
   target_link_libraries(quill_win_tests PRIVATE quill_core gtest gtest_main)
   target_compile_definitions(quill_win_tests PRIVATE QUILL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+
+  add_executable(quill_win_window_tests ${QUILL_WIN_WINDOW_TEST_SOURCES})
+  target_link_libraries(quill_win_window_tests PRIVATE quill_win_ui gtest gtest_main)
+  quill_win_resources(quill_win_window_tests quill_win_window_tests.exe)
 
   # Every test runs in one Wine prefix of the build tree, made first.
   set(QUILL_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
@@ -100,6 +128,15 @@ CliInPlace.FilesAfterTheSwitches")
     COMMAND bash ${CMAKE_SOURCE_DIR}/tools/compare_runs.sh --crlf-reports
             ${QUILL_LINUX_BUILD}/quillsed ${CMAKE_BINARY_DIR}/quillsed-wine)
   set_tests_properties(windows_same_as_linux PROPERTIES TIMEOUT 1800)
+  # The window on a virtual display of its own, in a prefix of its own (a
+  # wineserver started without a display cannot show windows later), at
+  # 96 and at 144 dots per inch; and the window program's batch run against
+  # the Linux program's.
+  add_test(NAME windows_window
+    COMMAND sh ${CMAKE_SOURCE_DIR}/tests/windows/window_test.sh ${CMAKE_BINARY_DIR}/wine-prefix-window
+            $<TARGET_FILE:quill_win_window_tests> $<TARGET_FILE:quillsed_window>
+            ${QUILL_LINUX_BUILD}/quillsed ${CMAKE_SOURCE_DIR}/examples)
+  set_tests_properties(windows_window PROPERTIES TIMEOUT 900 RUN_SERIAL ON)
   set_tests_properties(windows_unit windows_console windows_only windows_same_as_linux PROPERTIES
     FIXTURES_REQUIRED wine)
   set_property(TEST windows_unit windows_console windows_only windows_same_as_linux APPEND PROPERTY

@@ -1,0 +1,56 @@
+#!/bin/sh
+# The Windows window under Wine, on a virtual display of its own:
+#   window_test.sh PREFIX WINDOW-TESTS.exe QUILLSED.exe LINUX-QUILLSED EXAMPLES-DIR
+# 1. the window tests at 96 dots per inch, then the layout ones at 144;
+# 2. the window program's batch run (the window shows while it works) gives
+#    the Linux program's bytes for the same switches.
+set -eu
+if [ -z "${QUILL_UNDER_XVFB:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1440x900x24" env QUILL_UNDER_XVFB=1 sh "$0" "$@"
+fi
+prefix=$1 tests=$2 program=$3 linux=$4 examples=$5
+export WINEPREFIX="$prefix" WINEDEBUG=-all
+status=0
+
+# A wineserver of an earlier display cannot show windows on this one.
+restart() { wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true; }
+restart
+mkdir -p "$prefix"
+wineboot -i >/dev/null 2>&1
+# Without a window manager Wine frames the windows itself.
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+dpi() {
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+  wine reg add 'HKCC\Software\Fonts' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+  restart
+}
+
+dpi 96
+wine "$tests" || status=1
+dpi 144
+QUILL_TEST_DPI=144 wine "$tests" \
+  --gtest_filter='WindowWinTest.LaidOut*:WindowWinTest.StartState*:WindowWinTest.NoCaption*:WindowWinTest.Fits*' \
+  || status=1
+dpi 96
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"; wineserver -k 2>/dev/null || true' EXIT
+for switches in "/E /RS /D" "/A:; /RC" "/CE /CT" "/DF:- /E"; do
+  for input in "$examples"/*.txt; do
+    name=$(basename "$input")
+    cp "$input" "$work/$name"
+    rm -f "$work/win.out" "$work/linux.out" "$work/WIN.002" "$work/LINUX.002"
+    # The window shows while the run goes on and ends with the program (/Q).
+    # shellcheck disable=SC2086
+    (cd "$work" && wine "$program" "$name" win.out $switches /Q) || {
+      echo "FAIL: quillsed.exe $name win.out $switches /Q: status $?"; status=1; }
+    # shellcheck disable=SC2086
+    (cd "$work" && QUILLSED_UI=console "$linux" "$name" linux.out $switches /Q >/dev/null 2>&1) || true
+    if ! cmp -s "$work/win.out" "$work/linux.out"; then
+      echo "FAIL: $name $switches: the window program's output differs from Linux's"
+      status=1
+    fi
+  done
+done
+[ "$status" = 0 ] && echo "window tests and batch runs: passed"
+exit "$status"

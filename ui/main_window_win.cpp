@@ -1,0 +1,710 @@
+#include "ui/main_window_win.h"
+
+#include <commctrl.h>
+#include <shellapi.h>
+
+#include <algorithm>
+#include <string>
+#include <tuple>
+
+#include "ui/resources_win.h"
+#include "ui/text_win.h"
+#include "ui/toolkit_win.h"
+
+namespace quill {
+
+namespace {
+
+constexpr wchar_t kClassName[] = L"QuillsedMainWindow";
+
+// Below the buttons, across the window, where no control stands.
+constexpr int kProgressTop = 556, kProgressHeight = 16, kProgressLeft = 16, kProgressWidth = 825;
+
+// The conversions' column; everything left of it is the left column.
+constexpr int kRightColumnLeft = 528;
+
+// 8 points, as designed.
+constexpr int kFontPoints = 8;
+
+// A code box holds one byte per typed character: one character up to 255
+// stands for that code, whatever the code page.
+std::wstring ToView(const std::string& bytes, bool codeBox) {
+  if (codeBox && bytes.size() == 1)
+    return std::wstring(1, static_cast<wchar_t>(static_cast<unsigned char>(bytes[0])));
+  return WideFromAnsi(bytes);
+}
+
+bool ToModel(const std::wstring& text, bool codeBox, std::string* bytes) {
+  if (codeBox && text.size() == 1 && text[0] <= 255) {
+    *bytes = std::string(1, static_cast<char>(text[0]));
+    return true;
+  }
+  return AnsiFromWide(text, bytes);
+}
+
+// A check box caption shows "&" as itself.
+std::wstring NoMnemonic(const std::wstring& text) {
+  std::wstring out;
+  for (wchar_t c : text) {
+    if (c == L'&') out += L'&';
+    out += c;
+  }
+  return out;
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
+  return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
+         b.top < a.top + a.height;
+}
+
+void RegisterClassOnce() {
+  static const bool registered = [] {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = DefWindowProcW;  // replaced per window once it is made
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hIcon = LoadIconW(wc.hInstance, MAKEINTRESOURCEW(kIconResource));
+    wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512) /* IDC_ARROW */);
+    wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+    wc.lpszClassName = kClassName;
+    RegisterClassExW(&wc);
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS |
+                                                       ICC_BAR_CLASSES | ICC_LISTVIEW_CLASSES |
+                                                       ICC_TAB_CLASSES};
+    InitCommonControlsEx(&controls);
+    return true;
+  }();
+  (void)registered;
+}
+
+// The widest of the check box captions in `font`, after the box itself,
+// over the width it has at `dpi`.
+double WorstFit(HDC dc, HFONT font, Form& form, int dpi) {
+  const int box = GetSystemMetricsForDpi(SM_CXMENUCHECK, static_cast<UINT>(dpi));
+  const HGDIOBJ old = SelectObject(dc, font);
+  double worst = 0;
+  for (int n = 1; n <= Form::kCheckBoxes; ++n) {
+    const CheckBox& model = form.checkBox(n);
+    const std::wstring caption = WideFromText(model.caption);
+    SIZE size{};
+    GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &size);
+    const int room = std::max(1, MulDiv(model.rect.width, dpi, 96));
+    worst = std::max(worst, double(box + size.cx) / room);
+  }
+  SelectObject(dc, old);
+  return worst;
+}
+
+}  // namespace
+
+MainWindowWin::MainWindowWin(Form& form, ProgramState& s, ToolkitWin& toolkit)
+    : form_(form), s_(s), toolkit_(toolkit) {
+  RegisterClassOnce();
+  hwnd_ = CreateWindowExW(
+      WS_EX_CONTROLPARENT | WS_EX_ACCEPTFILES, kClassName, L"QUILLSED",
+      WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN, CW_USEDEFAULT,
+      CW_USEDEFAULT, kFormWidth, kFormHeight, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Procedure));
+  dpi_ = static_cast<int>(GetDpiForWindow(hwnd_));
+  if (dpi_ <= 0) dpi_ = 96;
+  MakeFonts();
+  logo_ =
+      static_cast<HBITMAP>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kLogoResource),
+                                      IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+  Build();
+  toolkit_.SetOwner(hwnd_);
+  toolkit_.preTranslate = [this](MSG& msg) { return PreTranslate(msg); };
+  connections_.push_back(form_.countersShown.Connect([this] { ShowProgress(); }));
+  connections_.push_back(
+      form_.runStateShown.Connect([this](bool running) { KeepFocusOffDuringRun(running); }));
+  connections_.push_back(form_.showPreview.Connect([this] { OpenPreview(); }));
+  // The preview window is not built for Windows yet.
+  form_.button(Form::kPreviewButton).SetVisible(false);
+  Observe(form_.formChanged, [this] { ShowForm(); });
+}
+
+MainWindowWin::~MainWindowWin() {
+  connections_.clear();
+  toolkit_.preTranslate = nullptr;
+  toolkit_.SetOwner(nullptr);
+  if (hwnd_ != nullptr) {
+    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+    DestroyWindow(hwnd_);
+  }
+  if (toolTips_ != nullptr) DestroyWindow(toolTips_);
+  for (HGDIOBJ o :
+       {static_cast<HGDIOBJ>(font_), static_cast<HGDIOBJ>(fixedFont_), static_cast<HGDIOBJ>(logo_)})
+    if (o != nullptr) DeleteObject(o);
+}
+
+void MainWindowWin::MakeFonts() {
+  HFONT oldFont = font_, oldFixed = fixedFont_;
+  const int design = MulDiv(kFontPoints, dpi_, 72);
+  auto make = [](int height, const wchar_t* face, DWORD pitch) {
+    return CreateFontW(-height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                       OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, pitch, face);
+  };
+  // The design was made for a narrow 8-point sans serif: the first face
+  // whose longest caption fits its place; where none does, the same a pixel
+  // smaller, rather than a caption cut short.
+  HDC dc = GetDC(hwnd_);
+  font_ = nullptr;
+  for (int height = design; font_ == nullptr && height >= design * 8 / 10; --height) {
+    for (const wchar_t* face :
+         {L"Microsoft Sans Serif", L"Tahoma", L"Arial Narrow", L"Liberation Sans Narrow"}) {
+      HFONT font = make(height, face, VARIABLE_PITCH | FF_SWISS);
+      // The system's font mapper gives another face for one that is missing.
+      const HGDIOBJ old = SelectObject(dc, font);
+      wchar_t got[LF_FACESIZE] = {};
+      GetTextFaceW(dc, LF_FACESIZE, got);
+      SelectObject(dc, old);
+      if (_wcsicmp(got, face) == 0 && WorstFit(dc, font, form_, dpi_) <= 1.0) {
+        font_ = font;
+        fontFace_ = face;
+        break;
+      }
+      DeleteObject(font);
+    }
+  }
+  if (font_ == nullptr) {
+    font_ = make(design, L"MS Shell Dlg 2", VARIABLE_PITCH | FF_SWISS);
+    fontFace_ = L"MS Shell Dlg 2";
+  }
+  ReleaseDC(hwnd_, dc);
+  // The help lines are laid out in columns of characters.
+  fixedFont_ = nullptr;
+  for (const wchar_t* face : {L"Consolas", L"Courier New", L"Liberation Mono"}) {
+    HFONT font = make(design, face, FIXED_PITCH | FF_MODERN);
+    HDC probe = GetDC(hwnd_);
+    const HGDIOBJ old = SelectObject(probe, font);
+    wchar_t got[LF_FACESIZE] = {};
+    GetTextFaceW(probe, LF_FACESIZE, got);
+    SelectObject(probe, old);
+    ReleaseDC(hwnd_, probe);
+    if (_wcsicmp(got, face) == 0) {
+      fixedFont_ = font;
+      break;
+    }
+    DeleteObject(font);
+  }
+  if (fixedFont_ == nullptr) fixedFont_ = make(design, nullptr, FIXED_PITCH | FF_MODERN);
+  // Controls made already take the new fonts.
+  if (oldFont != nullptr) {
+    for (HWND child = GetWindow(hwnd_, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT))
+      SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(child == memo_ ? fixedFont_ : font_),
+                   TRUE);
+    DeleteObject(oldFont);
+  }
+  if (oldFixed != nullptr) DeleteObject(oldFixed);
+}
+
+void MainWindowWin::Observe(Signal<>& changed, std::function<void()> show) {
+  show();
+  connections_.push_back(changed.Connect(std::move(show)));
+}
+
+void MainWindowWin::Place(HWND w, const Control& c) {
+  SetWindowPos(w, nullptr, Scaled(c.rect.left) - scrollX_, Scaled(c.rect.top) - scrollY_,
+               Scaled(c.rect.width), Scaled(c.rect.height),
+               SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+  InvalidateRect(w, nullptr, TRUE);
+  // The help covers the first option rows; what it covers is out of reach.
+  bool visible = c.visible();
+  if (form_.Memo1.visible() && &c != &form_.Memo1 && Overlap(c.rect, form_.Memo1.rect))
+    visible = false;
+  ShowWindow(w, visible ? SW_SHOWNA : SW_HIDE);
+  EnableWindow(w, c.enabled());
+}
+
+void MainWindowWin::PlaceAll() {
+  for (int n = 1; n <= Form::kLabels; ++n) Place(labels_[n], form_.label(n));
+  for (int n = 1; n <= Form::kCheckBoxes; ++n) Place(checkBoxes_[n], form_.checkBox(n));
+  for (int n = 1; n <= Form::kEdits; ++n) Place(edits_[n], form_.edit(n));
+  for (int n = 1; n <= Form::kButtons; ++n) Place(buttons_[n], form_.button(n));
+  Place(image_, form_.Image1);
+  Place(memo_, form_.Memo1);
+  SetWindowPos(progress_, nullptr, Scaled(kProgressLeft) - scrollX_,
+               Scaled(kProgressTop) - scrollY_, Scaled(kProgressWidth), Scaled(kProgressHeight),
+               SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void MainWindowWin::AddToolTip(HWND w, const std::string& text) {
+  if (toolTips_ == nullptr) {
+    toolTips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                                WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, 0, 0, 0, 0, hwnd_, nullptr,
+                                GetModuleHandleW(nullptr), nullptr);
+    // Long help lines wrap.
+    SendMessageW(toolTips_, TTM_SETMAXTIPWIDTH, 0, Scaled(480));
+  }
+  std::wstring wide = WideFromText(text);
+  TOOLINFOW info{};
+  info.cbSize = sizeof info;
+  info.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  info.hwnd = hwnd_;
+  info.uId = reinterpret_cast<UINT_PTR>(w);
+  info.lpszText = wide.data();
+  TOOLINFOW known{};
+  known.cbSize = sizeof known;
+  known.hwnd = hwnd_;
+  known.uId = info.uId;
+  const bool added = SendMessageW(toolTips_, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&known));
+  SendMessageW(toolTips_, added ? TTM_UPDATETIPTEXTW : TTM_ADDTOOLW, 0,
+               reinterpret_cast<LPARAM>(&info));
+}
+
+void MainWindowWin::Build() {
+  const HINSTANCE instance = GetModuleHandleW(nullptr);
+  auto make = [this, instance](const wchar_t* cls, const std::wstring& text, DWORD style, int id,
+                               DWORD exStyle = 0) {
+    HWND w = CreateWindowExW(exStyle, cls, text.c_str(), WS_CHILD | WS_CLIPSIBLINGS | style, 0, 0,
+                             0, 0, hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                             instance, nullptr);
+    SendMessageW(w, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    return w;
+  };
+
+  // The Tab order is the order the controls are made in: the layout's
+  // reading order, the left column top to bottom (a check box before the
+  // parameter boxes of its row), then the right column, then the row of
+  // buttons. A row's controls share their middle line.
+  enum Kind { kBox, kEditBox, kButton, kLogo, kHelp };
+  struct Stop {
+    int group, middle, left;
+    Kind kind;
+    int n;
+  };
+  std::vector<Stop> stops;
+  auto add = [&stops](Kind kind, int n, const Control& c, bool buttonRow) {
+    const int group = buttonRow ? 2 : c.rect.left >= kRightColumnLeft ? 1 : 0;
+    stops.push_back({group, c.rect.top + c.rect.height / 2, c.rect.left, kind, n});
+  };
+  for (int n = 1; n <= Form::kCheckBoxes; ++n)
+    if (n != Form::kIniReadBox) add(kBox, n, form_.checkBox(n), false);
+  for (int n = 1; n <= Form::kEdits; ++n) add(kEditBox, n, form_.edit(n), false);
+  for (int n : {Form::kInputButton, Form::kOutputButton, Form::kPreviewButton})
+    add(kButton, n, form_.button(n), false);
+  for (int n : {Form::kCancelButton, Form::kDoWorkButton, Form::kQuitButton})
+    add(kButton, n, form_.button(n), true);
+  std::sort(stops.begin(), stops.end(), [](const Stop& a, const Stop& b) {
+    return std::tie(a.group, a.middle, a.left) < std::tie(b.group, b.middle, b.left);
+  });
+  std::vector<Stop> order;
+  for (const Stop& stop : stops) {
+    order.push_back(stop);
+    // The logo, the way to the manual, ends the right column.
+    if (stop.kind == kButton && stop.n == Form::kPreviewButton)
+      order.push_back({0, 0, 0, kLogo, 0});
+    // The help, when shown, follows the box that shows it.
+    if (stop.kind == kBox && stop.n == Form::kHelpBox) order.push_back({0, 0, 0, kHelp, 0});
+  }
+
+  for (const Stop& stop : order) {
+    switch (stop.kind) {
+      case kBox: {
+        CheckBox& model = form_.checkBox(stop.n);
+        HWND w = make(WC_BUTTONW, NoMnemonic(WideFromText(model.caption)),
+                      WS_TABSTOP | BS_AUTOCHECKBOX, kFirstCheckBoxId + stop.n);
+        checkBoxes_[stop.n] = w;
+        if (!model.toolTip.empty()) AddToolTip(w, model.toolTip);
+        break;
+      }
+      case kEditBox: {
+        Edit& model = form_.edit(stop.n);
+        HWND w = make(WC_EDITW, L"", WS_TABSTOP | ES_AUTOHSCROLL, kFirstEditId + stop.n,
+                      WS_EX_CLIENTEDGE);
+        SendMessageW(w, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
+        if (model.maxLength > 0) SendMessageW(w, EM_SETLIMITTEXT, model.maxLength, 0);
+        edits_[stop.n] = w;
+        if (!model.toolTip.empty()) AddToolTip(w, model.toolTip);
+        break;
+      }
+      case kButton: {
+        Button& model = form_.button(stop.n);
+        // Each shown caption's first letter is its Alt key: Cancel, Do work,
+        // Quit, Input filename:, Output filename:, Preview.
+        const DWORD style = stop.n == Form::kDoWorkButton ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+        buttons_[stop.n] = make(WC_BUTTONW, L"&" + NoMnemonic(WideFromText(model.caption)),
+                                WS_TABSTOP | style, kFirstButtonId + stop.n);
+        break;
+      }
+      case kLogo:
+        // A button that draws the picture: Tab reaches it, Space clicks it.
+        image_ = make(WC_BUTTONW, L"QUILLSED", WS_TABSTOP | BS_OWNERDRAW, kImageId);
+        AddToolTip(image_, "Open the manual (F1)");
+        break;
+      case kHelp:
+        memo_ = make(WC_EDITW, L"",
+                     WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_READONLY |
+                         ES_AUTOHSCROLL | ES_AUTOVSCROLL,
+                     kMemoId, WS_EX_CLIENTEDGE);
+        SendMessageW(memo_, WM_SETFONT, reinterpret_cast<WPARAM>(fixedFont_), FALSE);
+        break;
+    }
+  }
+  // Shows what the program found; the keyboard cannot reach it.
+  checkBoxes_[Form::kIniReadBox] =
+      make(WC_BUTTONW, NoMnemonic(WideFromText(form_.checkBox(Form::kIniReadBox).caption)),
+           BS_AUTOCHECKBOX, kFirstCheckBoxId + Form::kIniReadBox);
+  buttons_[Form::kManualButton] =
+      make(WC_BUTTONW, L"", BS_PUSHBUTTON, kFirstButtonId + Form::kManualButton);
+  for (int n = 1; n <= Form::kLabels; ++n) {
+    const bool fileName =
+        n == Form::kInputNameLabel || n == Form::kOutputNameLabel || n == Form::kSecondOutputLabel;
+    // Both ends of a long name tell most: the folder and the file.
+    labels_[n] = make(WC_STATICW, L"",
+                      SS_NOPREFIX | SS_LEFTNOWORDWRAP | SS_CENTERIMAGE |
+                          (fileName ? SS_PATHELLIPSIS | SS_NOTIFY : 0),
+                      kFirstLabelId + n);
+  }
+  progress_ = make(PROGRESS_CLASSW, L"", PBS_SMOOTH | WS_VISIBLE, kProgressId);
+  SendMessageW(progress_, PBM_SETRANGE32, 0, 1000);
+
+  for (int n = 1; n <= Form::kLabels; ++n) {
+    Label& model = form_.label(n);
+    HWND w = labels_[n];
+    const bool fileName =
+        n == Form::kInputNameLabel || n == Form::kOutputNameLabel || n == Form::kSecondOutputLabel;
+    Observe(model.viewChanged, [this, w, &model, fileName] {
+      const std::wstring text = WideFromText(model.text());
+      if (WindowText(w) != text) SetWindowTextW(w, text.c_str());
+      if (fileName) AddToolTip(w, model.text());
+      Place(w, model);
+    });
+  }
+  for (int n = 1; n <= Form::kCheckBoxes; ++n) {
+    CheckBox& model = form_.checkBox(n);
+    HWND w = checkBoxes_[n];
+    Observe(model.viewChanged, [this, w, &model] {
+      SendMessageW(w, BM_SETCHECK, model.checked() ? BST_CHECKED : BST_UNCHECKED, 0);
+      Place(w, model);
+    });
+  }
+  for (int n = 1; n <= Form::kEdits; ++n) {
+    Edit& model = form_.edit(n);
+    HWND w = edits_[n];
+    const bool codeBox = KindOf(ParamOfEdit(n)) == ParamKind::kCode;
+    Observe(model.viewChanged, [this, w, &model, codeBox] {
+      const std::wstring shown = ToView(model.text(), codeBox);
+      // Only a replacement by the parameter's rule moves the cursor.
+      if (WindowText(w) != shown) {
+        settingText_ = true;
+        SetWindowTextW(w, shown.c_str());
+        settingText_ = false;
+        SendMessageW(w, EM_SETSEL, shown.size(), shown.size());
+      }
+      Place(w, model);
+    });
+  }
+  for (int n = 1; n <= Form::kButtons; ++n) {
+    Button& model = form_.button(n);
+    HWND w = buttons_[n];
+    Observe(model.viewChanged, [this, w, &model] { Place(w, model); });
+  }
+  Observe(form_.Image1.viewChanged, [this] { Place(image_, form_.Image1); });
+  Observe(form_.Memo1.viewChanged, [this] { ShowMemo(); });
+}
+
+void MainWindowWin::ShowMemo() {
+  std::wstring text;
+  for (const std::string& line : form_.Memo1.lines()) {
+    if (!text.empty()) text += L"\r\n";
+    text += WideFromText(line);
+  }
+  if (WindowText(memo_) != text) SetWindowTextW(memo_, text.c_str());
+  // What the help covers is hidden or shown again with it.
+  PlaceAll();
+  if (!form_.Memo1.visible() && GetFocus() == memo_) SetFocus(checkBoxes_[Form::kHelpBox]);
+}
+
+void MainWindowWin::ShowForm() {
+  SetWindowTextW(hwnd_, WideFromText(form_.title()).c_str());
+  if (!form_.shown() || IsWindowVisible(hwnd_)) return;
+  if (!placed_) {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    GetMonitorInfoW(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTOPRIMARY), &info);
+    FitToScreen(info.rcWork);
+  }
+  ShowWindow(hwnd_, SW_SHOW);
+  SetForegroundWindow(hwnd_);
+  if (GetFocus() == nullptr || !IsChild(hwnd_, GetFocus())) SetFocus(buttons_[Form::kDoWorkButton]);
+}
+
+void MainWindowWin::FitToScreen(const RECT& available) {
+  placed_ = true;
+  const DWORD style = static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_STYLE));
+  const DWORD exStyle = static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_EXSTYLE));
+  RECT frame{0, 0, Scaled(kFormWidth), Scaled(kFormHeight)};
+  AdjustWindowRectExForDpi(&frame, style, FALSE, exStyle, static_cast<UINT>(dpi_));
+  const int width = frame.right - frame.left, height = frame.bottom - frame.top;
+  const int roomX = available.right - available.left, roomY = available.bottom - available.top;
+  if (width <= roomX && height <= roomY) {
+    SetWindowPos(hwnd_, nullptr, available.left + (roomX - width) / 2,
+                 available.top + (roomY - height) / 2, width, height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  } else {
+    // Scaled up on a small screen: the title bar and every control must
+    // stay within reach.
+    SetWindowPos(hwnd_, nullptr, available.left, available.top, std::min(width, roomX),
+                 std::min(height, roomY), SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  UpdateScrollBars();
+}
+
+void MainWindowWin::UpdateScrollBars() {
+  // A bar shows only where the design does not fit; one bar takes room from
+  // the other direction.
+  ShowScrollBar(hwnd_, SB_BOTH, FALSE);
+  RECT client;
+  GetClientRect(hwnd_, &client);
+  const int designX = Scaled(kFormWidth), designY = Scaled(kFormHeight);
+  int roomX = client.right, roomY = client.bottom;
+  bool barX = designX > roomX, barY = designY > roomY;
+  if (barY) roomX -= GetSystemMetricsForDpi(SM_CXVSCROLL, static_cast<UINT>(dpi_));
+  if (barX) roomY -= GetSystemMetricsForDpi(SM_CYHSCROLL, static_cast<UINT>(dpi_));
+  barX = designX > roomX;
+  barY = designY > roomY;
+  scrollX_ = barX ? std::clamp(scrollX_, 0, designX - roomX) : 0;
+  scrollY_ = barY ? std::clamp(scrollY_, 0, designY - roomY) : 0;
+  SCROLLINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+  info.nMax = designX - 1;
+  info.nPage = static_cast<UINT>(roomX);
+  info.nPos = scrollX_;
+  if (barX) SetScrollInfo(hwnd_, SB_HORZ, &info, FALSE);
+  info.nMax = designY - 1;
+  info.nPage = static_cast<UINT>(roomY);
+  info.nPos = scrollY_;
+  if (barY) SetScrollInfo(hwnd_, SB_VERT, &info, FALSE);
+  ShowScrollBar(hwnd_, SB_HORZ, barX);
+  ShowScrollBar(hwnd_, SB_VERT, barY);
+  PlaceAll();
+  InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+void MainWindowWin::Scroll(int bar, int request) {
+  SCROLLINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_ALL;
+  GetScrollInfo(hwnd_, bar, &info);
+  int pos = info.nPos;
+  const int line = Scaled(16);
+  switch (request) {
+    case SB_LINEUP:
+      pos -= line;
+      break;
+    case SB_LINEDOWN:
+      pos += line;
+      break;
+    case SB_PAGEUP:
+      pos -= static_cast<int>(info.nPage);
+      break;
+    case SB_PAGEDOWN:
+      pos += static_cast<int>(info.nPage);
+      break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION:
+      pos = info.nTrackPos;
+      break;
+    case SB_TOP:
+      pos = 0;
+      break;
+    case SB_BOTTOM:
+      pos = info.nMax;
+      break;
+    default:
+      return;
+  }
+  pos = std::clamp(pos, 0, std::max(0, info.nMax + 1 - static_cast<int>(info.nPage)));
+  (bar == SB_HORZ ? scrollX_ : scrollY_) = pos;
+  SetScrollPos(hwnd_, bar, pos, TRUE);
+  PlaceAll();
+  InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+void MainWindowWin::KeepFocusOffDuringRun(bool running) {
+  HWND cancel = buttons_[Form::kCancelButton];
+  HWND focus = GetFocus();
+  if (running) {
+    focusBeforeRun_ = focus;
+    // A disabled button keeps the focus and the keyboard goes dead; "Cancel"
+    // asks before it does anything.
+    for (int n : {Form::kDoWorkButton, Form::kInputButton, Form::kOutputButton})
+      if (focus == buttons_[n]) SendMessageW(hwnd_, WM_NEXTDLGCTL, (WPARAM)cancel, TRUE);
+    return;
+  }
+  HWND back = focusBeforeRun_;
+  // Where the user put the focus during the run it stays.
+  if (back != nullptr && focus != nullptr && focus != cancel && IsChild(hwnd_, focus)) return;
+  if (back == nullptr || !IsWindowEnabled(back) || !IsWindowVisible(back) || !IsChild(hwnd_, back))
+    back = buttons_[Form::kDoWorkButton];
+  SendMessageW(hwnd_, WM_NEXTDLGCTL, (WPARAM)back, TRUE);
+}
+
+void MainWindowWin::ShowProgress() {
+  SendMessageW(progress_, PBM_SETPOS, static_cast<WPARAM>(form_.InputProgress() * 1000.0 + 0.5), 0);
+}
+
+void MainWindowWin::EditChanged(int n) {
+  Edit& model = form_.edit(n);
+  const bool codeBox = KindOf(ParamOfEdit(n)) == ParamKind::kCode;
+  std::string bytes;
+  if (!ToModel(WindowText(edits_[n]), codeBox, &bytes)) {
+    // A character the code page cannot hold: the box keeps what it had.
+    MessageBeep(MB_ICONWARNING);
+    settingText_ = true;
+    const std::wstring shown = ToView(model.text(), codeBox);
+    SetWindowTextW(edits_[n], shown.c_str());
+    settingText_ = false;
+    SendMessageW(edits_[n], EM_SETSEL, shown.size(), shown.size());
+    return;
+  }
+  model.SetText(bytes);
+}
+
+void MainWindowWin::Command(int id, int code, HWND from) {
+  if (id == IDCANCEL) {
+    // Escape: during a run, the question of "Cancel"; otherwise nothing,
+    // above all it does not quit.
+    if (s_.Running) form_.button(Form::kCancelButton).Click();
+    return;
+  }
+  if (id == IDOK) {
+    form_.button(Form::kDoWorkButton).Click();
+    return;
+  }
+  if (id > kFirstCheckBoxId && id <= kFirstCheckBoxId + Form::kCheckBoxes && code == BN_CLICKED) {
+    const int n = id - kFirstCheckBoxId;
+    CheckBox& model = form_.checkBox(n);
+    model.SetChecked(SendMessageW(from, BM_GETCHECK, 0, 0) == BST_CHECKED);
+    // A box without a handler may not follow; keep the control honest.
+    SendMessageW(from, BM_SETCHECK, model.checked() ? BST_CHECKED : BST_UNCHECKED, 0);
+    return;
+  }
+  if (id > kFirstEditId && id <= kFirstEditId + Form::kEdits && code == EN_CHANGE) {
+    if (!settingText_) EditChanged(id - kFirstEditId);
+    return;
+  }
+  if (id > kFirstButtonId && id <= kFirstButtonId + Form::kButtons && code == BN_CLICKED) {
+    form_.button(id - kFirstButtonId).Click();
+    return;
+  }
+  if (id == kImageId && code == BN_CLICKED) form_.Image1.Click();
+}
+
+void MainWindowWin::DrawImage(const DRAWITEMSTRUCT& item) {
+  const RECT& r = item.rcItem;
+  if (logo_ != nullptr) {
+    HDC memory = CreateCompatibleDC(item.hDC);
+    const HGDIOBJ old = SelectObject(memory, logo_);
+    BITMAP bitmap{};
+    GetObjectW(logo_, sizeof bitmap, &bitmap);
+    SetStretchBltMode(item.hDC, HALFTONE);
+    StretchBlt(item.hDC, r.left, r.top, r.right - r.left, r.bottom - r.top, memory, 0, 0,
+               bitmap.bmWidth, bitmap.bmHeight, SRCCOPY);
+    SelectObject(memory, old);
+    DeleteDC(memory);
+  } else {
+    FillRect(item.hDC, &r, GetSysColorBrush(COLOR_HIGHLIGHT));
+    SetTextColor(item.hDC, GetSysColor(COLOR_HIGHLIGHTTEXT));
+    SetBkMode(item.hDC, TRANSPARENT);
+    RECT text = r;
+    DrawTextW(item.hDC, L"QUILLSED", -1, &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  }
+  if ((item.itemState & ODS_FOCUS) != 0) {
+    RECT focus = r;
+    InflateRect(&focus, -1, -1);
+    DrawFocusRect(item.hDC, &focus);
+  }
+}
+
+bool MainWindowWin::PreTranslate(MSG& msg) {
+  if (msg.message != WM_KEYDOWN || msg.wParam != VK_F1) return false;
+  HWND root = msg.hwnd != nullptr ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
+  if (root != hwnd_) return false;
+  // F1 anywhere in the window, as the logo.
+  form_.Image1.Click();
+  return true;
+}
+
+void MainWindowWin::OpenPreview() {}
+
+LRESULT CALLBACK MainWindowWin::Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* self = reinterpret_cast<MainWindowWin*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (self == nullptr) return DefWindowProcW(hwnd, message, wParam, lParam);
+  return self->Handle(message, wParam, lParam);
+}
+
+LRESULT MainWindowWin::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case DM_GETDEFID:
+      return MAKELRESULT(kFirstButtonId + Form::kDoWorkButton, DC_HASDEFID);
+    case WM_COMMAND:
+      Command(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
+      return 0;
+    case WM_DRAWITEM: {
+      const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+      if (item->CtlID == kImageId) {
+        DrawImage(*item);
+        return TRUE;
+      }
+      break;
+    }
+    case WM_SETCURSOR:
+      if (reinterpret_cast<HWND>(wParam) == image_) {
+        SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32649) /* IDC_HAND */));
+        return TRUE;
+      }
+      break;
+    case WM_HSCROLL:
+      if (lParam == 0) Scroll(SB_HORZ, LOWORD(wParam));
+      return 0;
+    case WM_VSCROLL:
+      if (lParam == 0) Scroll(SB_VERT, LOWORD(wParam));
+      return 0;
+    case WM_MOUSEWHEEL: {
+      const int delta = GET_WHEEL_DELTA_WPARAM(wParam);
+      Scroll(SB_VERT, delta > 0 ? SB_LINEUP : SB_LINEDOWN);
+      return 0;
+    }
+    case WM_SIZE:
+      if (wParam != SIZE_MINIMIZED && placed_) UpdateScrollBars();
+      break;
+    case WM_DPICHANGED: {
+      dpi_ = HIWORD(wParam);
+      MakeFonts();
+      if (toolTips_ != nullptr) SendMessageW(toolTips_, TTM_SETMAXTIPWIDTH, 0, Scaled(480));
+      const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+      SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top,
+                   suggested->right - suggested->left, suggested->bottom - suggested->top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+      UpdateScrollBars();
+      return 0;
+    }
+    case WM_DROPFILES: {
+      auto drop = reinterpret_cast<HDROP>(wParam);
+      std::wstring name;
+      if (DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0) == 1) {
+        name.resize(DragQueryFileW(drop, 0, nullptr, 0));
+        DragQueryFileW(drop, 0, name.data(), static_cast<UINT>(name.size() + 1));
+      }
+      DragFinish(drop);
+      // One file, and not during a run.
+      if (!name.empty() && !s_.Running) form_.DropInputFile(Utf8FromWide(name));
+      return 0;
+    }
+    case WM_CLOSE:
+      // The program ends through the form: during a run the run stops before
+      // its next line, closes its files and ends it.
+      if (!toolkit_.terminated()) form_.Close();
+      return 0;
+    default:
+      break;
+  }
+  return DefWindowProcW(hwnd_, message, wParam, lParam);
+}
+
+}  // namespace quill

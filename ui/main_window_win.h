@@ -1,0 +1,104 @@
+// The main window on the Windows API: one standard control per control
+// model of the Form, at the model's place scaled to the window's DPI. The
+// controls only show the models and hand the user's clicks and typing to
+// them; every rule lives in the Form.
+#pragma once
+
+#include <windows.h>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "ui/form.h"
+#include "ui/signal.h"
+
+namespace quill {
+
+class ToolkitWin;
+
+class MainWindowWin {
+ public:
+  // `form`, `s` and `toolkit` must outlive the window. The window is made
+  // hidden; it shows when the form is shown.
+  MainWindowWin(Form& form, ProgramState& s, ToolkitWin& toolkit);
+  ~MainWindowWin();
+  MainWindowWin(const MainWindowWin&) = delete;
+  MainWindowWin& operator=(const MainWindowWin&) = delete;
+
+  HWND hwnd() const { return hwnd_; }
+  HWND checkBox(int n) const { return checkBoxes_.at(n); }
+  HWND edit(int n) const { return edits_.at(n); }
+  HWND label(int n) const { return labels_.at(n); }
+  HWND button(int n) const { return buttons_.at(n); }
+  HWND memo() const { return memo_; }
+  HWND image() const { return image_; }
+  HWND progress() const { return progress_; }
+  Form& form() const { return form_; }
+
+  // Dots per inch the window is laid out for (96 is the design's scale).
+  int dpi() const { return dpi_; }
+  // A length of the design in the window's pixels.
+  int Scaled(int length) const { return MulDiv(length, dpi_, 96); }
+  // The face of the window's font: the first of a few whose longest caption
+  // fits its place.
+  const std::wstring& fontFace() const { return fontFace_; }
+
+  // Sizes and places the window in `available`, a work area in screen
+  // pixels: the scaled design size, centred, when it fits; otherwise as much
+  // as fits, at the area's top left, the controls scrolling inside.
+  void FitToScreen(const RECT& available);
+
+  void OpenPreview();
+
+  static constexpr int kFirstCheckBoxId = 1000, kFirstEditId = 2000, kFirstLabelId = 3000,
+                       kFirstButtonId = 4000, kImageId = 5001, kMemoId = 5002, kProgressId = 5003;
+
+ private:
+  static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+  void Build();
+  void MakeFonts();
+  // Shows the model's state now and again whenever `changed` fires, for as
+  // long as the window lives.
+  void Observe(Signal<>& changed, std::function<void()> show);
+  void Place(HWND w, const Control& c);
+  void PlaceAll();
+  void AddToolTip(HWND w, const std::string& text);
+  void ShowForm();
+  void ShowMemo();
+  void ShowProgress();
+  void KeepFocusOffDuringRun(bool running);
+  void Command(int id, int code, HWND from);
+  void EditChanged(int n);
+  void UpdateScrollBars();
+  void Scroll(int bar, int request);
+  void DrawImage(const DRAWITEMSTRUCT& item);
+  bool PreTranslate(MSG& msg);
+
+  Form& form_;
+  ProgramState& s_;
+  ToolkitWin& toolkit_;
+  HWND hwnd_ = nullptr;
+  HWND toolTips_ = nullptr;
+  std::array<HWND, Form::kCheckBoxes + 1> checkBoxes_{};
+  std::array<HWND, Form::kEdits + 1> edits_{};
+  std::array<HWND, Form::kLabels + 1> labels_{};
+  std::array<HWND, Form::kButtons + 1> buttons_{};
+  HWND memo_ = nullptr;
+  HWND image_ = nullptr;
+  HWND progress_ = nullptr;
+  HFONT font_ = nullptr;
+  HFONT fixedFont_ = nullptr;
+  HBITMAP logo_ = nullptr;
+  std::wstring fontFace_;
+  int dpi_ = 96;
+  int scrollX_ = 0, scrollY_ = 0;
+  bool placed_ = false;
+  bool settingText_ = false;  // an edit box is being set from its model
+  HWND focusBeforeRun_ = nullptr;
+  std::vector<Connection> connections_;
+};
+
+}  // namespace quill

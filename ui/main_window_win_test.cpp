@@ -1,0 +1,457 @@
+// The Windows main window driven through its controls' own messages, in
+// this process: clicks (BM_CLICK), typing (WM_CHAR), keys through the
+// dialog keys of the message pump, a dropped file. Modal boxes and dialogs
+// are answered by the test, except where a test answers the system's own
+// box by its keys.
+#include "ui/main_window_win.h"
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+#include <shlobj.h>
+#include <windows.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/startup.h"
+#include "options/command_line.h"
+#include "platform/unicode_win.h"
+#include "tests/fakes.h"
+#include "tests/temp_dir.h"
+#include "ui/form.h"
+#include "ui/text_win.h"
+#include "ui/toolkit_win.h"
+
+namespace quill::testing {
+namespace {
+
+std::string Text(HWND w) { return Utf8FromWide(WindowText(w)); }
+bool Checked(HWND w) { return SendMessageW(w, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+bool Shown(HWND w) { return (GetWindowLongPtrW(w, GWL_STYLE) & WS_VISIBLE) != 0; }
+
+RECT ClientRectOf(HWND w) {
+  RECT r;
+  GetClientRect(w, &r);
+  return r;
+}
+
+// Where a control stands in its parent's client area.
+RECT PlaceOf(HWND w) {
+  RECT r;
+  GetWindowRect(w, &r);
+  MapWindowPoints(HWND_DESKTOP, GetParent(w), reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+class WindowWinTest : public ::testing::Test {
+ protected:
+  // IN.TXT holds a few lines; OUT.TXT is named but not made.
+  WindowWinTest()
+      : state_(std::make_unique<ProgramState>()),
+        s(*state_),
+        form(s, StartupSteps()),
+        window(form, s, toolkit) {
+    s.toolkit = &toolkit;
+    toolkit.beforeEvents = [this] { form.ShowCounters(); };
+    in = dir.Path("IN.TXT");
+    out = dir.Path("OUT.TXT");
+    WriteFile(in, "apple\r\napple\r\n\r\n  \r\nbanana\r\n");
+  }
+
+  // Start-up with these parameters; without any, the dialogs get IN and OUT.
+  void Start(std::vector<std::string> params = {}) {
+    if (params.empty()) toolkit.fileAnswers = {in, out};
+    s.args = {"quillsed"};
+    s.args.insert(s.args.end(), params.begin(), params.end());
+    FormCreate(s);
+    Pump();
+  }
+
+  // Every message that is waiting, through the program's own pump.
+  void Pump() { toolkit.HandlePendingEvents(true); }
+
+  void Click(HWND w) {
+    SendMessageW(w, BM_CLICK, 0, 0);
+    Pump();
+  }
+
+  // Types `text` into the box, replacing what it shows, one character at a
+  // time as a user would.
+  void Type(HWND edit, const std::wstring& text) {
+    SetFocus(edit);
+    SendMessageW(edit, EM_SETSEL, 0, -1);
+    for (wchar_t c : text) SendMessageW(edit, WM_CHAR, c, 1);
+    Pump();
+  }
+
+  // A key pressed in the window, as the system would post it.
+  void Key(UINT key, bool alt = false) {
+    HWND focus = GetFocus();
+    if (focus == nullptr) focus = window.hwnd();
+    if (alt) {
+      PostMessageW(focus, WM_SYSKEYDOWN, key, 1 | (1 << 29));
+      PostMessageW(focus, WM_SYSCHAR, towlower(key), 1 | (1 << 29));
+      PostMessageW(focus, WM_SYSKEYUP, key, 1 | (1 << 29) | (3u << 30));
+    } else {
+      PostMessageW(focus, WM_KEYDOWN, key, 1);
+      if (key == VK_RETURN || key == VK_ESCAPE || key == VK_TAB)
+        PostMessageW(focus, WM_CHAR, key == VK_RETURN ? L'\r' : key == VK_ESCAPE ? 27 : L'\t', 1);
+      PostMessageW(focus, WM_KEYUP, key, 1 | (3u << 30));
+    }
+    Pump();
+  }
+
+  TempDir dir;
+  std::string in, out;
+  Answering<ToolkitWin> toolkit;
+
+ private:
+  std::unique_ptr<ProgramState> state_;
+
+ protected:
+  ProgramState& s;
+  Form form;
+  MainWindowWin window;
+};
+
+TEST_F(WindowWinTest, StartStateWithoutParameters) {
+  Start();
+  EXPECT_TRUE(IsWindowVisible(window.hwnd()));
+  EXPECT_EQ("QUILLSED   2.4  12-VI-2008", Text(window.hwnd()));
+  const RECT client = ClientRectOf(window.hwnd());
+  EXPECT_EQ(window.Scaled(kFormWidth), client.right);
+  EXPECT_EQ(window.Scaled(kFormHeight), client.bottom);
+  for (int n = 1; n <= Form::kCheckBoxes; ++n)
+    EXPECT_FALSE(Checked(window.checkBox(n))) << "CheckBox" << n;
+  EXPECT_EQ("0", Text(window.edit(9)));
+  EXPECT_EQ("0", Text(window.edit(10)));
+  EXPECT_EQ("1", Text(window.edit(3)));
+  EXPECT_EQ("2", Text(window.edit(6)));
+  for (int n : {1, 2, 4, 5, 7, 8}) EXPECT_EQ("", Text(window.edit(n))) << "Edit" << n;
+  for (int n : {3, 5, 6, 10, 16, 23, 32}) EXPECT_EQ("0", Text(window.label(n))) << "Label" << n;
+  EXPECT_EQ(in, Text(window.label(Form::kInputNameLabel)));
+  EXPECT_FALSE(Shown(window.memo()));
+  EXPECT_FALSE(Shown(window.button(Form::kManualButton)));
+  EXPECT_TRUE(Shown(window.image()));
+  // Controls stand where their models were designed, scaled.
+  for (int n : {Form::kDoWorkButton, Form::kQuitButton}) {
+    const Rect r = form.button(n).rect;
+    const RECT place = PlaceOf(window.button(n));
+    EXPECT_EQ(window.Scaled(r.left), place.left) << "Button" << n;
+    EXPECT_EQ(window.Scaled(r.top), place.top) << "Button" << n;
+    EXPECT_EQ(window.Scaled(r.width), place.right - place.left) << "Button" << n;
+  }
+}
+
+// What a person sees: every caption fits its place in the font the window
+// chose, and the help's font keeps its columns.
+TEST_F(WindowWinTest, NoCaptionIsCutAndTheHelpKeepsItsColumns) {
+  Start({in, out});
+  HDC dc = GetDC(window.hwnd());
+  auto extent = [dc](HWND w, const std::wstring& text) {
+    const HGDIOBJ old =
+        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(w, WM_GETFONT, 0, 0)));
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(dc, old);
+    return size;
+  };
+  const int box = GetSystemMetricsForDpi(SM_CXMENUCHECK, static_cast<UINT>(window.dpi()));
+  for (int n = 1; n <= Form::kCheckBoxes; ++n) {
+    HWND w = window.checkBox(n);
+    const RECT place = PlaceOf(w);
+    const SIZE text = extent(w, WideFromText(form.checkBox(n).caption));
+    EXPECT_LE(box + text.cx, place.right - place.left)
+        << form.checkBox(n).caption << " in " << Utf8FromWide(window.fontFace());
+    EXPECT_LE(text.cy, place.bottom - place.top) << form.checkBox(n).caption;
+  }
+  for (int n = 1; n <= Form::kLabels; ++n) {
+    HWND w = window.label(n);
+    const RECT place = PlaceOf(w);
+    EXPECT_LE(extent(w, WindowText(w)).cx, place.right - place.left) << "Label" << n;
+  }
+  const SIZE narrow = extent(window.memo(), L"i"), wide = extent(window.memo(), L"W");
+  EXPECT_EQ(narrow.cx, wide.cx);
+  ReleaseDC(window.hwnd(), dc);
+}
+
+TEST_F(WindowWinTest, CommandLineSwitchesShowTicked) {
+  Start({in, out, "/L", "/I", "/DI"});
+  for (int n : {2, 3, 9, 10}) EXPECT_TRUE(Checked(window.checkBox(n))) << "CheckBox" << n;
+  EXPECT_FALSE(Checked(window.checkBox(1)));
+  EXPECT_NE("", Text(window.label(Form::kCommandLineLabel)));
+}
+
+TEST_F(WindowWinTest, ClicksReachTheOptions) {
+  Start();
+  // Each option's box turns on its own flag and no other.
+  for (const OptionRow& row : kOptionRows) {
+    SCOPED_TRACE(row.caption);
+    if (row.box.n == Form::kIgnoreSpacesBox) continue;
+    Click(window.checkBox(row.box.n));
+    EXPECT_TRUE(s.lines.options.*row.flag);
+    Click(window.checkBox(row.box.n));
+    EXPECT_FALSE(s.lines.options.*row.flag);
+  }
+  // "/DI" is a kind of "/D".
+  Click(window.checkBox(Form::kIgnoreSpacesBox));
+  EXPECT_TRUE(Checked(window.checkBox(Form::kDoubleBox)));
+  EXPECT_TRUE(s.lines.options.RemoveDouble);
+  Click(window.checkBox(Form::kDoubleBox));
+  EXPECT_FALSE(Checked(window.checkBox(Form::kIgnoreSpacesBox)));
+  EXPECT_FALSE(s.lines.options.IgnoreSpaces);
+  // The settings-file box has no handler: its control keeps showing the model.
+  const bool read = form.checkBox(Form::kIniReadBox).checked();
+  Click(window.checkBox(Form::kIniReadBox));
+  EXPECT_EQ(!read, Checked(window.checkBox(Form::kIniReadBox)));
+  EXPECT_EQ(!read, form.checkBox(Form::kIniReadBox).checked());
+}
+
+TEST_F(WindowWinTest, TypingRunsTheParameterRules) {
+  Start();
+  struct Case {
+    int edit;
+    const wchar_t* typed;
+    const char* shown;
+    Param param;
+    const char* value;  // the parameter's text form afterwards
+  };
+  const Case cases[] = {
+      {3, L"0", "1", Param::kTabNumber, "1"},
+      {6, L"x", "1", Param::kFirstWordLimit, "1"},
+      {6, L"12", "12", Param::kFirstWordLimit, "12"},
+      {9, L"300", "206", Param::kCode1, "206"},
+      {9, L"A", "A", Param::kCode1, "A"},
+      {9, L"65", "65", Param::kCode1, "65"},
+      {10, L"$41", "$41", Param::kCode2, "$41"},
+      {1, L"; x", "; x", Param::kAddText, "; x"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Utf8FromWide(c.typed));
+    Type(window.edit(c.edit), c.typed);
+    EXPECT_EQ(c.shown, Text(window.edit(c.edit)));
+    EXPECT_EQ(c.value, s.lines.options.ParameterText(c.param));
+  }
+  EXPECT_EQ(65, s.lines.options.Code1());
+  EXPECT_EQ(65, s.lines.options.Code2());
+  // The code boxes take three characters at most.
+  Type(window.edit(9), L"1234");
+  EXPECT_EQ("123", Text(window.edit(9)));
+  // A character the code page cannot hold is refused; the box keeps its text.
+  Type(window.edit(1), L"\u65e5");
+  if (GetACP() != CP_UTF8) {
+    EXPECT_EQ("; x", Text(window.edit(1)));
+    EXPECT_EQ("; x", s.lines.options.ParameterText(Param::kAddText));
+  }
+}
+
+TEST_F(WindowWinTest, DoWorkWritesTheFileAndShowsTheCounts) {
+  Start();
+  Click(window.checkBox(8));   // /E
+  Click(window.checkBox(15));  // /RS
+  Click(window.checkBox(9));   // /D
+  Click(window.button(Form::kDoWorkButton));
+  EXPECT_FALSE(s.Running);
+  EXPECT_EQ("apple\r\nbanana\r\n", ReadFile(out));
+  EXPECT_EQ("5", Text(window.label(Form::kInputCountLabel)));
+  EXPECT_EQ("2", Text(window.label(Form::kOutputCountLabel)));
+  for (const OptionRow& row : kOptionRows) {
+    if (row.counterLabel.n == 0) continue;
+    EXPECT_EQ(std::to_string(s.lines.counters.*row.counter), Text(window.label(row.counterLabel.n)))
+        << row.caption;
+  }
+  EXPECT_EQ(1000, SendMessageW(window.progress(), PBM_GETPOS, 0, 0));
+  // The run's buttons are back.
+  EXPECT_TRUE(IsWindowEnabled(window.button(Form::kDoWorkButton)));
+}
+
+TEST_F(WindowWinTest, OutputChosenInTheDialogIsReplacedOnlyAfterYes) {
+  Start();
+  ASSERT_EQ(2u, toolkit.dialogs.size());
+  EXPECT_FALSE(toolkit.dialogs[0].save);
+  EXPECT_TRUE(toolkit.dialogs[1].save);
+  const std::string report = dir.Path("report.txt");
+  const std::string fresh = dir.Path("fresh.txt");
+  struct Case {
+    const char* what;
+    std::deque<std::optional<std::string>> picks;
+    std::deque<bool> replies;
+    bool reportKept;
+    std::string chosen;
+  };
+  const Case cases[] = {
+      {"No goes back to the dialog", {report, fresh}, {false}, true, fresh},
+      {"Yes replaces", {report}, {true}, false, report},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile(report, "precious\r\n");
+    DeleteFileW(WideFromUtf8(fresh).c_str());
+    toolkit.fileAnswers = c.picks;
+    toolkit.replaceAnswers = c.replies;
+    toolkit.replaceQuestions.clear();
+    Click(window.button(Form::kOutputButton));
+    ASSERT_EQ(1u, toolkit.replaceQuestions.size());
+    EXPECT_EQ("report.txt already exists. Replace it?", toolkit.replaceQuestions[0]);
+    EXPECT_EQ(c.reportKept ? "precious\r\n" : "", ReadFile(report));
+    EXPECT_EQ(c.chosen, Text(window.label(Form::kOutputNameLabel)));
+  }
+}
+
+// The system's own boxes, answered by their keys: Enter takes the default,
+// which is No for the question before replacing a file; Escape closes a
+// message.
+TEST(ToolkitWinTest, QuestionsAnswerEnterWithTheirDefault) {
+  ToolkitWin toolkit;
+  struct Case {
+    const char* what;
+    bool defaultNo;
+    bool expected;
+  };
+  for (const Case& c : {Case{"confirm", false, true}, Case{"replace", true, false}}) {
+    SCOPED_TRACE(c.what);
+    // Presses Enter in the box once it is up, from inside its modal loop.
+    const UINT_PTR timer = SetTimer(nullptr, 0, 200, [](HWND, UINT, UINT_PTR id, DWORD) {
+      HWND box = nullptr;
+      EnumThreadWindows(
+          GetCurrentThreadId(),
+          [](HWND w, LPARAM found) {
+            wchar_t name[16] = {};
+            GetClassNameW(w, name, 16);
+            if (std::wstring(name) != L"#32770") return TRUE;
+            *reinterpret_cast<HWND*>(found) = w;
+            return FALSE;
+          },
+          reinterpret_cast<LPARAM>(&box));
+      if (box == nullptr) return;
+      KillTimer(nullptr, id);
+      HWND focus = GetFocus();
+      PostMessageW(focus != nullptr ? focus : box, WM_KEYDOWN, VK_RETURN, 1);
+      PostMessageW(focus != nullptr ? focus : box, WM_KEYUP, VK_RETURN, 1 | (3u << 30));
+    });
+    const bool answer = c.defaultNo ? toolkit.ConfirmDefaultNo("x.txt already exists. Replace it?")
+                                    : toolkit.Confirm("Cancel program ?");
+    KillTimer(nullptr, timer);
+    EXPECT_EQ(c.expected, answer);
+  }
+}
+
+TEST(ToolkitWinTest, FileDialogFilterOffersAllFilesAfterTheDesignsOwn) {
+  FileDialogSetup setup;
+  setup.filter = "*.TXT";
+  const std::wstring filter = ToolkitWin::FilterOf(setup);
+  EXPECT_EQ(std::wstring(L"*.TXT\0*.TXT\0All files (*.*)\0*.*\0", 32), filter);
+}
+
+TEST_F(WindowWinTest, Keyboard) {
+  Start();
+  // Tab follows the layout: the left column top to bottom, a row's check
+  // box before its parameter box.
+  SetFocus(window.checkBox(1));
+  const std::vector<HWND> expected = {window.checkBox(2), window.checkBox(3), window.checkBox(14),
+                                      window.checkBox(5), window.checkBox(6), window.edit(1)};
+  for (HWND next : expected) {
+    Key(VK_TAB);
+    EXPECT_EQ(next, GetFocus());
+  }
+  // Alt and a caption's first letter: Do work.
+  Click(window.checkBox(8));  // /E
+  Key('D', true);
+  EXPECT_EQ("apple\r\napple\r\n  \r\nbanana\r\n", ReadFile(out));
+  // Escape when no run goes on does nothing, above all it does not quit.
+  Key(VK_ESCAPE);
+  EXPECT_FALSE(toolkit.terminated());
+  EXPECT_TRUE(toolkit.questions.empty());
+  // Enter on a check box is the default button: Do work.
+  ASSERT_TRUE(DeleteFileW(WideFromUtf8(out).c_str()));
+  SetFocus(window.checkBox(1));
+  Key(VK_RETURN);
+  EXPECT_EQ("apple\r\napple\r\n  \r\nbanana\r\n", ReadFile(out));
+  // F1 opens the manual, as the logo does by mouse or Space.
+  Key(VK_F1);
+  Click(window.image());
+  ASSERT_EQ(2u, toolkit.opened.size());
+  EXPECT_EQ(Form::ManualAddress(), toolkit.opened[0]);
+}
+
+TEST_F(WindowWinTest, ClosingWhenIdleQuitsAndTheHelpShowsAndHides) {
+  Start();
+  Click(window.checkBox(Form::kHelpBox));
+  EXPECT_TRUE(Shown(window.memo()));
+  EXPECT_NE(std::string::npos, Text(window.memo()).find("/RC"));
+  // What the help covers is out of reach meanwhile.
+  EXPECT_FALSE(Shown(window.checkBox(1)));
+  Click(window.checkBox(Form::kHelpBox));
+  EXPECT_FALSE(Shown(window.memo()));
+  EXPECT_TRUE(Shown(window.checkBox(1)));
+  SendMessageW(window.hwnd(), WM_CLOSE, 0, 0);
+  EXPECT_TRUE(toolkit.terminated());
+}
+
+TEST_F(WindowWinTest, DroppedFileIsChosenAsInput) {
+  Start();
+  const std::string dropped = dir.Path("dropped.txt");
+  WriteFile(dropped, "x\r\n");
+  // A drop of one file as the shell hands it over.
+  const std::wstring name = WideFromUtf8(dropped);
+  const size_t bytes = sizeof(DROPFILES) + (name.size() + 2) * sizeof(wchar_t);
+  HGLOBAL memory = GlobalAlloc(GHND, bytes);
+  auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
+  drop->pFiles = sizeof(DROPFILES);
+  drop->fWide = TRUE;
+  name.copy(reinterpret_cast<wchar_t*>(drop + 1), name.size());
+  GlobalUnlock(memory);
+  SendMessageW(window.hwnd(), WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0);
+  Pump();
+  EXPECT_EQ(dropped, s.InputFile.Name);
+  EXPECT_EQ(dropped, Text(window.label(Form::kInputNameLabel)));
+}
+
+TEST_F(WindowWinTest, FitsAScreenTooSmallForItsDesign) {
+  Start({in, out});
+  const RECT small{0, 0, window.Scaled(640), window.Scaled(480)};
+  window.FitToScreen(small);
+  RECT frame;
+  GetWindowRect(window.hwnd(), &frame);
+  EXPECT_GE(frame.left, small.left);
+  EXPECT_GE(frame.top, small.top);
+  EXPECT_LE(frame.right, small.right);
+  EXPECT_LE(frame.bottom, small.bottom);
+  const LONG_PTR style = GetWindowLongPtrW(window.hwnd(), GWL_STYLE);
+  EXPECT_TRUE(style & WS_VSCROLL);
+  EXPECT_TRUE(style & WS_HSCROLL);
+  // Scrolled to the end, the buttons' row is in the window.
+  SendMessageW(window.hwnd(), WM_VSCROLL, SB_BOTTOM, 0);
+  const RECT quit = PlaceOf(window.button(Form::kQuitButton));
+  EXPECT_LE(quit.bottom, ClientRectOf(window.hwnd()).bottom);
+  EXPECT_GE(quit.top, 0);
+
+  const RECT large{0, 0, window.Scaled(1920), window.Scaled(1080)};
+  window.FitToScreen(large);
+  EXPECT_FALSE(GetWindowLongPtrW(window.hwnd(), GWL_STYLE) & WS_VSCROLL);
+  EXPECT_EQ(window.Scaled(kFormWidth), ClientRectOf(window.hwnd()).right);
+  const RECT doWork = PlaceOf(window.button(Form::kDoWorkButton));
+  EXPECT_EQ(window.Scaled(form.button(Form::kDoWorkButton).rect.left), doWork.left);
+}
+
+// Run with the prefix's LogPixels at QUILL_TEST_DPI (the scaling test):
+// the window is laid out for it.
+TEST_F(WindowWinTest, LaidOutForTheSystemsDpi) {
+  const char* wanted = std::getenv("QUILL_TEST_DPI");
+  Start({in, out});
+  if (wanted != nullptr) EXPECT_EQ(std::atoi(wanted), window.dpi());
+  const RECT place = PlaceOf(window.checkBox(26));
+  EXPECT_EQ(window.Scaled(528), place.left);
+  EXPECT_EQ(window.Scaled(17), place.bottom - place.top);
+  LOGFONTW font{};
+  GetObjectW(reinterpret_cast<HFONT>(SendMessageW(window.checkBox(1), WM_GETFONT, 0, 0)),
+             sizeof font, &font);
+  // 8 points, or a pixel or two less where no face fits the captions.
+  EXPECT_LE(-MulDiv(8, window.dpi(), 72), font.lfHeight);
+  EXPECT_GE(-MulDiv(8, window.dpi(), 72) * 8 / 10, font.lfHeight);
+}
+
+}  // namespace
+}  // namespace quill::testing

@@ -1,0 +1,132 @@
+#include "ui/toolkit_win.h"
+
+#include <commdlg.h>
+#include <shellapi.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "ui/text_win.h"
+
+namespace quill {
+
+namespace {
+
+constexpr wchar_t kTitle[] = L"QUILLSED";
+
+}  // namespace
+
+void ToolkitWin::HandlePendingEvents(bool force) {
+  // Called once per line: the clock is read only every kCallsPerClockRead
+  // calls, and messages are looked at only every kPumpInterval.
+  if (!force && ++callsSinceClockRead_ < kCallsPerClockRead) return;
+  callsSinceClockRead_ = 0;
+  const auto now = std::chrono::steady_clock::now();
+  if (!force && now - lastPump_ < kPumpInterval) return;
+  lastPump_ = now;
+  NoteEventsHandled();
+  if (beforeEvents) beforeEvents();
+  MSG msg;
+  while (!terminated() && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) {
+      // Not ours to take: the loop that owns the thread sees it next.
+      PostQuitMessage(static_cast<int>(msg.wParam));
+      break;
+    }
+    Dispatch(msg);
+  }
+}
+
+void ToolkitWin::Dispatch(MSG& msg) {
+  if (preTranslate && preTranslate(msg)) return;
+  // Tab, the Alt keys, Enter and Escape as in a dialog, in whichever of our
+  // windows the message is.
+  if (HWND root = msg.hwnd != nullptr ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
+      root != nullptr && IsDialogMessageW(root, &msg))
+    return;
+  TranslateMessage(&msg);
+  DispatchMessageW(&msg);
+}
+
+void ToolkitWin::RunMessageLoop() {
+  MSG msg;
+  while (!terminated() && GetMessageW(&msg, nullptr, 0, 0) > 0) Dispatch(msg);
+}
+
+void ToolkitWin::Terminate() {
+  Toolkit::Terminate();
+  PostThreadMessageW(GetCurrentThreadId(), WM_NULL, 0, 0);
+}
+
+int ToolkitWin::Box(const std::string& text, UINT style) {
+  return MessageBoxW(owner_, WideFromText(text).c_str(), kTitle, style | MB_SETFOREGROUND);
+}
+
+void ToolkitWin::ShowMessage(MessageKind kind, const std::string& text) {
+  NoteMessage(kind);
+  const UINT icon = kind == MessageKind::kError     ? MB_ICONERROR
+                    : kind == MessageKind::kWarning ? MB_ICONWARNING
+                                                    : MB_ICONINFORMATION;
+  Box(text, MB_OK | icon);
+}
+
+bool ToolkitWin::Confirm(const std::string& text) {
+  return Box(text, MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+bool ToolkitWin::ConfirmDefaultNo(const std::string& text) {
+  return Box(text, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+}
+
+std::wstring ToolkitWin::FilterOf(const FileDialogSetup& setup) {
+  const std::wstring filter = WideFromText(setup.filter);
+  std::wstring all = filter;
+  all += L'\0';
+  all += filter;
+  all += L'\0';
+  all += L"All files (*.*)";
+  all += L'\0';
+  all += L"*.*";
+  all += L'\0';
+  return all;
+}
+
+std::optional<std::string> ToolkitWin::ChooseFile(const FileDialogSetup& setup) {
+  const std::wstring filter = FilterOf(setup);
+  const std::wstring title = WideFromText(setup.title);
+  std::wstring extension = WideFromText(setup.defaultExtension);
+  if (!extension.empty() && extension.front() == L'.') extension.erase(0, 1);
+  // After "No" to replacing a file the user goes on from what was typed.
+  std::wstring& last = lastChosen_[setup.title];
+  std::vector<wchar_t> name(32768, L'\0');
+  last.copy(name.data(), std::min(last.size(), name.size() - 1));
+
+  OPENFILENAMEW ofn{};
+  ofn.lStructSize = sizeof ofn;
+  ofn.hwndOwner = owner_;
+  ofn.lpstrFilter = filter.c_str();
+  ofn.nFilterIndex = 1;
+  ofn.lpstrFile = name.data();
+  ofn.nMaxFile = static_cast<DWORD>(name.size());
+  ofn.lpstrTitle = title.c_str();
+  ofn.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
+  // The program asks before replacing a file itself, so that the question is
+  // the same in every backend; a name that is not there yet is accepted.
+  ofn.Flags = OFN_EXPLORER | OFN_NOCHANGEDIR | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST;
+  const BOOL chosen = setup.save ? GetSaveFileNameW(&ofn) : GetOpenFileNameW(&ofn);
+  if (!chosen) return std::nullopt;
+  last = name.data();
+  return Utf8FromWide(last);
+}
+
+bool ToolkitWin::OpenAddress(const std::string& address) {
+  const std::wstring wide = WideFromText(address);
+  // A local file that is not there is not handed over.
+  const bool web = address.find("://") != std::string::npos;
+  if (!web && GetFileAttributesW(wide.c_str()) == INVALID_FILE_ATTRIBUTES) return false;
+  const auto result = reinterpret_cast<INT_PTR>(
+      ShellExecuteW(owner_, L"open", wide.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+  return result > 32;
+}
+
+}  // namespace quill

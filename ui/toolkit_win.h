@@ -1,0 +1,56 @@
+// The toolkit on the Windows API: the event pump throttled by a clock, the
+// system's message boxes, open and save dialogs and its opener.
+#pragma once
+
+#include <windows.h>
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "platform/toolkit.h"
+
+namespace quill {
+
+class ToolkitWin : public Toolkit {
+ public:
+  // Message boxes and dialogs are owned by `owner` once it is set.
+  void SetOwner(HWND owner) { owner_ = owner; }
+
+  // Pumps the thread's messages at most every kPumpInterval unless `force`;
+  // calls beforeEvents first.
+  void HandlePendingEvents(bool force = false) override;
+  void ShowMessage(MessageKind kind, const std::string& text) override;
+  bool Confirm(const std::string& text) override;
+  bool ConfirmDefaultNo(const std::string& text) override;
+  std::optional<std::string> ChooseFile(const FileDialogSetup& setup) override;
+  bool OpenAddress(const std::string& address) override;
+  // Also wakes the message loop, which ends as soon as it sees it.
+  void Terminate() override;
+
+  // Runs the message loop until Terminate.
+  void RunMessageLoop();
+
+  // Seen first by every message of the thread, before the dialog keys (Tab,
+  // Alt keys, Enter, Escape) of its window; true when it took the message.
+  std::function<bool(MSG&)> preTranslate;
+
+  // The filter text of a file dialog: the design's filter first, as the
+  // default, then every file (exports such as .csv).
+  static std::wstring FilterOf(const FileDialogSetup& setup);
+
+  static constexpr std::chrono::milliseconds kPumpInterval{15};
+  static constexpr int kCallsPerClockRead = 64;
+
+ private:
+  void Dispatch(MSG& msg);
+  int Box(const std::string& text, UINT style);
+
+  HWND owner_ = nullptr;
+  std::map<std::string, std::wstring> lastChosen_;  // by dialog title
+  std::chrono::steady_clock::time_point lastPump_{};
+  int callsSinceClockRead_ = 0;
+};
+
+}  // namespace quill
