@@ -207,9 +207,7 @@ void MainWindowWin::Observe(Signal<>& changed, std::function<void()> show) {
 
 void MainWindowWin::Place(HWND w, const Control& c) {
   SetWindowPos(w, nullptr, Scaled(c.rect.left) - scrollX_, Scaled(c.rect.top) - scrollY_,
-               Scaled(c.rect.width), Scaled(c.rect.height),
-               SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
-  InvalidateRect(w, nullptr, TRUE);
+               Scaled(c.rect.width), Scaled(c.rect.height), SWP_NOZORDER | SWP_NOACTIVATE);
   // The help covers the first option rows; what it covers is out of reach.
   bool visible = c.visible();
   if (form_.Memo1.visible() && &c != &form_.Memo1 && Overlap(c.rect, form_.Memo1.rect))
@@ -454,6 +452,9 @@ void MainWindowWin::FitToScreen(const RECT& available) {
 }
 
 void MainWindowWin::UpdateScrollBars() {
+  // Showing or hiding a bar resizes the client area, which calls us again.
+  if (layingOut_) return;
+  layingOut_ = true;
   // A bar shows only where the design does not fit; one bar takes room from
   // the other direction.
   ShowScrollBar(hwnd_, SB_BOTH, FALSE);
@@ -483,6 +484,7 @@ void MainWindowWin::UpdateScrollBars() {
   ShowScrollBar(hwnd_, SB_VERT, barY);
   PlaceAll();
   InvalidateRect(hwnd_, nullptr, TRUE);
+  layingOut_ = false;
 }
 
 void MainWindowWin::Scroll(int bar, int request) {

@@ -96,6 +96,7 @@ class MainWindowWin {
   int dpi_ = 96;
   int scrollX_ = 0, scrollY_ = 0;
   bool placed_ = false;
+  bool layingOut_ = false;    // in UpdateScrollBars
   bool settingText_ = false;  // an edit box is being set from its model
   HWND focusBeforeRun_ = nullptr;
   std::vector<Connection> connections_;

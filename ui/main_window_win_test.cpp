@@ -120,9 +120,24 @@ TEST_F(WindowWinTest, StartStateWithoutParameters) {
   Start();
   EXPECT_TRUE(IsWindowVisible(window.hwnd()));
   EXPECT_EQ("QUILLSED   2.4  12-VI-2008", Text(window.hwnd()));
-  const RECT client = ClientRectOf(window.hwnd());
-  EXPECT_EQ(window.Scaled(kFormWidth), client.right);
-  EXPECT_EQ(window.Scaled(kFormHeight), client.bottom);
+  // The design size where the screen has room for it, else inside the
+  // screen's free area.
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  GetMonitorInfoW(MonitorFromWindow(window.hwnd(), MONITOR_DEFAULTTOPRIMARY), &monitor);
+  const RECT work = monitor.rcWork, client = ClientRectOf(window.hwnd());
+  RECT frame;
+  GetWindowRect(window.hwnd(), &frame);
+  EXPECT_GE(frame.left, work.left);
+  EXPECT_GE(frame.top, work.top);
+  EXPECT_LE(frame.right, work.right);
+  EXPECT_LE(frame.bottom, work.bottom);
+  if ((GetWindowLongPtrW(window.hwnd(), GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL)) == 0) {
+    EXPECT_EQ(window.Scaled(kFormWidth), client.right);
+    EXPECT_EQ(window.Scaled(kFormHeight), client.bottom);
+  } else {
+    EXPECT_GT(window.Scaled(kFormHeight) + 80, work.bottom - work.top);
+  }
   for (int n = 1; n <= Form::kCheckBoxes; ++n)
     EXPECT_FALSE(Checked(window.checkBox(n))) << "CheckBox" << n;
   EXPECT_EQ("0", Text(window.edit(9)));
