@@ -4,6 +4,7 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <tuple>
 
@@ -77,19 +78,25 @@ void RegisterClassOnce() {
   (void)registered;
 }
 
-// The widest of the check box captions in `font`, after the box itself,
-// over the width it has at `dpi`.
+// The width a check box needs for its caption in the font selected into
+// `dc`: the box, the gap after it and the text.
+int CheckBoxWidth(HDC dc, const CheckBox& box, int dpi) {
+  const std::wstring caption = WideFromText(box.caption);
+  SIZE size{};
+  GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &size);
+  return GetSystemMetricsForDpi(SM_CXMENUCHECK, static_cast<UINT>(dpi)) + MulDiv(8, dpi, 96) +
+         size.cx;
+}
+
+// The widest of the check box captions in `font` over the width it has at
+// `dpi`.
 double WorstFit(HDC dc, HFONT font, Form& form, int dpi) {
-  const int box = GetSystemMetricsForDpi(SM_CXMENUCHECK, static_cast<UINT>(dpi));
   const HGDIOBJ old = SelectObject(dc, font);
   double worst = 0;
   for (int n = 1; n <= Form::kCheckBoxes; ++n) {
     const CheckBox& model = form.checkBox(n);
-    const std::wstring caption = WideFromText(model.caption);
-    SIZE size{};
-    GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &size);
     const int room = std::max(1, MulDiv(model.rect.width, dpi, 96));
-    worst = std::max(worst, double(box + size.cx) / room);
+    worst = std::max(worst, double(CheckBoxWidth(dc, model, dpi)) / room);
   }
   SelectObject(dc, old);
   return worst;
@@ -146,24 +153,27 @@ void MainWindowWin::MakeFonts() {
                        OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, pitch, face);
   };
   // The design was made for a narrow 8-point sans serif: the first face
-  // whose longest caption fits its place; where none does, the same a pixel
-  // smaller, rather than a caption cut short.
+  // whose longest caption fits its place, else the one that comes nearest
+  // (the rows it does not fit make room, CaptionRoom).
   HDC dc = GetDC(hwnd_);
   font_ = nullptr;
-  for (int height = design; font_ == nullptr && height >= design * 8 / 10; --height) {
-    for (const wchar_t* face :
-         {L"Microsoft Sans Serif", L"Tahoma", L"Arial Narrow", L"Liberation Sans Narrow"}) {
-      HFONT font = make(height, face, VARIABLE_PITCH | FF_SWISS);
-      // The system's font mapper gives another face for one that is missing.
-      const HGDIOBJ old = SelectObject(dc, font);
-      wchar_t got[LF_FACESIZE] = {};
-      GetTextFaceW(dc, LF_FACESIZE, got);
-      SelectObject(dc, old);
-      if (_wcsicmp(got, face) == 0 && WorstFit(dc, font, form_, dpi_) <= 1.0) {
-        font_ = font;
-        fontFace_ = face;
-        break;
-      }
+  double best = 0;
+  for (const wchar_t* face :
+       {L"Microsoft Sans Serif", L"Tahoma", L"Arial Narrow", L"Liberation Sans Narrow"}) {
+    HFONT font = make(design, face, VARIABLE_PITCH | FF_SWISS);
+    // The system's font mapper gives another face for one that is missing.
+    const HGDIOBJ old = SelectObject(dc, font);
+    wchar_t got[LF_FACESIZE] = {};
+    GetTextFaceW(dc, LF_FACESIZE, got);
+    SelectObject(dc, old);
+    const double fit = _wcsicmp(got, face) == 0 ? WorstFit(dc, font, form_, dpi_) : 0;
+    if (fit > 0 && (font_ == nullptr || fit < best)) {
+      if (font_ != nullptr) DeleteObject(font_);
+      font_ = font;
+      fontFace_ = face;
+      best = fit;
+      if (fit <= 1.0) break;
+    } else {
       DeleteObject(font);
     }
   }
@@ -171,6 +181,7 @@ void MainWindowWin::MakeFonts() {
     font_ = make(design, L"MS Shell Dlg 2", VARIABLE_PITCH | FF_SWISS);
     fontFace_ = L"MS Shell Dlg 2";
   }
+  CaptionRoom(dc);
   ReleaseDC(hwnd_, dc);
   // The help lines are laid out in columns of characters.
   fixedFont_ = nullptr;
@@ -200,14 +211,48 @@ void MainWindowWin::MakeFonts() {
   if (oldFixed != nullptr) DeleteObject(oldFixed);
 }
 
+void MainWindowWin::CaptionRoom(HDC dc) {
+  // A caption longer than its place widens its box, and what stands after it
+  // in its row (the count, a parameter box) moves right by as much, so that
+  // no caption is cut.
+  widen_.clear();
+  shift_.clear();
+  const HGDIOBJ old = SelectObject(dc, font_);
+  for (const OptionRow& row : kOptionRows) {
+    const CheckBox& box = form_.checkBox(row.box.n);
+    const int extra = CheckBoxWidth(dc, box, dpi_) - Scaled(box.rect.width);
+    if (extra <= 0) continue;
+    widen_[&box] = extra;
+    // What follows in the row moves only if the wider box would reach it.
+    const int end = box.rect.left + box.rect.width;
+    std::vector<const Control*> after;
+    if (row.counterLabel.n != 0) after.push_back(&form_.label(row.counterLabel.n));
+    if (row.changedLabel.n != 0) after.push_back(&form_.label(row.changedLabel.n));
+    for (const ParamBox& p : row.paramBoxes)
+      if (p.control.n != 0) after.push_back(&form_.edit(p.control.n));
+    std::erase_if(after, [end](const Control* c) { return c->rect.left < end; });
+    int nearest = INT_MAX;
+    for (const Control* c : after) nearest = std::min(nearest, Scaled(c->rect.left));
+    const int overlap = Scaled(box.rect.left) + Scaled(box.rect.width) + extra - nearest;
+    if (overlap > 0)
+      for (const Control* c : after) shift_[c] = overlap;
+  }
+  SelectObject(dc, old);
+}
+
 void MainWindowWin::Observe(Signal<>& changed, std::function<void()> show) {
   show();
   connections_.push_back(changed.Connect(std::move(show)));
 }
 
 void MainWindowWin::Place(HWND w, const Control& c) {
-  SetWindowPos(w, nullptr, Scaled(c.rect.left) - scrollX_, Scaled(c.rect.top) - scrollY_,
-               Scaled(c.rect.width), Scaled(c.rect.height), SWP_NOZORDER | SWP_NOACTIVATE);
+  const auto widen = widen_.find(&c);
+  const auto shift = shift_.find(&c);
+  SetWindowPos(w, nullptr,
+               Scaled(c.rect.left) + (shift != shift_.end() ? shift->second : 0) - scrollX_,
+               Scaled(c.rect.top) - scrollY_,
+               Scaled(c.rect.width) + (widen != widen_.end() ? widen->second : 0),
+               Scaled(c.rect.height), SWP_NOZORDER | SWP_NOACTIVATE);
   // The help covers the first option rows; what it covers is out of reach.
   bool visible = c.visible();
   if (form_.Memo1.visible() && &c != &form_.Memo1 && Overlap(c.rect, form_.Memo1.rect))

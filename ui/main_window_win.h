@@ -8,6 +8,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -42,7 +43,7 @@ class MainWindowWin {
   // A length of the design in the window's pixels.
   int Scaled(int length) const { return MulDiv(length, dpi_, 96); }
   // The face of the window's font: the first of a few whose longest caption
-  // fits its place.
+  // fits its place, else the one that comes nearest.
   const std::wstring& fontFace() const { return fontFace_; }
 
   // Sizes and places the window in `available`, a work area in screen
@@ -60,6 +61,7 @@ class MainWindowWin {
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
   void Build();
   void MakeFonts();
+  void CaptionRoom(HDC dc);
   // Shows the model's state now and again whenever `changed` fires, for as
   // long as the window lives.
   void Observe(Signal<>& changed, std::function<void()> show);
@@ -93,6 +95,9 @@ class MainWindowWin {
   HFONT fixedFont_ = nullptr;
   HBITMAP logo_ = nullptr;
   std::wstring fontFace_;
+  // Pixels a control is widened or moved right by, so that every caption
+  // fits in the chosen font.
+  std::map<const Control*, int> widen_, shift_;
   int dpi_ = 96;
   int scrollX_ = 0, scrollY_ = 0;
   bool placed_ = false;

@@ -174,6 +174,13 @@ TEST_F(WindowWinTest, NoCaptionIsCutAndTheHelpKeepsItsColumns) {
     return size;
   };
   const int box = GetSystemMetricsForDpi(SM_CXMENUCHECK, static_cast<UINT>(window.dpi()));
+  // A widened box stays clear of what follows it in its row.
+  for (const OptionRow& row : kOptionRows) {
+    if (row.counterLabel.n == 0) continue;
+    EXPECT_LE(PlaceOf(window.checkBox(row.box.n)).right,
+              PlaceOf(window.label(row.counterLabel.n)).left)
+        << row.caption;
+  }
   for (int n = 1; n <= Form::kCheckBoxes; ++n) {
     HWND w = window.checkBox(n);
     const RECT place = PlaceOf(w);
@@ -463,9 +470,7 @@ TEST_F(WindowWinTest, LaidOutForTheSystemsDpi) {
   LOGFONTW font{};
   GetObjectW(reinterpret_cast<HFONT>(SendMessageW(window.checkBox(1), WM_GETFONT, 0, 0)),
              sizeof font, &font);
-  // 8 points, or a pixel or two less where no face fits the captions.
-  EXPECT_LE(-MulDiv(8, window.dpi(), 72), font.lfHeight);
-  EXPECT_GE(-MulDiv(8, window.dpi(), 72) * 8 / 10, font.lfHeight);
+  EXPECT_EQ(-MulDiv(8, window.dpi(), 72), font.lfHeight);
 }
 
 }  // namespace
