@@ -398,6 +398,46 @@ TEST_F(WindowWinTest, Keyboard) {
   EXPECT_EQ(Form::ManualAddress(), toolkit.opened[0]);
 }
 
+// What the user does during a run reaches the window through the run's own
+// event rounds: the first one comes before the run's first line.
+TEST_F(WindowWinTest, KeysAndClosingDuringARun) {
+  struct Case {
+    const char* what;
+    UINT message;
+    WPARAM key;
+    bool ends;
+  };
+  const Case cases[] = {
+      {"Escape asks the cancel question; No goes on", WM_KEYDOWN, VK_ESCAPE, false},
+      {"closing the window stops the run and ends the program", WM_CLOSE, 0, true},
+  };
+  Start();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    toolkit.questions.clear();
+    bool posted = false;
+    toolkit.beforeEvents = [&] {
+      form.ShowCounters();
+      if (posted) return;
+      posted = true;
+      HWND target = c.message == WM_CLOSE ? window.hwnd() : window.button(Form::kDoWorkButton);
+      PostMessageW(target, c.message, c.key, 1);
+    };
+    Click(window.button(Form::kDoWorkButton));
+    EXPECT_TRUE(posted);
+    EXPECT_FALSE(s.InputFile.IsOpen);
+    EXPECT_FALSE(s.OutputFile.IsOpen);
+    if (c.ends) {
+      EXPECT_TRUE(toolkit.terminated());
+      EXPECT_EQ(0, s.lines.counters.InputLineCount);
+    } else {
+      EXPECT_EQ(std::vector<std::string>{"Cancel program ?"}, toolkit.questions);
+      EXPECT_EQ(5, s.lines.counters.InputLineCount);
+      EXPECT_FALSE(toolkit.terminated());
+    }
+  }
+}
+
 TEST_F(WindowWinTest, ClosingWhenIdleQuitsAndTheHelpShowsAndHides) {
   Start();
   Click(window.checkBox(Form::kHelpBox));

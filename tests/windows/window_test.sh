@@ -3,7 +3,8 @@
 #   window_test.sh PREFIX WINDOW-TESTS.exe QUILLSED.exe LINUX-QUILLSED EXAMPLES-DIR
 # 1. the window tests at 96 dots per inch, then the layout ones at 144;
 # 2. the window program's batch run (the window shows while it works) gives
-#    the Linux program's bytes for the same switches.
+#    the Linux program's bytes for the same switches;
+# 3. "quillsed" typed in cmd runs the console program beside the window one.
 set -eu
 if [ -z "${QUILL_UNDER_XVFB:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1440x900x24" env QUILL_UNDER_XVFB=1 sh "$0" "$@"
@@ -52,5 +53,17 @@ for switches in "/E /RS /D" "/A:; /RC" "/CE /CT" "/DF:- /E"; do
     fi
   done
 done
-[ "$status" = 0 ] && echo "window tests and batch runs: passed"
+# cmd looks for a ".com" before an ".exe": with a stand-in for the window
+# program beside it, only the console program answers "--version".
+mkdir -p "$work/both"
+cp "$(dirname "$program")/quillsed.com" "$work/both/"
+cp "$prefix/drive_c/windows/system32/hostname.exe" "$work/both/quillsed.exe"
+expected=$(wine "$work/both/quillsed.com" --version 2>/dev/null | tr -d '\r')
+answer=$(cd "$work/both" && wine cmd /c "quillsed --version" 2>/dev/null | tr -d '\r')
+if [ -z "$expected" ] || [ "$answer" != "$expected" ]; then
+  echo "FAIL: \"quillsed\" in cmd ran something else: $answer"
+  status=1
+fi
+
+[ "$status" = 0 ] && echo "window tests, batch runs and cmd's choice: passed"
 exit "$status"
