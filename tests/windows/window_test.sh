@@ -17,7 +17,9 @@ status=0
 restart() { wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true; }
 restart
 mkdir -p "$prefix"
-wineboot -i >/dev/null 2>&1
+# With a display Wine would offer to download its .NET and HTML engines and
+# wait for an answer; the programs need neither.
+WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i >/dev/null 2>&1
 # Without a window manager Wine frames the windows itself.
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
 dpi() {
