@@ -272,10 +272,14 @@ void MainWindow::Build() {
   // Last, so that when shown it covers the first option rows.
   memo_ = new QPlainTextEdit(content_);
   memo_->setReadOnly(true);
-  // The help lines are laid out in columns of characters.
-  memo_->setFont(FixedPitchFont(WindowFont().pixelSize()));
   memo_->setLineWrapMode(QPlainTextEdit::NoWrap);
   Observe(form_.Memo1.viewChanged, [this] {
+    // The help lines are laid out in columns of characters. Finding such a
+    // font loads one more from the font database: only once it is shown.
+    if (form_.Memo1.visible() && !memoFontSet_) {
+      memo_->setFont(FixedPitchFont(WindowFont().pixelSize()));
+      memoFontSet_ = true;
+    }
     QStringList lines;
     for (const std::string& line : form_.Memo1.lines()) lines << ToView(line);
     memo_->setPlainText(lines.join('\n'));

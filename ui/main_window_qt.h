@@ -93,6 +93,7 @@ class MainWindow : public QWidget {
   QWidget* content_ = nullptr;  // the controls at their designed places
   QPointer<QWidget> focusBeforeRun_;
   bool placed_ = false;
+  bool memoFontSet_ = false;
   PreviewWindow* preview_ = nullptr;
   std::vector<Connection> connections_;
 };
