@@ -58,6 +58,7 @@ set(QUILL_MAIN_SOURCES
 # The Windows window, built into the window program quillsed.exe.
 set(QUILL_WIN_UI_SOURCES
   ui/main_window_win.cpp
+  ui/preview_win.cpp
   ui/toolkit_win.cpp
   ui/window_app_win.cpp
 )
@@ -124,6 +125,7 @@ set(QUILL_WIN_TEST_SOURCES
 # The Windows window's tests, run under Wine on a virtual display.
 set(QUILL_WIN_WINDOW_TEST_SOURCES
   ui/main_window_win_test.cpp
+  ui/preview_win_test.cpp
 )
 
 # Window tests (QTest, offscreen).

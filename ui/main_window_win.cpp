@@ -8,6 +8,7 @@
 #include <string>
 #include <tuple>
 
+#include "ui/preview_win.h"
 #include "ui/resources_win.h"
 #include "ui/text_win.h"
 #include "ui/toolkit_win.h"
@@ -126,12 +127,11 @@ MainWindowWin::MainWindowWin(Form& form, ProgramState& s, ToolkitWin& toolkit)
   connections_.push_back(
       form_.runStateShown.Connect([this](bool running) { KeepFocusOffDuringRun(running); }));
   connections_.push_back(form_.showPreview.Connect([this] { OpenPreview(); }));
-  // The preview window is not built for Windows yet.
-  form_.button(Form::kPreviewButton).SetVisible(false);
   Observe(form_.formChanged, [this] { ShowForm(); });
 }
 
 MainWindowWin::~MainWindowWin() {
+  preview_.reset();
   connections_.clear();
   toolkit_.preTranslate = nullptr;
   toolkit_.SetOwner(nullptr);
@@ -677,7 +677,10 @@ bool MainWindowWin::PreTranslate(MSG& msg) {
   return true;
 }
 
-void MainWindowWin::OpenPreview() {}
+void MainWindowWin::OpenPreview() {
+  if (preview_ == nullptr) preview_ = std::make_unique<PreviewWindowWin>(hwnd_, form_, s_);
+  preview_->Open();
+}
 
 LRESULT CALLBACK MainWindowWin::Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   auto* self = reinterpret_cast<MainWindowWin*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));

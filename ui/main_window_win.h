@@ -17,6 +17,7 @@
 
 namespace quill {
 
+class PreviewWindowWin;
 class ToolkitWin;
 
 class MainWindowWin {
@@ -51,7 +52,11 @@ class MainWindowWin {
   // as fits, at the area's top left, the controls scrolling inside.
   void FitToScreen(const RECT& available);
 
+  // Opens the preview of the ticked options (the "Preview" button), made
+  // the first time.
   void OpenPreview();
+  // The preview, once opened.
+  PreviewWindowWin* preview() const { return preview_.get(); }
 
   static constexpr int kFirstCheckBoxId = 1000, kFirstEditId = 2000, kFirstLabelId = 3000,
                        kFirstButtonId = 4000, kImageId = 5001, kMemoId = 5002, kProgressId = 5003;
@@ -105,6 +110,7 @@ class MainWindowWin {
   bool settingText_ = false;  // an edit box is being set from its model
   HWND focusBeforeRun_ = nullptr;
   std::vector<Connection> connections_;
+  std::unique_ptr<PreviewWindowWin> preview_;
 };
 
 }  // namespace quill

@@ -32,7 +32,7 @@ dpi 96
 wine "$tests" || status=1
 dpi 144
 QUILL_TEST_DPI=144 wine "$tests" \
-  --gtest_filter='WindowWinTest.LaidOut*:WindowWinTest.StartState*:WindowWinTest.NoCaption*:WindowWinTest.Fits*' \
+  --gtest_filter='WindowWinTest.LaidOut*:WindowWinTest.StartState*:WindowWinTest.NoCaption*:WindowWinTest.Fits*:PreviewWinTest.Opens*:PreviewWinTest.Scales*:PreviewWinTest.LinesShare*' \
   || status=1
 dpi 96
 
