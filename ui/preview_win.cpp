@@ -479,13 +479,6 @@ HWND PreviewWindowWin::CurrentPage() const {
   return n >= 0 && n < static_cast<int>(pages_.size()) ? pages_[static_cast<size_t>(n)] : list_;
 }
 
-void PreviewWindowWin::ShowPage(HWND page) {
-  const auto at = std::find(pages_.begin(), pages_.end(), page);
-  if (at == pages_.end()) return;
-  TabCtrl_SetCurSel(tabs_, static_cast<int>(at - pages_.begin()));
-  ShowCurrentPage();
-}
-
 void PreviewWindowWin::ShowTabs() {
   const OptionSet& o = s_.lines.options;
   std::vector<HWND> pages{list_};

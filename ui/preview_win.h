@@ -61,8 +61,6 @@ class PreviewWindowWin {
   // Whether `page` has its tab: the second output's and the HTML page's
   // have one only while their option is on.
   bool HasTab(HWND page) const;
-  // Shows the page of that tab, as a click on it does.
-  void ShowPage(HWND page);
   // Dots per inch the window is laid out for (96 is 100 %).
   UINT dpi() const { return dpi_; }
 
