@@ -430,7 +430,14 @@ void PreviewWindowWin::ShowPreview() {
   InvalidateRect(list_, nullptr, FALSE);
   FitColumns();
   ShowDetail();
-  SetText(report_, EditText(WideFromUtf8(preview_.Report())));
+  const std::string report = preview_.Report();
+  SetText(report_, EditText(WideFromUtf8(report)));
+  // The counts shown whole where the window has room: one line for each.
+  const int reportLines = static_cast<int>(std::count(report.begin(), report.end(), '\n'));
+  if (reportLines != reportLines_) {
+    reportLines_ = reportLines;
+    Layout();
+  }
   ShowTabs();
   pagesStale_ = true;
   ShowCurrentPage();
@@ -530,7 +537,8 @@ void PreviewWindowWin::Layout() {
   const int top = margin + uiLine + Scale(2) + margin / 2;
   const int bottom = std::max(top, static_cast<int>(client.bottom) - margin);
 
-  const int stripHeight = std::min(fixedLine * kDetailLines + Scale(8), (bottom - top) / 3);
+  const int stripLines = std::max(kDetailLines, reportLines_);
+  const int stripHeight = std::min(fixedLine * stripLines + Scale(8), (bottom - top) / 3);
   const int stripTop = bottom - stripHeight;
   const int countsWidth =
       std::min(TextWidth(hwnd_, fixedFont_, L"Output lines: 1000") + Scale(24), width / 2);

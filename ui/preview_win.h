@@ -96,6 +96,7 @@ class PreviewWindowWin {
   bool placed_ = false;
   bool pagesStale_ = true;  // the second output's and the HTML page's text
   UINT dpi_ = 96;
+  int reportLines_ = 0;
   HWND hwnd_ = nullptr;
   HWND header_ = nullptr, tabs_ = nullptr, list_ = nullptr, detail_ = nullptr;
   HWND report_ = nullptr, second_ = nullptr, html_ = nullptr;

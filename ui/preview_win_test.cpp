@@ -417,6 +417,33 @@ TEST_F(PreviewWinTest, LinesShareTheWidthAndTheCurrentLineIsShownWhole) {
   EXPECT_EQ(client.right, ColumnWidth(0) + ColumnWidth(1) + ColumnWidth(2));
 }
 
+TEST_F(PreviewWinTest, CountsShownWholeWhereThereIsRoom) {
+  PreviewWindowWin& p = Open();
+  SetWindowPos(p.hwnd(), nullptr, 0, 0, MulDiv(720, static_cast<int>(p.dpi()), 96),
+               MulDiv(700, static_cast<int>(p.dpi()), 96), SWP_NOMOVE | SWP_NOZORDER);
+  Type(1, ";");
+  Type(5, "three");
+  for (int box : {6, 8, Form::kDoubleBox, 15, 16}) Tick(box);  // "/A:c /RS /D /E /RW:c"
+  ASSERT_TRUE(WaitFor([&] { return Text(p.report()).find("/RW:c: ") != std::string::npos; }));
+  const std::string report = Text(p.report());
+  const int lines = static_cast<int>(std::count(report.begin(), report.end(), '\n'));
+  EXPECT_EQ(7, lines) << report;
+  HDC dc = GetDC(p.report());
+  HGDIOBJ old =
+      SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(p.report(), WM_GETFONT, 0, 0)));
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  SelectObject(dc, old);
+  ReleaseDC(p.report(), dc);
+  RECT client{};
+  GetClientRect(p.report(), &client);
+  EXPECT_GE(client.bottom, lines * metrics.tmHeight);
+  // The lines keep the most of the height.
+  RECT list{};
+  GetClientRect(p.list(), &list);
+  EXPECT_GT(list.bottom, client.bottom);
+}
+
 // Where the preview opens in work areas of many sizes and places (given at
 // 96 DPI, scaled as the windows are): inside the area, frame included;
 // beside the main window where the area has room for both, at its full
