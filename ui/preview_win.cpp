@@ -5,6 +5,7 @@
 
 #include "platform/unicode_win.h"
 #include "ui/form.h"
+#include "ui/resources_win.h"
 
 namespace quill {
 
@@ -158,6 +159,7 @@ void RegisterOnce(WNDPROC proc) {
     c.cbSize = sizeof(c);
     c.lpfnWndProc = proc;
     c.hInstance = GetModuleHandleW(nullptr);
+    c.hIcon = LoadIconW(c.hInstance, MAKEINTRESOURCEW(kIconResource));
     c.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
     c.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     c.lpszClassName = kClassName;

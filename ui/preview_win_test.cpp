@@ -255,6 +255,8 @@ TEST_F(PreviewWinTest, OpensOwnedByTheMainWindowWithTheSample) {
   EXPECT_TRUE(Visible(p.hwnd()));
   EXPECT_EQ(owner.hwnd, GetWindow(p.hwnd(), GW_OWNER));
   EXPECT_EQ(0, GetWindowLongPtrW(p.hwnd(), GWL_STYLE) & WS_CHILD);
+  // The program's icon, as the main window's.
+  EXPECT_NE(0u, GetClassLongPtrW(p.hwnd(), GCLP_HICON));
 
   ASSERT_EQ(4, Rows());
   EXPECT_EQ("one·¶", Cell(0, 0));
