@@ -236,8 +236,8 @@ int PreviewWindowWin::Scale(int pixels) const {
 }
 
 void PreviewWindowWin::MakeFonts() {
-  if (uiFont_ != nullptr) DeleteObject(uiFont_);
-  if (fixedFont_ != nullptr) DeleteObject(fixedFont_);
+  // The old fonts go once no control uses them any more.
+  const HFONT oldUi = uiFont_, oldFixed = fixedFont_;
   NONCLIENTMETRICSW metrics{};
   metrics.cbSize = sizeof(metrics);
   if (SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0, dpi_)) {
@@ -253,6 +253,14 @@ void PreviewWindowWin::MakeFonts() {
   fixedFont_ = MakeFixedFont(hwnd_, dpi_, &drawsTabMark);
   // A font without the tab's mark draws an arrow in its place, not a box.
   tabMark_ = drawsTabMark ? kTabMark : kTabMarkStandIn;
+  if (list_ != nullptr) {
+    for (HWND child : {header_, tabs_})
+      SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(uiFont_), TRUE);
+    for (HWND child : {list_, detail_, second_, html_, report_})
+      SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(fixedFont_), TRUE);
+  }
+  if (oldUi != nullptr) DeleteObject(oldUi);
+  if (oldFixed != nullptr) DeleteObject(oldFixed);
 }
 
 std::wstring PreviewWindowWin::Shown(const std::string& utf8) const {
@@ -562,10 +570,6 @@ void PreviewWindowWin::Layout() {
 void PreviewWindowWin::OnDpiChanged(UINT dpi, const RECT& suggested) {
   dpi_ = dpi;
   MakeFonts();
-  for (HWND child : {header_, tabs_})
-    SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(uiFont_), TRUE);
-  for (HWND child : {list_, detail_, second_, html_, report_})
-    SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(fixedFont_), TRUE);
   SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
   Layout();
