@@ -503,7 +503,9 @@ TEST_F(WindowWinTest, FitsAScreenTooSmallForItsDesign) {
 TEST_F(WindowWinTest, LaidOutForTheSystemsDpi) {
   const char* wanted = std::getenv("QUILL_TEST_DPI");
   Start({in, out});
-  if (wanted != nullptr) EXPECT_EQ(std::atoi(wanted), window.dpi());
+  if (wanted != nullptr) {
+    EXPECT_EQ(std::atoi(wanted), window.dpi());
+  }
   const RECT place = PlaceOf(window.checkBox(26));
   EXPECT_EQ(window.Scaled(528), place.left);
   EXPECT_EQ(window.Scaled(17), place.bottom - place.top);
