@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -17,23 +16,13 @@
 namespace quill {
 namespace {
 
+using testing::Files;
+using testing::Listing;
 using testing::ReadFile;
 using testing::Result;
 using testing::RunProgram;
 using testing::TempDir;
 using testing::WriteFile;
-
-using Files = std::map<std::string, std::string>;
-
-// Every file under `root`, by its path relative to it, with its bytes.
-Files Listing(const std::filesystem::path& root) {
-  Files files;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-    if (entry.is_regular_file())
-      files[entry.path().lexically_relative(root).string()] = ReadFile(entry.path().string());
-  }
-  return files;
-}
 
 constexpr const char* kSyntax = "Help: please verify the correct syntax on the command line!";
 

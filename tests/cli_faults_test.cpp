@@ -3,14 +3,11 @@
 // belong, binary input. Each case checks the message, the exit status and that
 // nothing was lost: the input is never modified, and what was written before
 // the fault is intact.
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -18,6 +15,7 @@
 
 #include "gtest/gtest.h"
 #include "tests/process.h"
+#include "tests/small_disk.h"
 #include "tests/temp_dir.h"
 
 namespace quill {
@@ -27,6 +25,7 @@ using testing::FileArgs;
 using testing::ReadFile;
 using testing::Result;
 using testing::RunProgram;
+using testing::SmallDisk;
 using testing::TempDir;
 using testing::WriteFile;
 
@@ -85,13 +84,8 @@ TEST_F(CliFaults, SecondOutputOnAFullDevice) {
 // A device that fills up in the middle of the run: the output holds exactly
 // the first part of what it should, and the run says so.
 TEST_F(CliFaults, DiskFillsDuringTheRun) {
-  TempDir small;
-  if (mount("tmpfs", small.path().c_str(), "tmpfs", 0, "size=1m") != 0)
-    GTEST_SKIP() << "cannot mount a small tmpfs here: " << std::strerror(errno);
-  struct Unmount {
-    std::string path;
-    ~Unmount() { umount2(path.c_str(), MNT_DETACH); }
-  } unmount{small.path().string()};
+  SmallDisk small;
+  if (!small.mounted()) GTEST_SKIP() << "cannot mount a small tmpfs here: " << small.why();
 
   const std::string input = Lines(3 * 1024 * 1024);
   WriteFile(Path("in.txt"), input);

@@ -1,46 +1,29 @@
 // Editing files in place: every file named after "--" gets the switches
 // before it; a file is replaced only by a complete new text of it, and one
 // that fails is left exactly as it was while the others go on.
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "gtest/gtest.h"
 #include "tests/process.h"
+#include "tests/small_disk.h"
 #include "tests/temp_dir.h"
 
 namespace quill {
 namespace {
 
+using testing::Files;
+using testing::Listing;
 using testing::ReadFile;
 using testing::Result;
 using testing::RunProgram;
+using testing::SmallDisk;
 using testing::TempDir;
 using testing::WriteFile;
-
-using Files = std::map<std::string, std::string>;
-
-// Every file and link under `root` by relative path: a file's bytes, a
-// link's target after "->".
-Files Listing(const std::filesystem::path& root) {
-  Files files;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-    const std::string name = entry.path().lexically_relative(root).string();
-    if (entry.is_symlink()) {
-      files[name] = "-> " + std::filesystem::read_symlink(entry.path()).string();
-    } else if (entry.is_regular_file()) {
-      files[name] = ReadFile(entry.path().string());
-    }
-  }
-  return files;
-}
 
 mode_t Mode(const std::string& path) {
   struct stat st;
@@ -212,13 +195,8 @@ TEST(CliInPlace, ReadOnlyFolderLeavesItsFileWhileOthersAreDone) {
 // The new text does not fit beside the old one: that file stays as it was,
 // no temporary file is left, and a smaller one on the same disk is done.
 TEST(CliInPlace, FullDiskLeavesItsFileWhileOthersAreDone) {
-  TempDir small;
-  if (mount("tmpfs", small.path().c_str(), "tmpfs", 0, "size=1m") != 0)
-    GTEST_SKIP() << "cannot mount a small tmpfs here: " << std::strerror(errno);
-  struct Unmount {
-    std::string path;
-    ~Unmount() { umount2(path.c_str(), MNT_DETACH); }
-  } unmount{small.path().string()};
+  SmallDisk small;
+  if (!small.mounted()) GTEST_SKIP() << "cannot mount a small tmpfs here: " << small.why();
   std::string big;
   while (big.size() < 700 * 1024) big += "a line of text\n";
   WriteFile(small.Path("big.txt"), big);

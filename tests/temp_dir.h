@@ -1,9 +1,11 @@
-// A scratch directory for one test, removed with everything in it.
+// A scratch directory for one test, removed with everything in it, and what
+// the tests read and write in it.
 #pragma once
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <random>
 #include <string>
 
@@ -45,6 +47,23 @@ inline void WriteFile(const std::string& path, const std::string& bytes) {
 inline std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Every file and link below a folder by its relative name: a file's bytes, a
+// link's target after "-> ".
+using Files = std::map<std::string, std::string>;
+
+inline Files Listing(const std::filesystem::path& root) {
+  Files files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+    const std::string name = entry.path().lexically_relative(root).string();
+    if (entry.is_symlink()) {
+      files[name] = "-> " + std::filesystem::read_symlink(entry.path()).string();
+    } else if (entry.is_regular_file()) {
+      files[name] = ReadFile(entry.path().string());
+    }
+  }
+  return files;
 }
 
 }  // namespace quill::testing
