@@ -67,11 +67,6 @@ class ConversionsTest : public ::testing::Test {
     return {Line(), s->counters.*counter - start};
   }
 
-  void SetCodes(int32_t code1, int32_t code2) {
-    s->options.params[int(Param::kCode1)].number = code1;
-    s->options.params[int(Param::kCode2)].number = code2;
-  }
-
   std::unique_ptr<LineState> s = std::make_unique<LineState>();
 };
 
@@ -183,12 +178,12 @@ TEST_F(ConversionsTest, ConvertCode) {
       {65, 0, "Abc", "", 1},
       {99, 0, "abc", "ab", 1},
   };
-  for (const CodeCase& c : cases) {
-    SetCodes(c.code1, c.code2);
-    auto [after, count] = Run(ApplyConvertCode, &RunCounters::ConvertCodeCount, c.before);
-    EXPECT_EQ(c.after, after) << c.code1 << ":" << c.code2 << " " << c.before;
-    EXPECT_EQ(c.count, count) << c.code1 << ":" << c.code2 << " " << c.before;
-  }
+  // Set as they are, past the rules of the boxes: the run sees any number.
+  ExpectEdits(ApplyConvertCode, &RunCounters::ConvertCodeCount, cases,
+              [](OptionSet& o, const CodeCase& c) {
+                o.params[int(Param::kCode1)].number = c.code1;
+                o.params[int(Param::kCode2)].number = c.code2;
+              });
 }
 
 // Line sequences through one or more conversions in the run's order, with the

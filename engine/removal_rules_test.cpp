@@ -15,28 +15,11 @@
 namespace quill {
 namespace {
 
+using testing::ExpectVerdicts;
+using testing::kDropped;
+using testing::kKept;
 using testing::StateWithLine;
-
-struct Verdict {
-  bool dropped;
-  int64_t count;
-  bool operator==(const Verdict&) const = default;
-};
-
-// Runs one dropping rule on `line` with its parameter set, checks that the line
-// itself is untouched and reports whether it was dropped and how often counted.
-template <typename Setup>
-Verdict Judge(LineOp rule, int64_t RunCounters::*counter, std::string_view line, Setup setup) {
-  auto s = StateWithLine(line);
-  setup(s->options);
-  rule(*s);
-  EXPECT_EQ(std::string(line), std::string(s->line.text, s->line.length));
-  EXPECT_EQ(static_cast<int32_t>(line.size()), s->line.length);
-  return {!s->KeepLine, s->counters.*counter};
-}
-
-const Verdict kDropped{true, 1};
-const Verdict kKept{false, 0};
+using testing::Verdict;
 
 TEST(NormaliseForCompare, SpaceRuns) {
   struct Case {
@@ -134,11 +117,7 @@ TEST(RemoveBlankTest, Lines) {
       {"", kDropped}, {" ", kDropped}, {"\t", kDropped}, {" \t \t ", kDropped},
       {" a", kKept},  {"a", kKept},    {"\t\tx", kKept}, {"  .", kKept},
   };
-  for (const auto& c : kCases) {
-    EXPECT_EQ(c.verdict,
-              Judge(ApplyRemoveBlank, &RunCounters::RemoveBlankCount, c.line, [](OptionSet&) {}))
-        << "'" << c.line << "'";
-  }
+  ExpectVerdicts(ApplyRemoveBlank, &RunCounters::RemoveBlankCount, kCases);
 }
 
 TEST(RemoveWordTest, Lines) {
@@ -177,12 +156,9 @@ TEST(RemoveWordTest, Lines) {
       {"\xC4", "\xC4\xC4", kDropped},  // second occurrence ends the line
       {"\xC4", "\xC4z", kKept},
   };
-  for (const auto& c : kCases) {
-    EXPECT_EQ(c.verdict,
-              Judge(ApplyRemoveWord, &RunCounters::RemoveWordCount, c.line,
-                    [&](OptionSet& o) { o.SetParameterValue(Param::kRemoveWords, c.word); }))
-        << "'" << c.word << "' in '" << c.line << "'";
-  }
+  ExpectVerdicts(
+      ApplyRemoveWord, &RunCounters::RemoveWordCount, kCases,
+      [](OptionSet& o, const auto& c) { o.SetParameterValue(Param::kRemoveWords, c.word); });
 }
 
 TEST(RemoveWordTest, MatchesAnywhereInLongLines) {
@@ -208,12 +184,9 @@ TEST(RemoveWordTest, MatchesAnywhereInLongLines) {
       {full + "CAT", kDropped},
       {full + "CAS", kKept},
   };
-  for (const auto& c : kCases) {
-    EXPECT_EQ(c.verdict,
-              Judge(ApplyRemoveWord, &RunCounters::RemoveWordCount, c.line,
-                    [&](OptionSet& o) { o.SetParameterValue(Param::kRemoveWords, "CAT"); }))
-        << "'" << c.line.substr(c.line.size() > 40 ? c.line.size() - 40 : 0) << "'";
-  }
+  ExpectVerdicts(
+      ApplyRemoveWord, &RunCounters::RemoveWordCount, kCases,
+      [](OptionSet& o, const auto&) { o.SetParameterValue(Param::kRemoveWords, "CAT"); });
 
   // What a longer line left in the buffer past the end is no part of this one.
   auto s = StateWithLine(x20 + "!CAT");
@@ -235,12 +208,9 @@ TEST(RemoveTextStartTest, Lines) {
       {"", "AB", kKept},       {"", "", kKept},         {"A B", "A B\tx", kDropped},
       {"\t", "\tx", kDropped}, {"ABC", "AB", kKept},
   };
-  for (const auto& c : kCases) {
-    EXPECT_EQ(c.verdict,
-              Judge(ApplyRemoveTextStart, &RunCounters::RemoveTextStartCount, c.line,
-                    [&](OptionSet& o) { o.SetParameterValue(Param::kStartText, c.start); }))
-        << "'" << c.start << "' at start of '" << c.line << "'";
-  }
+  ExpectVerdicts(
+      ApplyRemoveTextStart, &RunCounters::RemoveTextStartCount, kCases,
+      [](OptionSet& o, const auto& c) { o.SetParameterValue(Param::kStartText, c.start); });
 }
 
 TEST(RemoveShortFirstTest, Lines) {
@@ -265,12 +235,9 @@ TEST(RemoveShortFirstTest, Lines) {
       {5, "ab\tcdefghij", kDropped},
       {2147483647, "a long first field without a tab", kDropped},
   };
-  for (const auto& c : kCases) {
-    EXPECT_EQ(c.verdict,
-              Judge(ApplyRemoveShortFirst, &RunCounters::RemoveShortFirstCount, c.line,
-                    [&](OptionSet& o) { o.SetParameterValue(Param::kFirstWordLimit, c.limit); }))
-        << "limit " << c.limit << ", '" << c.line << "'";
-  }
+  ExpectVerdicts(
+      ApplyRemoveShortFirst, &RunCounters::RemoveShortFirstCount, kCases,
+      [](OptionSet& o, const auto& c) { o.SetParameterValue(Param::kFirstWordLimit, c.limit); });
 }
 
 // The division rule writes to a real file; each test gets its own.

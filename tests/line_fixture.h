@@ -1,6 +1,6 @@
 // One line loaded into a state as the run hands it to the per-line
-// operations, and a helper that runs one edit on it and returns the line and
-// the edit's count.
+// operations, helpers that run one edit on it and return the line and the
+// edit's count, and the expect loops of the edits' and removal rules' tables.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -83,13 +83,50 @@ inline Edited Edit(Apply edit, int64_t RunCounters::*counter, std::string_view l
 template <class Cases, class Setup = std::nullptr_t>
 void ExpectEdits(Apply edit, int64_t RunCounters::*counter, const Cases& cases,
                  Setup setup = nullptr) {
+  size_t row = 0;
   for (const auto& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "line '" << c.before << "'");
+    SCOPED_TRACE(::testing::Message() << "row " << row++ << ", line '" << c.before << "'");
     OptionSetup options;
     if constexpr (!std::is_null_pointer_v<Setup>) options = [&](OptionSet& o) { setup(o, c); };
     const auto s = RunEdit(edit, c.before, options);
     EXPECT_EQ((Edited{c.after, c.count}), EditedOf(*s, counter));
     EXPECT_FALSE(s->line.cut);
+  }
+}
+
+// Whether a removal rule dropped the line, and its count.
+struct Verdict {
+  bool dropped;
+  int64_t count;
+  bool operator==(const Verdict&) const = default;
+};
+
+inline std::ostream& operator<<(std::ostream& os, const Verdict& v) {
+  return os << (v.dropped ? "dropped" : "kept") << ", counted " << v.count;
+}
+
+inline constexpr Verdict kDropped{true, 1};
+inline constexpr Verdict kKept{false, 0};
+
+// The expect loop of a removal rule's table: each case's `line` goes through
+// `rule`, after `setup(options, case)` when one is given; the line must stay
+// as it was and the rule give the case's `verdict`.
+template <class Cases, class Setup = std::nullptr_t>
+void ExpectVerdicts(Apply rule, int64_t RunCounters::*counter, const Cases& cases,
+                    Setup setup = nullptr) {
+  size_t row = 0;
+  for (const auto& c : cases) {
+    const std::string line(c.line);
+    // A long line is shown by its end, where such rows differ.
+    SCOPED_TRACE(::testing::Message()
+                 << "row " << row++ << ", line '"
+                 << (line.size() > 60 ? "..." + line.substr(line.size() - 40) : line) << "' ("
+                 << line.size() << " bytes)");
+    auto s = StateWithLine(line);
+    if constexpr (!std::is_null_pointer_v<Setup>) setup(s->options, c);
+    rule(*s);
+    EXPECT_EQ(line, std::string(s->line.text, s->line.length));
+    EXPECT_EQ(c.verdict, (Verdict{!s->KeepLine, s->counters.*counter}));
   }
 }
 
