@@ -18,7 +18,7 @@ namespace quill {
 
 int RunConsoleApp(const std::vector<std::string>& args, bool quiet) {
   if (args.size() <= 1) {
-    for (const std::string& line : HelpLines()) PrintText(stderr, line + "\n");
+    for (const std::string& line : HelpLines(OptionSwitches())) PrintText(stderr, line + "\n");
     return kExitSyntax;
   }
   // With the lines on standard output, everything else goes to standard
@@ -30,7 +30,7 @@ int RunConsoleApp(const std::vector<std::string>& args, bool quiet) {
   auto state = std::make_unique<ProgramState>();
   ProgramState& s = *state;
   ConsoleToolkit toolkit(reportTo, stderr);
-  toolkit.helpLines = HelpLines();
+  toolkit.helpLines = HelpLines(OptionSwitches());
   toolkit.onInterrupt = [&s] { s.CancelRequested = true; };
   ConsoleToolkit::CatchInterrupt();
   s.args = args;

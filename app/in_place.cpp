@@ -7,6 +7,7 @@
 #include "app/exit_status.h"
 #include "app/startup.h"
 #include "engine/counter_report.h"
+#include "engine/option_table.h"
 #include "engine/removal_rules.h"
 #include "engine/run.h"
 #include "options/file_slots.h"
@@ -26,7 +27,7 @@ namespace {
 struct FileRun {
   explicit FileRun(const std::vector<std::string>& args)
       : state(std::make_unique<ProgramState>()), toolkit(stdout, stderr) {
-    toolkit.helpLines = HelpLines();
+    toolkit.helpLines = HelpLines(OptionSwitches());
     ProgramState& s = *state;
     toolkit.onInterrupt = [&s] { s.CancelRequested = true; };
     s.args = args;
@@ -37,7 +38,9 @@ struct FileRun {
   }
   // Scans the switches; false (with the syntax message shown) when they
   // were not understood.
-  bool ScanSwitches() { return state->args.size() < 4 || ParseCommandLine(*state); }
+  bool ScanSwitches() {
+    return state->args.size() < 4 || ParseCommandLine(*state, OptionSwitches());
+  }
 
   std::unique_ptr<ProgramState> state;
   ConsoleToolkit toolkit;

@@ -13,6 +13,7 @@
 #include "app/startup.h"
 #include "app/version.h"
 #include "app/window_module.h"
+#include "engine/option_table.h"
 #include "options/command_line.h"
 #include "platform/program_args.h"
 
@@ -55,7 +56,7 @@ int RunWindowOrConsole(int argc, char** argv, std::vector<std::string> args,
 }
 
 void PrintHelp() {
-  for (const std::string& line : quill::HelpLines()) Print(stdout, line);
+  for (const std::string& line : quill::HelpLines(quill::OptionSwitches())) Print(stdout, line);
   for (const std::string& line : quill::LongOptionLines()) Print(stdout, line);
 }
 

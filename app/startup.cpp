@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "app/exit_status.h"
+#include "engine/option_table.h"
 #include "engine/run.h"
 #include "options/command_line.h"
 #include "options/file_slots.h"
@@ -34,7 +35,7 @@ std::string WithDefaultExtension(std::string name) {
 // "/E" (the scan reads it all as switches) or "-o", and no such file exists.
 bool ReadsAsOptionsNotAFile(const std::string& name) {
   if (name == kStandardStream || NameExists(name)) return false;
-  return ReadsAsOptions(name) || (name.size() > 1 && name[0] == '-');
+  return ReadsAsOptions(name, OptionSwitches()) || (name.size() > 1 && name[0] == '-');
 }
 
 void RefuseOutputName(ProgramState& s, const std::string& name) {
@@ -96,7 +97,7 @@ void FormCreate(ProgramState& s) {
   OptionSet& o = s.lines.options;
   const size_t parameters = s.args.empty() ? 0 : s.args.size() - 1;
   s.NoParameters = parameters == 0;
-  bool understood = parameters < 3 || ParseCommandLine(s);
+  bool understood = parameters < 3 || ParseCommandLine(s, OptionSwitches());
   s.display->ShowOptions();
   s.toolkit->HandlePendingEvents(true);
 

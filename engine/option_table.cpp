@@ -91,7 +91,6 @@ constexpr auto kSwitches = [] {
 }  // namespace
 
 std::span<const OptionRow* const> RunOrder() { return kRunRows; }
-std::span<const OptionRow* const> HelpOrder() { return kHelpRows; }
 std::span<const OptionRow* const> ReportOrder() { return kReportRows; }
 Switches OptionSwitches() { return kSwitches; }
 

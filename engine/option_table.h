@@ -9,7 +9,6 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <vector>
 
 #include "engine/character_conversions.h"
 #include "engine/field_edits.h"
@@ -210,31 +209,19 @@ inline constexpr OptionRow kRows[] = {
 
 }  // namespace option_rows
 
-// Every option, in no order of meaning: loop over RunOrder, HelpOrder or
-// ReportOrder where the order shows.
+// Every option, in no order of meaning: loop over RunOrder, ReportOrder or
+// OptionSwitches (the help text's order) where the order shows.
 inline constexpr std::span<const OptionRow> kOptionRows = option_rows::kRows;
 
 // The rows with an operation, in the order the run applies them.
 std::span<const OptionRow* const> RunOrder();
-// Every row, in the order of the help text.
-std::span<const OptionRow* const> HelpOrder();
 // Every row, in the order of the counter report; the window brings its
 // boxes in line with the flags in this order too.
 std::span<const OptionRow* const> ReportOrder();
 
 // What the command line and the help text know of every option, in the
-// order of the help text.
+// order of the help text: what the functions of options/command_line.h take.
 Switches OptionSwitches();
-
-// The command line's functions (options/command_line.h) over these switches.
-inline std::vector<std::string> HelpLines() { return HelpLines(OptionSwitches()); }
-inline bool ParseCommandLine(ProgramState& s) { return ParseCommandLine(s, OptionSwitches()); }
-inline bool ReadsAsOptions(const std::string& parameter) {
-  return ReadsAsOptions(parameter, OptionSwitches());
-}
-inline void ShowHelpText(ProgramState& s, bool syntaxMessage) {
-  ShowHelpText(s, OptionSwitches(), syntaxMessage);
-}
 
 // The row whose operation is `stage`, or null.
 const OptionRow* OptionOfStage(LineOp stage);

@@ -96,14 +96,15 @@ TEST(OptionTableTest, EachSwitchTurnsOnItsOwnFlag) {
 }
 
 TEST(OptionTableTest, HelpLinesInHelpOrder) {
-  const std::vector<std::string> help = HelpLines(OptionSwitches());
+  const Switches switches = OptionSwitches();
+  const std::vector<std::string> help = HelpLines(switches);
   // Two lines before the options, the stream name "-" after them.
-  ASSERT_EQ(2 + HelpOrder().size() + 1, help.size());
-  for (size_t k = 0; k < HelpOrder().size(); ++k) {
-    const OptionRow& row = *HelpOrder()[k];
-    EXPECT_EQ(row.help, help[2 + k]);
-    EXPECT_EQ("   " + std::string(row.switchText) + " ",
-              help[2 + k].substr(0, 4 + std::string_view(row.switchText).size()));
+  ASSERT_EQ(2 + switches.size() + 1, help.size());
+  for (size_t k = 0; k < switches.size(); ++k) {
+    const OptionSwitch& option = switches[k];
+    EXPECT_EQ(option.help, help[2 + k]);
+    EXPECT_EQ("   " + std::string(option.text) + " ",
+              help[2 + k].substr(0, 4 + std::string_view(option.text).size()));
   }
 }
 

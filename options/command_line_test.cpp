@@ -379,7 +379,8 @@ TEST_F(CommandLineTest, UnderstoodOnlyWithoutSyntaxMessage) {
     s_->display = &display_;
     s_->args = {"/opt/quill/quillsed", "in.txt", "out.txt"};
     s_->args.insert(s_->args.end(), c.options.begin(), c.options.end());
-    EXPECT_EQ(c.understood, ParseCommandLine(*s_)) << ::testing::PrintToString(c.options);
+    EXPECT_EQ(c.understood, ParseCommandLine(*s_, OptionSwitches()))
+        << ::testing::PrintToString(c.options);
   }
 }
 
@@ -448,7 +449,8 @@ TEST(ReadsAsOptionsTest, WholeParameterReadAsKnownSwitches) {
       {"E", false},     {"", false},
       {"-E", false},    {"/", false},
   };
-  for (const auto& c : kCases) EXPECT_EQ(c.options, ReadsAsOptions(c.parameter)) << c.parameter;
+  for (const auto& c : kCases)
+    EXPECT_EQ(c.options, ReadsAsOptions(c.parameter, OptionSwitches())) << c.parameter;
 }
 
 TEST_F(CommandLineTest, ShowHelpTextWithoutMessageLeavesMemoShown) {

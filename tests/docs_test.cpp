@@ -31,9 +31,10 @@ std::string Letters(std::string_view switchText) {
   return letters;
 }
 
-std::vector<std::string> SwitchTexts(std::span<const OptionRow* const> rows) {
+// The switches in the help text's order.
+std::vector<std::string> HelpSwitchTexts() {
   std::vector<std::string> texts;
-  for (const OptionRow* row : rows) texts.push_back(row->switchText);
+  for (const OptionSwitch& option : OptionSwitches()) texts.push_back(option.text);
   return texts;
 }
 
@@ -63,7 +64,7 @@ TEST(DocsTest, ManPageListsTheOptionsInHelpOrder) {
     entry.erase(std::remove(entry.begin(), entry.end(), ' '), entry.end());
     if (entry.starts_with("/")) listed.push_back(entry);  // not the long options
   }
-  EXPECT_EQ(SwitchTexts(HelpOrder()), listed);
+  EXPECT_EQ(HelpSwitchTexts(), listed);
 }
 
 // The man page's and the manual's account of the order the operations run in.
