@@ -643,7 +643,7 @@ TEST_F(WindowTest, FitsAScreenTooSmallForItsDesign) {
       EXPECT_FALSE(area->verticalScrollBar()->isVisible());
       // Controls stand where they were designed, in the window itself.
       EXPECT_EQ(QPoint(184, 496), window.button(2)->mapTo(&window, QPoint(0, 0)));
-      // Centred as before.
+      // Centred in what the screen has free.
       EXPECT_EQ(QPoint(c.available.left() + (c.available.width() - kFormWidth) / 2,
                        c.available.top() + (c.available.height() - kFormHeight) / 2),
                 window.frameGeometry().topLeft());
