@@ -242,10 +242,16 @@ TEST_F(PreviewWindowTest, OpensInsideTheScreen) {
       EXPECT_TRUE(c.available.contains(window.geometry()));
       EXPECT_EQ(c.beside, !p.geometry().intersects(window.geometry()));
       EXPECT_GE(p.width(), std::min(480, c.available.width() - 16));
-      if (c.available.width() >= 1920) EXPECT_EQ(720, p.width());
+      if (c.available.width() >= 1920) {
+        EXPECT_EQ(720, p.width());
+      }
       // Room on the right from the start: the main window stays.
-      if (atLeftEdge && c.beside) EXPECT_EQ(mainAt, window.pos());
-      if (!c.beside) EXPECT_EQ(mainAt, window.pos());
+      if (atLeftEdge && c.beside) {
+        EXPECT_EQ(mainAt, window.pos());
+      }
+      if (!c.beside) {
+        EXPECT_EQ(mainAt, window.pos());
+      }
     }
   }
 }
