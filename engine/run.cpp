@@ -91,9 +91,14 @@ void EndRun(ProgramState& s) {
 }
 
 // Stops the run after a read or write error: nothing more is written, every
-// file is closed and nothing is reported as success.
+// file is closed and nothing is reported as success. The counts on show
+// while the message is up are those at the error; after a write error the
+// output's count is of the lines that reached the file.
 void StopOnError(ProgramState& s, const std::string& message) {
   CloseAllFiles(s);
+  if (s.OutputFile.file.error() != 0)
+    s.lines.counters.OutputLineCount = static_cast<int64_t>(s.OutputFile.file.linesWritten());
+  s.display->ShowCounters();
   ShowError(s, message);
   EndRun(s);
 }

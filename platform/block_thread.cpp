@@ -166,6 +166,9 @@ class WriteBehindSink final : public BlockSink, Handoff {
   }
   FileIdentity identity() const override { return inner_->identity(); }
   bool onDisk() const override { return inner_->onDisk(); }
+  // Read once drained: the thread has let go of the inner sink then.
+  uint64_t bytesKept() const override { return inner_->bytesKept(); }
+  std::string_view failedBlockStart() const override { return inner_->failedBlockStart(); }
 
   std::unique_ptr<BlockSink> TakeInner() { return std::move(inner_); }
 

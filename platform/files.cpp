@@ -38,6 +38,7 @@ class MemorySinkImpl final : public BlockSink {
   explicit MemorySinkImpl(std::string* text) : text_(text) {}
   int Write(char** block, size_t length) override {
     text_->append(*block, length);
+    NoteKept(length);
     return 0;
   }
 

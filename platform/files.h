@@ -108,6 +108,27 @@ class BlockSink {
   // A file on disk, where writing on a thread behind may pay: a write to a
   // pipe whose reader has gone must stop the program on the main thread.
   virtual bool onDisk() const { return false; }
+  // What reached the file: its number of bytes, and, once a write failed,
+  // the first bytes of the failed block that did (empty when none did), so
+  // that a writer can tell which of its lines are whole. A sink that writes
+  // behind knows them once Drain has returned.
+  virtual uint64_t bytesKept() const { return kept_; }
+  virtual std::string_view failedBlockStart() const { return failedBlockStart_; }
+
+ protected:
+  // For a sink that writes: `n` more bytes reached the file.
+  void NoteKept(size_t n) { kept_ += n; }
+  // The write of `block` failed after its first `n` bytes had reached the
+  // file; only the first failure is kept.
+  void NoteFailure(const char* block, size_t n) {
+    if (!failed_) failedBlockStart_.assign(block, n);
+    failed_ = true;
+  }
+
+ private:
+  uint64_t kept_ = 0;
+  bool failed_ = false;
+  std::string failedBlockStart_;
 };
 
 // Reads `data`, which must outlive the source.

@@ -111,6 +111,7 @@ class FdSink final : public BlockSink, public Descriptor {
   explicit FdSink(int fd) : Descriptor(fd) {}
 
   int Write(char** block, size_t length) override {
+    if (error_ != 0) return error_;
     const char* data = *block;
     while (length > 0 && error_ == 0) {
       const ssize_t n = ::write(fd_, data, length);
@@ -121,6 +122,8 @@ class FdSink final : public BlockSink, public Descriptor {
       data += n;
       length -= static_cast<size_t>(n);
     }
+    NoteKept(static_cast<size_t>(data - *block));
+    if (error_ != 0) NoteFailure(*block, static_cast<size_t>(data - *block));
     return error_;
   }
   int Drain() override { return error_; }

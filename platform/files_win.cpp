@@ -170,6 +170,7 @@ class HandleSink final : public BlockSink, public Handle {
       : Handle(handle), standardOutput_(standardOutput) {}
 
   int Write(char** block, size_t length) override {
+    if (error_ != 0) return error_;
     const char* data = *block;
     while (length > 0 && error_ == 0) {
       DWORD n = 0;
@@ -186,6 +187,8 @@ class HandleSink final : public BlockSink, public Handle {
       data += n;
       length -= n;
     }
+    NoteKept(static_cast<size_t>(data - *block));
+    if (error_ != 0) NoteFailure(*block, static_cast<size_t>(data - *block));
     return error_;
   }
   int Drain() override { return error_; }

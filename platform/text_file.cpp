@@ -254,6 +254,8 @@ int TextWriter::Open(std::unique_ptr<BlockSink> sink) {
   error_ = 0;
   writeLimit_ = kBlockSize;
   end_ = 0;
+  lines_ = linesKept_ = 0;
+  blocksHanded_ = 0;
   SetLineEnd(LineEnd::kWindows);
   return 0;
 }
@@ -265,6 +267,29 @@ FileIdentity TextWriter::identity() const {
 void TextWriter::Fail(int code) {
   error_ = code;
   writeLimit_ = 0;
+  linesKept_ = 0;
+  if (sink_ == nullptr) return;
+  sink_->Drain();
+  linesKept_ = LinesWithin(sink_->bytesKept(), sink_->failedBlockStart());
+}
+
+uint64_t TextWriter::LinesWithin(uint64_t bytes, std::string_view failedStart) const {
+  const uint64_t oldest = blocksHanded_ > kRemembered ? blocksHanded_ - kRemembered : 0;
+  for (uint64_t n = blocksHanded_; n-- > oldest;) {
+    const uint64_t bytesStart = n == 0 ? 0 : handed_[(n - 1) % kRemembered].bytesEnd;
+    if (bytes < bytesStart) continue;
+    const HandedBlock& block = handed_[n % kRemembered];
+    const uint64_t linesStart = n == 0 ? 0 : handed_[(n - 1) % kRemembered].linesEnd;
+    if (bytes >= block.bytesEnd) return block.linesEnd;
+    // The lines that end in the part written; a cut one does not.
+    const std::string_view lineEnd(lineEnd_, lineEndLength_);
+    uint64_t ends = 0;
+    for (size_t at = failedStart.find(lineEnd); at != std::string_view::npos;
+         at = failedStart.find(lineEnd, at + lineEnd.size()))
+      ++ends;
+    return linesStart + std::min(ends, block.linesEnd - linesStart);
+  }
+  return 0;
 }
 
 void TextWriter::WriteLineSlow(const char* text, size_t length) {
@@ -297,6 +322,10 @@ void TextWriter::PassBlock(bool full) {
       sink_ = WriteBehind(std::move(sink_), kBlockSize, kTextBlockPadding);
   }
   if (error_ == 0) {
+    const uint64_t bytesBefore =
+        blocksHanded_ == 0 ? 0 : handed_[(blocksHanded_ - 1) % kRemembered].bytesEnd;
+    handed_[blocksHanded_ % kRemembered] = {bytesBefore + end_, lines_};
+    ++blocksHanded_;
     // A thread's error comes back one hand-over or more after the write.
     if (const int code = sink_->Write(&buffer_, end_); code != 0) Fail(code);
   }

@@ -218,6 +218,10 @@ class TextWriter {
   int Flush();
   // The first error code met since opening, 0 if none.
   int error() const { return error_; }
+  // Lines written since opening. After a failed write, only those that
+  // reached the file whole: what a thread behind still held, and a line cut
+  // by the failure, are not counted. Kept after Close.
+  uint64_t linesWritten() const { return error_ != 0 ? linesKept_ : lines_; }
 
  private:
   bool HasRoomFor(size_t length) const { return end_ + length + 2 <= writeLimit_; }
@@ -233,10 +237,15 @@ class TextWriter {
     std::memcpy(out, text, copy);
     std::memcpy(out + length, lineEnd, 2);
     end_ = next;
+    ++lines_;
   }
   void WriteLineSlow(const char* text, size_t length);
-  // A write failed: keeps `code` and turns the fast write path off.
+  // A write failed: keeps `code`, turns the fast write path off and counts
+  // the lines that reached the file.
   void Fail(int code);
+  // Of the lines handed to the sink, those within its first `bytes` bytes;
+  // `failedStart` is what of the block holding byte `bytes` came before it.
+  uint64_t LinesWithin(uint64_t bytes, std::string_view failedStart) const;
   // Hands the block written so far to the sink. May start a thread writing
   // behind when `full`.
   void PassBlock(bool full);
@@ -251,6 +260,19 @@ class TextWriter {
   size_t lineEndLength_ = 2;
   char* buffer_ = nullptr;  // kBlockSize bytes and kTextBlockPadding more
   size_t end_ = 0;
+  uint64_t lines_ = 0;      // lines put in blocks
+  uint64_t linesKept_ = 0;  // after a failure, lines that reached the file
+  // The last blocks handed to the sink, by their number modulo kRemembered:
+  // where each ends, in bytes and in whole lines since opening. A thread
+  // holds no more than kBlocksInFlight blocks behind the writer, so the one
+  // a failure was in is among them.
+  struct HandedBlock {
+    uint64_t bytesEnd = 0;
+    uint64_t linesEnd = 0;
+  };
+  static constexpr size_t kRemembered = 8;
+  HandedBlock handed_[kRemembered];
+  uint64_t blocksHanded_ = 0;
 };
 
 }  // namespace quill

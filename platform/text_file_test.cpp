@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "gtest/gtest.h"
+#include "platform/block_thread.h"
 #include "tests/fake_files.h"
 #include "tests/temp_dir.h"
 #include "tests/threads.h"
@@ -590,6 +592,72 @@ TEST(TextFileThreads, WriteErrorOnAFullDevice) {
       EXPECT_EQ(ENOSPC, out.error()) << Name(mode);
       EXPECT_EQ(before, ThreadCountSettled(before)) << Name(mode);
     }
+  }
+}
+
+// After a failed write the writer counts the lines that reached the file
+// whole, wherever the device filled up, whether the writing was done at once
+// or by a thread behind that still held blocks when the failure came back.
+TEST(TextFileThreads, LinesWrittenAfterAFailureAreTheWholeLinesKept) {
+  const size_t block = TextReader::kBlockSize;
+  std::vector<std::string> lines;
+  std::vector<size_t> ends;  // bytes after each line, with CR LF
+  for (size_t n = 0, bytes = 0; bytes < 5 * block; ++n) {
+    lines.push_back(std::string(n % 61, 'a' + n % 26));
+    bytes += lines.back().size() + 2;
+    ends.push_back(bytes);
+  }
+  // Where a block ended: the writer hands over blocks with whole lines.
+  const size_t firstBlockEnd = *(std::upper_bound(ends.begin(), ends.end(), block - 2) - 1);
+  const struct {
+    const char* what;
+    size_t room;
+  } kCases[] = {
+      {"nothing kept", 0},
+      {"in the first line", 3},
+      {"between CR and LF", ends[9] - 1},
+      {"right after a line", ends[10]},
+      {"at the end of the first block", firstBlockEnd},
+      {"just after the first block", firstBlockEnd + 1},
+      {"in the fourth block", 3 * block + 777},
+      {"no fault", SIZE_MAX},
+  };
+  for (bool behind : {false, true}) {
+    for (const auto& c : kCases) {
+      const std::string what = std::string(c.what) + (behind ? ", thread behind" : ", at once");
+      FakeFile file;
+      file.room = c.room;
+      std::unique_ptr<BlockSink> sink = std::make_unique<FakeSink>(&file);
+      if (behind) sink = WriteBehind(std::move(sink), block, kTextBlockPadding);
+      TextWriter out;
+      ASSERT_EQ(0, out.Open(std::move(sink))) << what;
+      for (const std::string& line : lines) out.WriteLine(line.data(), line.size());
+      out.Close();
+      size_t whole = 0;
+      for (size_t at = file.bytes.find("\r\n"); at != std::string::npos;
+           at = file.bytes.find("\r\n", at + 2))
+        ++whole;
+      if (c.room != SIZE_MAX) {
+        EXPECT_EQ(std::min(c.room, ends.back()), file.bytes.size()) << what;
+      }
+      EXPECT_EQ(c.room == SIZE_MAX ? lines.size() : whole, out.linesWritten()) << what;
+    }
+  }
+}
+
+// Unix line ends: a line cut after its last byte, before its LF, is not whole.
+TEST(TextFileErrors, LinesWrittenWithUnixLineEnds) {
+  for (size_t room : {size_t{0}, size_t{2}, size_t{3}, size_t{4}, size_t{7}}) {
+    FakeFile file;
+    file.room = room;
+    TextWriter out;
+    ASSERT_EQ(0, out.Open(std::make_unique<FakeSink>(&file)));
+    out.SetLineEnd(LineEnd::kUnix);
+    for (const char* line : {"ab", "c", "", "d"}) out.WriteLine(line, std::strlen(line));
+    EXPECT_EQ(ENOSPC, out.Flush()) << room;
+    EXPECT_EQ(static_cast<uint64_t>(std::count(file.bytes.begin(), file.bytes.end(), '\n')),
+              out.linesWritten())
+        << room;
   }
 }
 

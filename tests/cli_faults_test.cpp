@@ -100,6 +100,12 @@ TEST_F(CliFaults, DiskFillsDuringTheRun) {
   EXPECT_GT(written.size(), 0u);
   EXPECT_LT(written.size(), input.size());
   EXPECT_EQ(input.substr(0, written.size()), written);
+  // The report counts the lines that reached the file whole, not those the
+  // thread writing behind still held, nor the one the device cut.
+  size_t whole = 0;
+  for (size_t at = written.find("\r\n"); at != std::string::npos; at = written.find("\r\n", at + 2))
+    ++whole;
+  EXPECT_TRUE(Contains(r.out, "\nOutput lines: " + std::to_string(whole) + "\n")) << r.out;
   EXPECT_TRUE(in == Take(Path("in.txt")));
 }
 

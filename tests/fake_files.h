@@ -55,7 +55,11 @@ class FakeSink : public BlockSink {
     if (error_ != 0) return error_;
     const size_t n = std::min(length, file_->room - file_->bytes.size());
     file_->bytes.append(*block, n);
-    if (n < length) error_ = ENOSPC;
+    NoteKept(n);
+    if (n < length) {
+      error_ = ENOSPC;
+      NoteFailure(*block, n);
+    }
     return error_;
   }
   int Drain() override { return error_; }

@@ -9,6 +9,8 @@
 
 #include "app/startup.h"
 #include "options/command_line.h"
+#include "platform/block_thread.h"
+#include "tests/fake_files.h"
 #include "tests/fakes.h"
 #include "tests/temp_dir.h"
 
@@ -335,6 +337,50 @@ TEST_F(FormTest, DoWorkShowsCountsAndASecondRunStartsFromZero) {
   EXPECT_EQ("0", form.label(15).text());
   EXPECT_EQ("0", form.label(16).text());
   EXPECT_TRUE(toolkit.messages.empty());
+}
+
+// A device that fills up under the thread writing behind: while the message
+// is up the counters show the counts at the error, and "Output lines" counts
+// the lines that reached the file whole, not those the thread still held.
+TEST_F(FormTest, WriteErrorShowsTheCountsAtTheError) {
+  struct MessageToolkit : FakeToolkit {
+    void ShowMessage(MessageKind kind, const std::string& text) override {
+      if (onMessage) onMessage();
+      FakeToolkit::ShowMessage(kind, text);
+    }
+    std::function<void()> onMessage;
+  } messages;
+  messages.beforeEvents = toolkit.beforeEvents;
+  std::string input;
+  for (int n = 0; input.size() < 3 * TextWriter::kBlockSize; ++n)
+    input += "line " + std::to_string(n) + "\r\n";
+  WriteFile(in, input);
+  StartWithoutParameters();
+  s.toolkit = &messages;
+  testing::FakeFile file;
+  file.room = TextWriter::kBlockSize + 1000;
+  ASSERT_EQ(0, s.OutputFile.file.Open(WriteBehind(std::make_unique<testing::FakeSink>(&file),
+                                                  TextWriter::kBlockSize, kTextBlockPadding)));
+  s.OutputFile.IsOpen = true;
+  std::string inputShown, outputShown;
+  messages.onMessage = [&] {
+    inputShown = form.label(5).text();
+    outputShown = form.label(3).text();
+  };
+  form.button(2).Click();
+
+  ASSERT_EQ(std::vector<std::string>{"Cannot write " + out + ": " + ErrorText(ENOSPC)},
+            messages.Texts(MessageKind::kError));
+  int64_t whole = 0;
+  for (size_t at = file.bytes.find("\r\n"); at != std::string::npos;
+       at = file.bytes.find("\r\n", at + 2))
+    ++whole;
+  EXPECT_EQ(file.room, file.bytes.size());
+  EXPECT_EQ(whole, s.lines.counters.OutputLineCount);
+  EXPECT_EQ(std::to_string(whole), outputShown);
+  EXPECT_EQ(std::to_string(s.lines.counters.InputLineCount), inputShown);
+  EXPECT_LT(whole, s.lines.counters.InputLineCount);
+  s.toolkit = &toolkit;
 }
 
 TEST_F(FormTest, RunDisablesWhatMustNotNest) {
