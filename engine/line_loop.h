@@ -5,8 +5,6 @@
 // callgrind before and after any change here.
 #pragma once
 
-#include <type_traits>
-
 #include "engine/option_table.h"
 #include "engine/removal_rules.h"
 #include "engine/run.h"
@@ -88,19 +86,6 @@ template <class Watch>
 template <class Watch>
 [[gnu::always_inline]] inline bool StepLine(LineState& s, TextReader& input, TextWriter& output,
                                             const StagePlan& plan, Watch& watch) {
-  // A line no stage looks at goes out from where it was read, without a
-  // copy in the line buffer; a watch sees the line buffer, so it has one.
-  if (std::is_same_v<Watch, NoLineWatch> && plan.none) {
-    const char* text;
-    size_t n;  // ViewLine sets all three
-    bool longer;
-    if (!input.ViewLine(s.line.text, kMaxLine, &text, &n, &longer)) return false;
-    ++s.counters.InputLineCount;
-    output.WriteLineWithSlack(text, n);
-    ++s.counters.OutputLineCount;
-    if (longer) ++s.counters.LinesCutCount;
-    return true;
-  }
   if (!ReadNextLine(s, input)) return false;
   watch.LineRead(s);
   s.KeepLine = true;
