@@ -269,6 +269,19 @@ void Form::Quit() {
 
 void Form::Close() { Quit(); }
 
+std::vector<Connection> Form::FollowForPreview(const std::function<void()>& changed) {
+  std::vector<Connection> connections;
+  for (int n = 1; n <= kCheckBoxes; ++n)
+    connections.push_back(checkBox(n).viewChanged.Connect(changed));
+  for (int n = 1; n <= kEdits; ++n) connections.push_back(edit(n).viewChanged.Connect(changed));
+  for (int n : {kInputNameLabel, kOutputNameLabel})
+    connections.push_back(label(n).viewChanged.Connect(changed));
+  connections.push_back(runStateShown.Connect([changed](bool running) {
+    if (!running) changed();
+  }));
+  return connections;
+}
+
 std::string Form::ManualAddress() {
   if (const char* url = std::getenv("QUILLSED_MANUAL_URL"); url && *url) return url;
   return DataDir() + "/docs/manual.html";

@@ -106,6 +106,12 @@ class Form : public StateDisplay {
   // would with that name, with the same checks; ignored during a run.
   void DropInputFile(const std::string& name);
 
+  // Connects `changed` to everything a preview of the options shows: the
+  // boxes, the parameters, the input and output names, and the end of a run
+  // (which may have changed them). The models fire before their handlers
+  // update the options, so `changed` should schedule, not read at once.
+  std::vector<Connection> FollowForPreview(const std::function<void()>& changed);
+
   // The window's close box: like "Quit" (during a run the run stops before
   // its next line and ends the program).
   void Close();

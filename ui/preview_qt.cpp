@@ -221,19 +221,8 @@ void PreviewWindow::Build() {
 }
 
 void PreviewWindow::Follow() {
-  // What the preview shows changes with the boxes, the parameters, the input
-  // and output files, and a run (which may have changed them). The models
-  // fire before their handlers update the options; the update comes later.
-  auto schedule = [this] { ScheduleUpdate(); };
-  for (int n = 1; n <= Form::kCheckBoxes; ++n)
-    connections_.push_back(form_.checkBox(n).viewChanged.Connect(schedule));
-  for (int n = 1; n <= Form::kEdits; ++n)
-    connections_.push_back(form_.edit(n).viewChanged.Connect(schedule));
-  for (int n : {Form::kInputNameLabel, Form::kOutputNameLabel})
-    connections_.push_back(form_.label(n).viewChanged.Connect(schedule));
-  connections_.push_back(form_.runStateShown.Connect([this](bool running) {
-    if (!running) ScheduleUpdate();
-  }));
+  for (Connection& c : form_.FollowForPreview([this] { ScheduleUpdate(); }))
+    connections_.push_back(std::move(c));
 }
 
 void PreviewWindow::Open() {

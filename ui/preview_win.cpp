@@ -89,16 +89,16 @@ bool DrawsAll(HDC dc, const wchar_t* text) {
 // A fixed-pitch font for `dpi`, in columns of characters; `*drawsTabMark`
 // says whether it has a glyph for the tab's mark.
 HFONT MakeFixedFont(HWND window, UINT dpi, bool* drawsTabMark) {
-  LOGFONTW spec{};
-  spec.lfHeight = -MulDiv(10, static_cast<int>(dpi), 72);
-  spec.lfCharSet = DEFAULT_CHARSET;
-  spec.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
+  LOGFONTW wanted{};
+  wanted.lfHeight = -MulDiv(10, static_cast<int>(dpi), 72);
+  wanted.lfCharSet = DEFAULT_CHARSET;
+  wanted.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
   HDC dc = GetDC(window);
   const HGDIOBJ old = GetCurrentObject(dc, OBJ_FONT);
   HFONT chosen = nullptr;
   for (const wchar_t* face : kFixedFaces) {
-    wcscpy(spec.lfFaceName, face);
-    HFONT font = CreateFontIndirectW(&spec);
+    wcscpy(wanted.lfFaceName, face);
+    HFONT font = CreateFontIndirectW(&wanted);
     SelectObject(dc, font);
     wchar_t got[LF_FACESIZE] = {};
     GetTextFaceW(dc, LF_FACESIZE, got);
@@ -118,8 +118,8 @@ HFONT MakeFixedFont(HWND window, UINT dpi, bool* drawsTabMark) {
     }
   }
   if (chosen == nullptr) {
-    spec.lfFaceName[0] = L'\0';
-    chosen = CreateFontIndirectW(&spec);
+    wanted.lfFaceName[0] = L'\0';
+    chosen = CreateFontIndirectW(&wanted);
   }
   SelectObject(dc, chosen);
   const wchar_t tab[] = {kTabMark, 0};
@@ -320,19 +320,8 @@ void PreviewWindowWin::Build() {
 }
 
 void PreviewWindowWin::Follow() {
-  // What the preview shows changes with the boxes, the parameters, the input
-  // and output files, and a run (which may have changed them). The models
-  // fire before their handlers update the options; the update comes later.
-  auto schedule = [this] { ScheduleUpdate(); };
-  for (int n = 1; n <= Form::kCheckBoxes; ++n)
-    connections_.push_back(form_.checkBox(n).viewChanged.Connect(schedule));
-  for (int n = 1; n <= Form::kEdits; ++n)
-    connections_.push_back(form_.edit(n).viewChanged.Connect(schedule));
-  for (int n : {Form::kInputNameLabel, Form::kOutputNameLabel})
-    connections_.push_back(form_.label(n).viewChanged.Connect(schedule));
-  connections_.push_back(form_.runStateShown.Connect([this](bool running) {
-    if (!running) ScheduleUpdate();
-  }));
+  for (Connection& c : form_.FollowForPreview([this] { ScheduleUpdate(); }))
+    connections_.push_back(std::move(c));
 }
 
 void PreviewWindowWin::Open() {
