@@ -9,10 +9,11 @@ wall time and their ratio. Target: the program within 1.2 x the bare window.
 With --parts it also times the console run of the same job (no window, no
 module), the part of the program's start that is not the window's.
 
-Usage: bench/window_start_bench.py [--rounds N] [--parts] [BUILD_DIR]
+Usage: bench/window_start_bench.py [--rounds N] [--parts] [--no-wm] [BUILD_DIR]
 """
 import argparse
 import os
+import resource
 import statistics
 import subprocess
 import sys
@@ -24,6 +25,7 @@ parser.add_argument("build", nargs="?", default=os.path.join(
     os.path.dirname(os.path.abspath(__file__)), "..", "build"))
 parser.add_argument("--rounds", type=int, default=40)
 parser.add_argument("--parts", action="store_true")
+parser.add_argument("--no-wm", action="store_true")
 args = parser.parse_args()
 build = os.path.abspath(args.build)
 quillsed = os.path.join(build, "quillsed")
@@ -49,6 +51,11 @@ xvfb = subprocess.Popen(
 while subprocess.run(["xdpyinfo"], env=dict(os.environ, DISPLAY=":" + display),
                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode != 0:
     time.sleep(0.1)
+wm = None
+if not args.no_wm:
+    wm = subprocess.Popen(["openbox"], env=dict(os.environ, DISPLAY=":" + display),
+                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    time.sleep(1)  # openbox has taken the screen
 
 # As a user starts it: the window because a display is named, after the
 # program has probed that display.
@@ -67,6 +74,7 @@ if args.parts:
         dict(env, QUILLSED_UI="console"))
 
 times = {name: [] for name in commands}
+cpu = {name: [] for name in commands}
 try:
     for name, (argv, e) in commands.items():  # warm the caches
         subprocess.run(argv, env=e, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -75,17 +83,28 @@ try:
         if i % 2:
             order.reverse()
         for name, (argv, e) in order:
+            before = resource.getrusage(resource.RUSAGE_CHILDREN)
             start = time.perf_counter()
             subprocess.run(argv, env=e, check=True, stdout=subprocess.DEVNULL,
                            stderr=subprocess.DEVNULL)
             times[name].append(time.perf_counter() - start)
+            after = resource.getrusage(resource.RUSAGE_CHILDREN)
+            cpu[name].append(after.ru_utime - before.ru_utime +
+                             after.ru_stime - before.ru_stime)
 finally:
+    if wm:
+        wm.terminate()
+        wm.wait()
     xvfb.terminate()
     xvfb.wait()
 
 base = statistics.median(times["bare Qt window"])
-print(f"median of {args.rounds} runs each, alternating; load average "
+cpu_base = statistics.median(cpu["bare Qt window"])
+print(f"median of {args.rounds} runs each, alternating, "
+      f"{'no window manager' if args.no_wm else 'openbox'}; load average "
       f"{os.getloadavg()[0]:.1f}")
+print("     wall            CPU")
 for name, t in times.items():
     m = statistics.median(t)
-    print(f"  {m * 1000:7.1f} ms  {m / base:5.2f} x bare   {name}")
+    c = statistics.median(cpu[name])
+    print(f"  {m * 1000:7.1f} ms {m / base:5.2f} x  {c * 1000:6.1f} ms {c / cpu_base:5.2f} x   {name}")

@@ -18,7 +18,8 @@ struct ProgramSteps;
 int RunWindowApp(int argc, char** argv, std::vector<std::string> args, const ProgramSteps& steps);
 
 // Whether the X display named by DISPLAY can be reached; if not, `why` says
-// so. Qt aborts the process when it cannot connect, so ask first.
+// so. Qt aborts the process when it cannot connect, so ask first. The
+// connection stays open until RunWindowApp has Qt's.
 bool DisplayAvailable(std::string* why);
 
 // What the module offers. The program checks `version` against its own before

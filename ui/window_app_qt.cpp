@@ -12,6 +12,23 @@
 #include "ui/window_app.h"
 
 namespace quill {
+namespace {
+
+// The probe's connection, held until Qt has its own: an X server with no
+// other client (a bare Xvfb, a kiosk) resets itself when its last client
+// leaves, and Qt would wait out that reset.
+struct ProbeConnection {
+  xcb_connection_t* connection = nullptr;
+  void Close() {
+    if (connection != nullptr) xcb_disconnect(connection);
+    connection = nullptr;
+  }
+  ~ProbeConnection() { Close(); }
+};
+
+ProbeConnection probe;
+
+}  // namespace
 
 int RunWindowApp(int argc, char** argv, std::vector<std::string> args, const ProgramSteps& steps) {
   // Qt takes out of argv the options it knows ("-style", "-geometry"...).
@@ -20,6 +37,7 @@ int RunWindowApp(int argc, char** argv, std::vector<std::string> args, const Pro
   char* qtArgv[] = {program.data(), nullptr};
   int qtArgc = 1;
   QApplication app(qtArgc, qtArgv);
+  probe.Close();
   QApplication::setApplicationName("QUILLSED");
   QApplication::setFont(WindowFont());
 
@@ -43,9 +61,10 @@ bool DisplayAvailable(std::string* why) {
     const std::string p = platform;
     if (p.rfind("offscreen", 0) == 0 || p.rfind("minimal", 0) == 0) return true;
   }
-  xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-  const bool ok = xcb_connection_has_error(connection) == 0;
-  xcb_disconnect(connection);
+  probe.Close();
+  probe.connection = xcb_connect(nullptr, nullptr);
+  const bool ok = xcb_connection_has_error(probe.connection) == 0;
+  if (!ok) probe.Close();
   if (!ok && why) {
     const char* display = std::getenv("DISPLAY");
     *why = std::string("cannot connect to the display \"") + (display ? display : "") + "\"";
