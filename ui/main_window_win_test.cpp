@@ -23,6 +23,7 @@
 #include "ui/form.h"
 #include "ui/text_win.h"
 #include "ui/toolkit_win.h"
+#include "ui/window_fixture_win.h"
 
 namespace quill::testing {
 namespace {
@@ -45,75 +46,9 @@ RECT PlaceOf(HWND w) {
   return r;
 }
 
-class WindowWinTest : public ::testing::Test {
+class WindowWinTest : public WindowWinFixture {
  protected:
-  // IN.TXT holds a few lines; OUT.TXT is named but not made.
-  WindowWinTest()
-      : state_(std::make_unique<ProgramState>()),
-        s(*state_),
-        form(s, StartupSteps()),
-        window(form, s, toolkit) {
-    s.toolkit = &toolkit;
-    toolkit.beforeEvents = [this] { form.ShowCounters(); };
-    in = dir.Path("IN.TXT");
-    out = dir.Path("OUT.TXT");
-    WriteFile(in, "apple\r\napple\r\n\r\n  \r\nbanana\r\n");
-  }
-
-  // Start-up with these parameters; without any, the dialogs get IN and OUT.
-  void Start(std::vector<std::string> params = {}) {
-    if (params.empty()) toolkit.fileAnswers = {in, out};
-    s.args = {"quillsed"};
-    s.args.insert(s.args.end(), params.begin(), params.end());
-    FormCreate(s);
-    Pump();
-  }
-
-  // Every message that is waiting, through the program's own pump.
-  void Pump() { toolkit.HandlePendingEvents(true); }
-
-  void Click(HWND w) {
-    SendMessageW(w, BM_CLICK, 0, 0);
-    Pump();
-  }
-
-  // Types `text` into the box, replacing what it shows, one character at a
-  // time as a user would.
-  void Type(HWND edit, const std::wstring& text) {
-    SetFocus(edit);
-    SendMessageW(edit, EM_SETSEL, 0, -1);
-    for (wchar_t c : text) SendMessageW(edit, WM_CHAR, c, 1);
-    Pump();
-  }
-
-  // A key pressed in the window, as the system would post it.
-  void Key(UINT key, bool alt = false) {
-    HWND focus = GetFocus();
-    if (focus == nullptr) focus = window.hwnd();
-    if (alt) {
-      PostMessageW(focus, WM_SYSKEYDOWN, key, 1 | (1 << 29));
-      PostMessageW(focus, WM_SYSCHAR, towlower(key), 1 | (1 << 29));
-      PostMessageW(focus, WM_SYSKEYUP, key, 1 | (1 << 29) | (3u << 30));
-    } else {
-      PostMessageW(focus, WM_KEYDOWN, key, 1);
-      if (key == VK_RETURN || key == VK_ESCAPE || key == VK_TAB)
-        PostMessageW(focus, WM_CHAR, key == VK_RETURN ? L'\r' : key == VK_ESCAPE ? 27 : L'\t', 1);
-      PostMessageW(focus, WM_KEYUP, key, 1 | (3u << 30));
-    }
-    Pump();
-  }
-
-  TempDir dir;
-  std::string in, out;
-  Answering<ToolkitWin> toolkit;
-
- private:
-  std::unique_ptr<ProgramState> state_;
-
- protected:
-  ProgramState& s;
-  Form form;
-  MainWindowWin window;
+  WindowWinTest() : WindowWinFixture("apple\r\napple\r\n\r\n  \r\nbanana\r\n") {}
 };
 
 TEST_F(WindowWinTest, StartStateWithoutParameters) {

@@ -21,6 +21,7 @@
 #include "ui/form.h"
 #include "ui/main_window_win.h"
 #include "ui/toolkit_win.h"
+#include "ui/window_fixture_win.h"
 
 namespace quill {
 namespace {
@@ -645,48 +646,10 @@ TEST_F(PreviewWinTest, ReadsAnInputWhoseNameIsNotAscii) {
 
 // The preview as the main window opens it, driven through the main window's
 // controls and the program's own message pump.
-class PreviewInTheWindowTest : public ::testing::Test {
+class PreviewInTheWindowTest : public quill::testing::WindowWinFixture {
  protected:
-  PreviewInTheWindowTest()
-      : state_(std::make_unique<ProgramState>()),
-        s(*state_),
-        form(s, StartupSteps()),
-        window(form, s, toolkit) {
-    s.toolkit = &toolkit;
-    toolkit.beforeEvents = [this] { form.ShowCounters(); };
-    in = dir.Path("IN.TXT");
-    out = dir.Path("OUT.TXT");
-    WriteFile(in, "apple\r\napple\r\n\r\nbanana\r\n");
-    toolkit.fileAnswers = {in, out};
-    s.args = {"quillsed"};
-    FormCreate(s);
-    Pump();
-  }
+  PreviewInTheWindowTest() : WindowWinFixture("apple\r\napple\r\n\r\nbanana\r\n") { Start(); }
 
-  void Pump() { toolkit.HandlePendingEvents(true); }
-  bool PumpUntil(const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    for (;;) {
-      Pump();
-      if (done()) return true;
-      if (std::chrono::steady_clock::now() > end) return false;
-      MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    }
-  }
-  void Click(HWND w) {
-    SendMessageW(w, BM_CLICK, 0, 0);
-    Pump();
-  }
-  // A key pressed where the focus is, as the system posts it.
-  void Key(UINT key, bool alt = false) {
-    HWND focus = GetFocus();
-    const LPARAM altBit = alt ? 1 << 29 : 0;
-    PostMessageW(focus, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, key, 1 | altBit);
-    if (alt) PostMessageW(focus, WM_SYSCHAR, towlower(key), 1 | altBit);
-    if (key == VK_ESCAPE) PostMessageW(focus, WM_CHAR, 27, 1);
-    PostMessageW(focus, alt ? WM_SYSKEYUP : WM_KEYUP, key, 1 | altBit | (3u << 30));
-    Pump();
-  }
   std::string Cell(int row, int column) {
     wchar_t buffer[256] = {};
     LVITEMW item{};
@@ -697,18 +660,6 @@ class PreviewInTheWindowTest : public ::testing::Test {
                  reinterpret_cast<LPARAM>(&item));
     return Utf8FromWide(buffer);
   }
-
-  TempDir dir;
-  std::string in, out;
-  quill::testing::Answering<ToolkitWin> toolkit;
-
- private:
-  std::unique_ptr<ProgramState> state_;
-
- protected:
-  ProgramState& s;
-  Form form;
-  MainWindowWin window;
 };
 
 TEST_F(PreviewInTheWindowTest, OpensFromThePreviewButtonAndFollowsTheBoxes) {
