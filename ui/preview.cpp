@@ -146,6 +146,26 @@ void Preview::SetSample(std::string sample, bool whole) {
   result_.lineCount = 0;
 }
 
+void Preview::Follow(const std::string& inputName, const OptionSet& options,
+                     const std::string& outputName) {
+  if (!followed_ || followedName_ != inputName) {
+    followed_ = true;
+    followedName_ = inputName;
+    if (!inputName.empty())
+      Load(inputName);
+    else
+      SetSample({}, true);
+  }
+  Update(options, outputName);
+}
+
+std::string Preview::Summary() const {
+  const std::string lines = std::to_string(sampleLines_);
+  std::string text = whole_ ? "all " + lines + " lines" : "the first " + lines + " lines";
+  text += result_.style == LineEnd::kUnix ? ", Unix line ends" : ", Windows line ends";
+  return text + ". Nothing is written.";
+}
+
 void Preview::Update(const OptionSet& options, const std::string& outputName) {
   LineState& s = *state_;
   s.options = options;

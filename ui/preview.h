@@ -75,6 +75,16 @@ class Preview {
   // page of "/T" is titled `outputName`, as in a real run. Reads `options`
   // only.
   void Update(const OptionSet& options, const std::string& outputName);
+  // What a preview window does when the form changes: reads the sample of
+  // `inputName` when it is not the one read last (an empty sample for no
+  // name), then Update.
+  void Follow(const std::string& inputName, const OptionSet& options,
+              const std::string& outputName);
+  // The input Follow read last; empty for none.
+  const std::string& inputName() const { return followedName_; }
+  // What a heading says after the input's name: "all 4 lines, Unix line
+  // ends. Nothing is written."
+  std::string Summary() const;
 
   const std::vector<PreviewRow>& rows() const { return rows_; }
   // The counts as the console reports them after a run over the sample.
@@ -97,6 +107,8 @@ class Preview {
   std::string path_;
   int sampleLines_ = 0;
   bool whole_ = true;
+  bool followed_ = false;
+  std::string followedName_;
 };
 
 }  // namespace quill

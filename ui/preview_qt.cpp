@@ -283,30 +283,16 @@ void PreviewWindow::UpdateNow() {
     timer_.start(100);
     return;
   }
-  if (!loaded_ || loadedName_ != s_.InputFile.Name) {
-    loaded_ = true;
-    loadedName_ = s_.InputFile.Name;
-    if (!loadedName_.empty())
-      preview_.Load(loadedName_);
-    else
-      preview_.SetSample({}, true);
-  }
-  preview_.Update(s_.lines.options, s_.OutputFile.Name);
+  preview_.Follow(s_.InputFile.Name, s_.lines.options, s_.OutputFile.Name);
   ShowPreview();
 }
 
 void PreviewWindow::ShowPreview() {
   QString head;
-  if (loadedName_.empty()) {
+  if (preview_.inputName().empty())
     head = QStringLiteral("No input file chosen.");
-  } else {
-    head = FromBytes(loadedName_) + QStringLiteral(": ");
-    head += preview_.wholeFile() ? QStringLiteral("all %1 lines").arg(preview_.sampleLines())
-                                 : QStringLiteral("the first %1 lines").arg(preview_.sampleLines());
-    head += preview_.result().style == LineEnd::kUnix ? QStringLiteral(", Unix line ends")
-                                                      : QStringLiteral(", Windows line ends");
-    head += QStringLiteral(". Nothing is written.");
-  }
+  else
+    head = FromBytes(preview_.inputName()) + QStringLiteral(": ") + FromUtf8(preview_.Summary());
   header_->setText(head);
 
   const int current = table_->currentIndex().row();

@@ -79,8 +79,6 @@ class PreviewWindow : public QWidget {
   Form& form_;
   ProgramState& s_;
   Preview preview_;
-  std::string loadedName_;
-  bool loaded_ = false;
   bool placed_ = false;
   bool pagesStale_ = true;    // the second output's and the HTML page's tabs
   bool pageIsTable_ = false;  // the last update ran "/T"

@@ -392,30 +392,16 @@ void PreviewWindowWin::UpdateNow() {
     SetTimer(hwnd_, kUpdateTimer, kRunPollMs, nullptr);
     return;
   }
-  if (!loaded_ || loadedName_ != s_.InputFile.Name) {
-    loaded_ = true;
-    loadedName_ = s_.InputFile.Name;
-    if (!loadedName_.empty())
-      preview_.Load(loadedName_);
-    else
-      preview_.SetSample({}, true);
-  }
-  preview_.Update(s_.lines.options, s_.OutputFile.Name);
+  preview_.Follow(s_.InputFile.Name, s_.lines.options, s_.OutputFile.Name);
   ShowPreview();
 }
 
 void PreviewWindowWin::ShowPreview() {
   std::wstring head;
-  if (loadedName_.empty()) {
+  if (preview_.inputName().empty())
     head = L"No input file chosen.";
-  } else {
-    head = WideFromUtf8(loadedName_) + L": ";
-    const std::wstring lines = std::to_wstring(preview_.sampleLines());
-    head += preview_.wholeFile() ? L"all " + lines + L" lines" : L"the first " + lines + L" lines";
-    head +=
-        preview_.result().style == LineEnd::kUnix ? L", Unix line ends" : L", Windows line ends";
-    head += L". Nothing is written.";
-  }
+  else
+    head = WideFromUtf8(preview_.inputName()) + L": " + WideFromUtf8(preview_.Summary());
   SetText(header_, head);
 
   const std::vector<PreviewRow>& rows = preview_.rows();

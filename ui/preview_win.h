@@ -91,8 +91,6 @@ class PreviewWindowWin {
   Form& form_;
   ProgramState& s_;
   Preview preview_;
-  std::string loadedName_;
-  bool loaded_ = false;
   bool placed_ = false;
   bool pagesStale_ = true;  // the second output's and the HTML page's text
   UINT dpi_ = 96;
