@@ -3,6 +3,7 @@
 // backend. The window's controls are models of the window (ui/controls.h).
 #pragma once
 
+#include <chrono>
 #include <csignal>
 #include <functional>
 #include <optional>
@@ -77,6 +78,23 @@ class Toolkit {
   const volatile std::sig_atomic_t* wakeFlag_ = nullptr;
 
   void NoteEventsHandled() { ++eventRound_; }
+  // For a window's HandlePendingEvents, which is called once per line: true
+  // when its events are due, at most every kPumpInterval unless `force`,
+  // with the round noted and beforeEvents run. Reading the clock costs more
+  // than a simple line (tens of nanoseconds on a virtual machine), so it is
+  // read only every kCallsPerClockRead calls.
+  bool PumpDue(bool force) {
+    if (!force && ++callsSinceClockRead_ < kCallsPerClockRead) return false;
+    callsSinceClockRead_ = 0;
+    const auto now = std::chrono::steady_clock::now();
+    if (!force && now - lastPump_ < kPumpInterval) return false;
+    lastPump_ = now;
+    NoteEventsHandled();
+    if (beforeEvents) beforeEvents();
+    return true;
+  }
+  static constexpr std::chrono::milliseconds kPumpInterval{15};
+  static constexpr int kCallsPerClockRead = 64;
   void NoteMessage(MessageKind kind) {
     if (kind == MessageKind::kError) errorShown_ = true;
     if (kind == MessageKind::kSyntax) syntaxShown_ = true;
@@ -84,6 +102,8 @@ class Toolkit {
 
  private:
   unsigned long long eventRound_ = 0;
+  std::chrono::steady_clock::time_point lastPump_{};
+  int callsSinceClockRead_ = 0;
   bool terminated_ = false;
   bool errorShown_ = false;
   bool syntaxShown_ = false;

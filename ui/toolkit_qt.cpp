@@ -14,17 +14,7 @@
 namespace quill {
 
 void ToolkitQt::HandlePendingEvents(bool force) {
-  // Called once per line. Reading the clock costs more than a simple line
-  // (tens of nanoseconds on a virtual machine), so it is read only every
-  // kCallsPerClockRead calls.
-  if (!force && ++callsSinceClockRead_ < kCallsPerClockRead) return;
-  callsSinceClockRead_ = 0;
-  auto now = std::chrono::steady_clock::now();
-  if (!force && now - lastPump_ < kPumpInterval) return;
-  lastPump_ = now;
-  NoteEventsHandled();
-  if (beforeEvents) beforeEvents();
-  QCoreApplication::processEvents();
+  if (PumpDue(force)) QCoreApplication::processEvents();
 }
 
 void ToolkitQt::ShowMessage(MessageKind kind, const std::string& text) {

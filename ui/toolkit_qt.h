@@ -4,7 +4,6 @@
 
 #include <QRect>
 #include <QString>
-#include <chrono>
 #include <map>
 #include <string>
 
@@ -42,14 +41,9 @@ class ToolkitQt : public Toolkit {
                               const QString& lastName = {}, const QRect& available = {});
   static void SetUpQuestion(QMessageBox& box, bool defaultYes);
 
-  static constexpr std::chrono::milliseconds kPumpInterval{15};
-  static constexpr int kCallsPerClockRead = 64;
-
  private:
   QWidget* parent_ = nullptr;
   std::map<std::string, QString> lastChosen_;  // by dialog title
-  std::chrono::steady_clock::time_point lastPump_{};
-  int callsSinceClockRead_ = 0;
 };
 
 }  // namespace quill

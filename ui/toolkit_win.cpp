@@ -17,15 +17,7 @@ constexpr wchar_t kTitle[] = L"QUILLSED";
 }  // namespace
 
 void ToolkitWin::HandlePendingEvents(bool force) {
-  // Called once per line: the clock is read only every kCallsPerClockRead
-  // calls, and messages are looked at only every kPumpInterval.
-  if (!force && ++callsSinceClockRead_ < kCallsPerClockRead) return;
-  callsSinceClockRead_ = 0;
-  const auto now = std::chrono::steady_clock::now();
-  if (!force && now - lastPump_ < kPumpInterval) return;
-  lastPump_ = now;
-  NoteEventsHandled();
-  if (beforeEvents) beforeEvents();
+  if (!PumpDue(force)) return;
   MSG msg;
   while (!terminated() && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
     if (msg.message == WM_QUIT) {

@@ -4,7 +4,6 @@
 
 #include <windows.h>
 
-#include <chrono>
 #include <functional>
 #include <map>
 #include <string>
@@ -40,17 +39,12 @@ class ToolkitWin : public Toolkit {
   // default, then every file (exports such as .csv).
   static std::wstring FilterOf(const FileDialogSetup& setup);
 
-  static constexpr std::chrono::milliseconds kPumpInterval{15};
-  static constexpr int kCallsPerClockRead = 64;
-
  private:
   void Dispatch(MSG& msg);
   int Box(const std::string& text, UINT style);
 
   HWND owner_ = nullptr;
   std::map<std::string, std::wstring> lastChosen_;  // by dialog title
-  std::chrono::steady_clock::time_point lastPump_{};
-  int callsSinceClockRead_ = 0;
 };
 
 }  // namespace quill
