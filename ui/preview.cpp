@@ -160,8 +160,11 @@ void Preview::Follow(const std::string& inputName, const OptionSet& options,
 }
 
 std::string Preview::Summary() const {
-  const std::string lines = std::to_string(sampleLines_);
-  std::string text = whole_ ? "all " + lines + " lines" : "the first " + lines + " lines";
+  const std::string n = std::to_string(sampleLines_);
+  std::string text = sampleLines_ == 0   ? "no lines"
+                     : sampleLines_ == 1 ? (whole_ ? "1 line" : "the first line")
+                     : whole_            ? "all " + n + " lines"
+                                         : "the first " + n + " lines";
   text += result_.style == LineEnd::kUnix ? ", Unix line ends" : ", Windows line ends";
   return text + ". Nothing is written.";
 }

@@ -187,5 +187,40 @@ TEST(Preview, LoadReadsOnlyTheSample) {
   EXPECT_EQ(0, preview.sampleLines());
 }
 
+// Follow reads an input again only when its name changed, and the heading's
+// summary tells how much of it is shown and its line ends.
+TEST(Preview, FollowReadsANewInputAndSummarisesIt) {
+  TempDir dir;
+  const std::string a = dir.Path("A.TXT"), b = dir.Path("B.TXT");
+  WriteFile(a, "one\r\ntwo\r\n");
+  std::string many;
+  for (int i = 0; i < kSampleLines + 5; ++i) many += "x\n";
+  WriteFile(b, many);
+  Preview preview;
+  const OptionSet o;
+
+  preview.Follow("", o, "");
+  EXPECT_EQ("", preview.inputName());
+  EXPECT_EQ(0, preview.sampleLines());
+
+  preview.Follow(a, o, "");
+  EXPECT_EQ(a, preview.inputName());
+  EXPECT_EQ("all 2 lines, Windows line ends. Nothing is written.", preview.Summary());
+  // The same name: what was read stays, though the file changed.
+  WriteFile(a, "one\r\n");
+  preview.Follow(a, o, "");
+  EXPECT_EQ(2, preview.sampleLines());
+
+  preview.Follow(b, o, "");
+  EXPECT_EQ(
+      "the first " + std::to_string(kSampleLines) + " lines, Unix line ends. Nothing is written.",
+      preview.Summary());
+  preview.Follow(a, o, "");
+  EXPECT_EQ("1 line, Windows line ends. Nothing is written.", preview.Summary());
+  WriteFile(b, "");
+  preview.Follow(b, o, "");
+  EXPECT_EQ("no lines, Windows line ends. Nothing is written.", preview.Summary());
+}
+
 }  // namespace
 }  // namespace quill
