@@ -5,6 +5,8 @@
 // callgrind before and after any change here.
 #pragma once
 
+#include <cstring>
+
 #include "engine/option_table.h"
 #include "engine/removal_rules.h"
 #include "engine/run.h"
@@ -97,6 +99,50 @@ template <class Watch>
   }
   if (s.line.cut) ++s.counters.LinesCutCount;
   return true;
+}
+
+// The file run's last line when it went out from where it stood in the
+// reader's block, not through the line buffer: valid until the next read, so
+// it is put into the line buffer before anything may look at the line (an
+// event round, the end of the run). `text` is null while the line buffer
+// holds the last line read.
+struct ViewedLine {
+  const char* text = nullptr;
+  size_t length = 0;
+  bool cut = false;
+};
+
+// Makes the line buffer hold the last line read again, with its zero byte.
+inline void TakeViewedLine(LineState& s, ViewedLine& viewed) {
+  if (viewed.text == nullptr) return;
+  // A rare line the reader copied is in the line buffer already.
+  if (viewed.text != s.line.text) std::memcpy(s.line.text, viewed.text, viewed.length);
+  s.line.text[viewed.length] = 0;
+  s.line.length = static_cast<int32_t>(viewed.length);
+  s.line.cut = viewed.cut;
+  viewed.text = nullptr;
+}
+
+// StepLine of the file run. With no stage on, the line is written from the
+// reader's block and `viewed` keeps where it stands; the caller calls
+// TakeViewedLine before the plan changes. A stage gets the line buffer.
+[[gnu::always_inline]] inline bool StepFileLine(LineState& s, TextReader& input, TextWriter& output,
+                                                const StagePlan& plan, ViewedLine& viewed) {
+  if (plan.none) {
+    const char* text;
+    size_t n;  // ViewLine sets all three
+    bool longer;
+    const bool ok = input.ViewLine(s.line.text, kMaxLine, &text, &n, &longer);
+    viewed = {text, n, longer};
+    if (!ok) return false;
+    ++s.counters.InputLineCount;
+    output.WriteLineWithSlack(text, n);
+    ++s.counters.OutputLineCount;
+    if (longer) ++s.counters.LinesCutCount;
+    return true;
+  }
+  NoLineWatch watch;
+  return StepLine(s, input, output, plan, watch);
 }
 
 }  // namespace quill

@@ -1,6 +1,8 @@
 #include "engine/run.h"
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "engine/html_export.h"
 #include "engine/line_loop.h"
@@ -103,6 +105,26 @@ void StopOnError(ProgramState& s, const std::string& message) {
   EndRun(s);
 }
 
+// While the run lasts, the toolkit's hook before an event round first puts
+// the last line read into the line buffer, where the window may look at it.
+class LineBeforeEvents {
+ public:
+  LineBeforeEvents(Toolkit& toolkit, LineState& s, ViewedLine& viewed)
+      : toolkit_(toolkit), own_(std::move(toolkit.beforeEvents)) {
+    toolkit_.beforeEvents = [this, &s, &viewed] {
+      TakeViewedLine(s, viewed);
+      if (own_) own_();
+    };
+  }
+  ~LineBeforeEvents() { toolkit_.beforeEvents = std::move(own_); }
+  LineBeforeEvents(const LineBeforeEvents&) = delete;
+  LineBeforeEvents& operator=(const LineBeforeEvents&) = delete;
+
+ private:
+  Toolkit& toolkit_;
+  std::function<void()> own_;
+};
+
 }  // namespace
 
 void BuildPlan(const OptionSet& o, StagePlan& plan) {
@@ -146,11 +168,13 @@ void DoWork(ProgramState& s) {
   TextWriter& output = s.OutputFile.file;
   StagePlan plan;
   BuildPlan(s.lines.options, plan);
-  NoLineWatch watch;
+  ViewedLine viewed;
+  const LineBeforeEvents lineBeforeEvents(*s.toolkit, s.lines, viewed);
   unsigned long long planRound = s.toolkit->eventRound();
   while (!input.AtEnd()) {
     if (s.CancelRequested) {
       // A cancelled run ends the program.
+      TakeViewedLine(s.lines, viewed);
       CloseAllFiles(s);
       s.toolkit->Terminate();
       EndRun(s);
@@ -158,6 +182,8 @@ void DoWork(ProgramState& s) {
     }
     if (s.toolkit->PollEvents() && s.toolkit->eventRound() != planRound) {
       planRound = s.toolkit->eventRound();
+      // A toolkit that runs no hook before its events (the console's).
+      TakeViewedLine(s.lines, viewed);
       BuildPlan(s.lines.options, plan);
       // "/DF:s" ticked during the run: the lines it takes need their file.
       if (s.lines.options.DivideFile && !s.SecondOutputFile.IsOpen && s.OutputFile.IsOpen &&
@@ -169,10 +195,11 @@ void DoWork(ProgramState& s) {
       // The window may have closed or swapped files while it handled events.
       if (!s.InputFile.IsOpen || !s.OutputFile.IsOpen) break;
     }
-    if (!StepLine(s.lines, input, output, plan, watch)) break;
+    if (!StepFileLine(s.lines, input, output, plan, viewed)) break;
     if (output.error() != 0 || (s.SecondOutputFile.IsOpen && s.SecondOutputFile.file.error() != 0))
       break;
   }
+  TakeViewedLine(s.lines, viewed);
 
   if (!s.InputFile.IsOpen || !s.OutputFile.IsOpen) {
     StopOnError(s, "The run was stopped: its files were closed");

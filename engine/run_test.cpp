@@ -213,7 +213,11 @@ TEST(Run, ManyBlocksWithAndWithoutThreads) {
   std::string input;
   std::vector<size_t> lineEnds;  // after each line's CR LF
   for (int n = 1; input.size() < 10 * TextReader::kBlockSize; ++n) {
-    input += "line " + std::to_string(n) + "\r\n";
+    std::string line = "line " + std::to_string(n);
+    // The last line of each block ends with it, as lines do by chance.
+    const size_t room = TextReader::kBlockSize - input.size() % TextReader::kBlockSize;
+    if (room < line.size() + 2 + 16 && room >= line.size() + 2) line.resize(room - 2, '-');
+    input += line + "\r\n";
     lineEnds.push_back(input.size());
   }
   for (bool oneProcessor : {false, true}) {
@@ -222,9 +226,26 @@ TEST(Run, ManyBlocksWithAndWithoutThreads) {
     const std::string mode = oneProcessor ? "one processor" : "threads";
     {
       RunFixture f;
+      // At every event round after the first line, and at the end, the line
+      // buffer holds the last line read, also where it ended a block. Events
+      // are pumped before the run's first line and before each line.
+      int pumps = 0;
+      std::string firstWrong;
+      f.toolkit.onPump = [&] {
+        if (++pumps <= 2 || !firstWrong.empty()) return;
+        const size_t n = static_cast<size_t>(pumps - 2);
+        const LineBuffer& line = f.s.lines.line;
+        const size_t start = n > 1 ? lineEnds[n - 2] : 0;
+        const std::string expected = input.substr(start, lineEnds[n - 1] - 2 - start);
+        if (std::string(line.text, line.length) != expected || line.text[line.length] != 0)
+          firstWrong =
+              "at pump " + std::to_string(pumps) + ": " + std::string(line.text, line.length);
+      };
       EXPECT_TRUE(input == f.Run(input)) << mode;
       EXPECT_EQ(static_cast<int64_t>(lineEnds.size()), f.s.lines.counters.OutputLineCount) << mode;
       EXPECT_TRUE(f.toolkit.messages.empty()) << mode;
+      EXPECT_EQ("", firstWrong) << mode;
+      EXPECT_EQ(static_cast<int>(lineEnds.size()) + 2, pumps) << mode;
     }
     {
       RunFixture f;
@@ -241,7 +262,7 @@ TEST(Run, ManyBlocksWithAndWithoutThreads) {
     {
       RunFixture f;
       int pumps = 0;
-      // Cancelled in the sixth block: the lines handled are written.
+      // Cancelled in the third block: the lines handled are written.
       f.toolkit.onPump = [&] {
         if (++pumps == 100001) f.s.CancelRequested = true;
       };

@@ -74,13 +74,33 @@ class TextReader {
   // read failed (error() tells why).
   [[gnu::always_inline]] bool ReadLine(char* buf, size_t cap, size_t* length, bool* longer) {
     if (pos_ < end_) {
-      const bool found = style_ == LineEnd::kUnix ? ScanLine<true>(buf, cap, length)
-                                                  : ScanLine<false>(buf, cap, length);
+      const bool found = style_ == LineEnd::kUnix ? ScanLine<true, true>(buf, cap, length)
+                                                  : ScanLine<false, true>(buf, cap, length);
       if (found) {
         *longer = false;
         return true;
       }
     }
+    return ReadLineSlow(buf, cap, length, longer);
+  }
+  // ReadLine for a line that is written as it was read: `*text` gets where
+  // the line stands, in the reader's block, followed by at least 64 readable
+  // bytes and valid until the next ReadLine, ViewLine or Close (AtEnd reads
+  // nothing before then); only a rare line (see ScanLine) and the block's
+  // last are copied into `buf`, which must hold at least 64 bytes.
+  [[gnu::always_inline]] bool ViewLine(char* buf, size_t cap, const char** text, size_t* length,
+                                       bool* longer) {
+    if (pos_ < end_) {
+      const char* start = buffer_ + pos_;
+      const bool found = style_ == LineEnd::kUnix ? ScanLine<true, false>(nullptr, cap, length)
+                                                  : ScanLine<false, false>(nullptr, cap, length);
+      if (found) {
+        *text = start;
+        *longer = false;
+        return true;
+      }
+    }
+    *text = buf;
     return ReadLineSlow(buf, cap, length, longer);
   }
   LineEnd style() const { return style_; }
@@ -111,14 +131,16 @@ class TextReader {
   // False, with nothing consumed, for the rare lines: one holding a zero
   // byte, one longer than `cap`, one that reaches the end of the block (a LF
   // may follow in the next).
-  template <bool kUnix>
+  // Without kStore the line stays where it is and `buf` is not touched; the
+  // block's last line is then a rare one too.
+  template <bool kUnix, bool kStore>
   [[gnu::always_inline]] bool ScanLine(char* buf, size_t cap, size_t* length) {
     const size_t pos = pos_;
     const char* start = buffer_ + pos;
     const size_t avail = end_ - pos;
     for (size_t done = 0; done + 64 <= cap; done += 64) {
       const Bytes64 bytes = Bytes64::Load(start + done);
-      bytes.Store(buf + done);
+      if (kStore) bytes.Store(buf + done);
       Bytes64 stops = (bytes == '\r') | (bytes == '\0');
       if (kUnix) stops = stops | (bytes == '\n');
       const uint64_t mask = stops.ToBitmask();
@@ -128,7 +150,11 @@ class TextReader {
         if (c == 0 || n + 1 >= avail) return false;
         // Without kUnix only a CR (or a zero byte) stops the scan.
         const bool pair = (!kUnix || c == '\r') && start[n + 1] == '\n';
-        pos_ = pos + n + 1 + (pair ? 1 : 0);
+        const size_t next = pos + n + 1 + (pair ? 1 : 0);
+        // A line left where it stands is not the block's last, so that
+        // AtEnd reads no block over it.
+        if (!kStore && next >= end_) return false;
+        pos_ = next;
         *length = n;
         return true;
       }
@@ -208,11 +234,16 @@ class TextWriter {
   template <size_t N>
   void WriteLineFrom(const char (&buffer)[N], size_t length) {
     static_assert(N >= 64);
+    WriteLineWithSlack(buffer, length);
+  }
+  // The same for a line followed by at least 64 readable bytes, such as one
+  // TextReader::ViewLine gives.
+  void WriteLineWithSlack(const char* text, size_t length) {
     if (length <= 64 && HasRoomFor(length)) {
-      PutLine(buffer, 64, length);  // the block's padding takes the spare bytes
+      PutLine(text, 64, length);  // the block's padding takes the spare bytes
       return;
     }
-    WriteLine(buffer, length);
+    WriteLine(text, length);
   }
   // Writes out what is buffered; 0 or the first error code.
   int Flush();

@@ -41,8 +41,11 @@ struct Read {
 
 // A file; memory; or a pipe: the bytes in small pieces, with no peeking.
 enum class Source { kFile, kMemory, kPipe };
+// Lines copied out by ReadLine, or seen where they stand by ViewLine.
+enum class Way { kCopy, kView };
 
-Read ReadAll(const std::string& bytes, size_t cap = 10240, Source source = Source::kFile) {
+Read ReadAll(const std::string& bytes, size_t cap = 10240, Source source = Source::kFile,
+             Way way = Way::kCopy) {
   TempDir dir;
   TextReader file;
   FakeFile pipe{bytes};
@@ -57,12 +60,19 @@ Read ReadAll(const std::string& bytes, size_t cap = 10240, Source source = Sourc
   }
   Read r;
   r.style = file.style();
-  std::string buf(cap, '\0');
+  std::string buf(std::max<size_t>(cap, 64), '\0');
   while (!file.AtEnd()) {
     size_t n = 0;
     bool longer = false;
-    EXPECT_TRUE(file.ReadLine(buf.data(), cap, &n, &longer));
-    r.lines.emplace_back(buf.data(), n);
+    const char* text = buf.data();
+    if (way == Way::kView) {
+      EXPECT_TRUE(file.ViewLine(buf.data(), cap, &text, &n, &longer));
+      // The view outlasts the loop's next test for the end.
+      file.AtEnd();
+    } else {
+      EXPECT_TRUE(file.ReadLine(buf.data(), cap, &n, &longer));
+    }
+    r.lines.emplace_back(text, n);
     r.longer.push_back(longer);
   }
   EXPECT_EQ(0, file.error());
@@ -379,6 +389,11 @@ TEST(TextFileMemory, ReadsAndWritesAsAFile) {
     EXPECT_EQ(file.lines, memory.lines) << in.substr(0, 20);
     EXPECT_EQ(file.longer, memory.longer) << in.substr(0, 20);
     EXPECT_EQ(file.style, memory.style) << in.substr(0, 20);
+    for (Source source : {Source::kFile, Source::kPipe}) {
+      const Read viewed = ReadAll(in, 10240, source, Way::kView);
+      EXPECT_EQ(file.lines, viewed.lines) << in.substr(0, 20);
+      EXPECT_EQ(file.longer, viewed.longer) << in.substr(0, 20);
+    }
 
     const Written written = WriteToFileAndMemory(file.lines, file.style);
     EXPECT_EQ(written.file, written.memory) << in.substr(0, 20);
@@ -425,11 +440,13 @@ TEST(TextFileThreads, ReadsAsMemoryAcrossBlocks) {
     for (Mode mode : kModes) {
       std::optional<OneProcessor> one;
       if (mode == kOneProcessor) one.emplace();
-      const Read file = ReadAll(c.bytes, 10240);
-      EXPECT_EQ(memory.style, file.style) << c.what << ", " << Name(mode);
-      EXPECT_EQ(memory.longer, file.longer) << c.what << ", " << Name(mode);
-      // Whole vectors of megabytes would print for ever on a failure.
-      EXPECT_TRUE(memory.lines == file.lines) << c.what << ", " << Name(mode);
+      for (Way way : {Way::kCopy, Way::kView}) {
+        const Read file = ReadAll(c.bytes, 10240, Source::kFile, way);
+        EXPECT_EQ(memory.style, file.style) << c.what << ", " << Name(mode);
+        EXPECT_EQ(memory.longer, file.longer) << c.what << ", " << Name(mode);
+        // Whole vectors of megabytes would print for ever on a failure.
+        EXPECT_TRUE(memory.lines == file.lines) << c.what << ", " << Name(mode);
+      }
     }
   }
 }
