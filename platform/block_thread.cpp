@@ -9,7 +9,11 @@ namespace quill {
 namespace {
 
 // The blocks between the caller and the thread, and the buffers nobody
-// holds. Guarded by mutex_.
+// holds. Guarded by mutex_. The caller wakes the thread only when it has
+// kBlocksInFlight blocks of work (all its buffers free to read into, or all
+// queued to write), so that a wake-up moves that many blocks, not one: the
+// thread keeps going while work is left, and a block takes far longer to
+// make or use on the caller's side than to move in the kernel.
 class Handoff {
  protected:
   struct Slot {
@@ -91,8 +95,9 @@ class ReadAheadSource final : public BlockSource, Handoff {
     const Slot slot = Pop();
     free_[freeCount_++] = *block;
     *block = slot.data;
+    const bool wake = freeCount_ == kBlocksInFlight;
     lock.unlock();
-    threadWakes_.notify_one();
+    if (wake) threadWakes_.notify_one();
     return {slot.length, slot.error};
   }
   int Close() override {
@@ -151,12 +156,15 @@ class WriteBehindSink final : public BlockSink, Handoff {
     Push({*block, length, 0});
     *block = free_[--freeCount_];
     const int error = error_;
+    const bool wake = count_ == kBlocksInFlight;
     lock.unlock();
-    threadWakes_.notify_one();
+    if (wake) threadWakes_.notify_one();
     return error;
   }
   int Drain() override {
     std::unique_lock<std::mutex> lock(mutex_);
+    // Fewer blocks than would wake it may be queued.
+    threadWakes_.notify_one();
     callerWakes_.wait(lock, [this] { return count_ == 0; });
     return error_;
   }
