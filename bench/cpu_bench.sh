@@ -4,7 +4,9 @@
 # and on uniform 40-byte lines, and the operations on varied lines; each by
 # default and pinned to one core (taskset -c 0), side by side in interleaved
 # rounds (bench/interleave.py). BUSY=1 keeps both cores busy: every command
-# handles four copies of its input two at a time (xargs -P 2).
+# handles four copies of its input two at a time (xargs -P 2). BEFORE=DIR adds
+# the program of another build (DIR/quillsed), default and pinned, to the
+# same rounds.
 # Usage: bench/cpu_bench.sh [BUILD_DIR] [WORK_DIR] [SIZE_MB]   (ROUNDS=7)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -14,6 +16,7 @@ size=${3:-200}
 rounds=${ROUNDS:-7}
 bin=$build/quillsed
 scanner=$build/bench/line_scanner
+before_bin=${BEFORE:+$(realpath "$BEFORE")/quillsed}
 mkdir -p "$work"
 cd "$work"
 "$root/bench/make_input.sh" varied.txt "$size"
@@ -35,11 +38,17 @@ each() {
 compare() {  # INPUT OPTIONS...
   local input=$1
   shift
-  echo "### $input ${*:-(copy)}${BUSY:+, both cores busy}"
+  local before=()
+  if [ -n "$before_bin" ]; then
+    before=("before=$(each "'$before_bin'" "$input" before.txt "$@")"
+      "before pinned=$(each "taskset -c 0 '$before_bin'" "$input" before-pin.txt "$@")")
+  fi
+  echo "### $input ${*:-(copy)}${BUSY:+, both cores busy}, load $(cut -d' ' -f1-3 /proc/loadavg)"
   "$root/bench/interleave.py" "$rounds" \
     "scanner=$(each "'$scanner'" "$input" scan.txt)" \
     "default=$(each "'$bin'" "$input" out.txt "$@")" \
-    "pinned=$(each "taskset -c 0 '$bin'" "$input" pin.txt "$@")"
+    "pinned=$(each "taskset -c 0 '$bin'" "$input" pin.txt "$@")" \
+    "${before[@]}"
 }
 
 compare varied.txt
