@@ -147,14 +147,13 @@ class TextReader {
       if (mask != 0) {
         const size_t n = done + FirstBit(mask);
         const char c = start[n];
-        if (c == 0 || n + 1 >= avail) return false;
+        // A line left where it stands is not the block's last (AtEnd would
+        // read a block over it): two bytes past its line end's first byte
+        // must be in the block.
+        if (c == 0 || n + (kStore ? 1 : 2) >= avail) return false;
         // Without kUnix only a CR (or a zero byte) stops the scan.
         const bool pair = (!kUnix || c == '\r') && start[n + 1] == '\n';
-        const size_t next = pos + n + 1 + (pair ? 1 : 0);
-        // A line left where it stands is not the block's last, so that
-        // AtEnd reads no block over it.
-        if (!kStore && next >= end_) return false;
-        pos_ = next;
+        pos_ = pos + n + 1 + (pair ? 1 : 0);
         *length = n;
         return true;
       }
