@@ -182,8 +182,6 @@ void DoWork(ProgramState& s) {
     }
     if (s.toolkit->PollEvents() && s.toolkit->eventRound() != planRound) {
       planRound = s.toolkit->eventRound();
-      // A toolkit that runs no hook before its events (the console's).
-      TakeViewedLine(s.lines, viewed);
       BuildPlan(s.lines.options, plan);
       // "/DF:s" ticked during the run: the lines it takes need their file.
       if (s.lines.options.DivideFile && !s.SecondOutputFile.IsOpen && s.OutputFile.IsOpen &&

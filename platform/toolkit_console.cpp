@@ -16,6 +16,7 @@ void ConsoleToolkit::HandlePendingEvents(bool force) {
   if (*PendingStopFlag() != 0) {
     ClearPendingStop();
     NoteEventsHandled();
+    if (beforeEvents) beforeEvents();
     if (onInterrupt) onInterrupt();
   }
 }
