@@ -27,27 +27,56 @@ inline bool LineStartsWith(const LineBuffer& line, const std::string& text) {
          std::memcmp(line.text, text.data(), n) == 0;
 }
 
-// First position at or after `from` where `word` (not empty) stands in the
-// line, or npos. 64 start positions a step, so that a common line takes one
-// step and no branch on its length; only the starts whose first and last
-// bytes both match are compared in full. The loads read up to 63 bytes past
-// the line, within the line buffer's slack.
-[[gnu::always_inline]] inline size_t FindText(const LineBuffer& line, const std::string& word,
-                                              size_t from) {
-  const size_t n = static_cast<size_t>(line.length);
+// The scan of "/RW:c": 16 start positions a step, as most lines are short. A
+// start is a candidate when the first and the last byte of the word stand
+// there. Sets `i` (a step's offset below `starts`) to the first step from
+// `i` on that has a candidate and returns its candidates (bit k for start
+// i + k), or returns 0 when no step has one. `starts` is the number of starts
+// that leave room for the word; only the last step is cut to them. The loads
+// read up to 15 bytes past the line, within the line buffer's slack.
+[[gnu::always_inline]] inline uint64_t NextCandidates(const char* text, const std::string& word,
+                                                      size_t starts, size_t& i) {
   const size_t m = word.size();
-  const char* text = line.text;
-  for (size_t i = from; i + m <= n; i += 64) {
-    const Bytes64 first = Bytes64::Load(text + i) == word.front();
-    const Bytes64 last = Bytes64::Load(text + i + m - 1) == word.back();
-    // Only the starts that leave room for the word.
-    uint64_t starts = (first & last).ToBitmask() & LowBits(n - m - i + 1);
-    for (; starts != 0; starts &= starts - 1) {
-      const size_t p = i + FirstBit(starts);
-      if (std::memcmp(text + p, word.data(), m) == 0) return p;
-    }
+  const char first = word.front();
+  const char last = word.back();
+  const auto candidatesAt = [&](size_t at) {
+    return ((Bytes16::Load(text + at) == first) & (Bytes16::Load(text + at + m - 1) == last))
+        .ToBitmask();
+  };
+  for (; starts - i > 16; i += 16) {
+    if (const uint64_t candidates = candidatesAt(i); candidates != 0) return candidates;
   }
-  return std::string_view::npos;
+  return candidatesAt(i) & ((uint64_t{1} << (starts - i)) - 1);
+}
+
+// Tries the candidates of step i and of the steps after it until a match
+// counts: it ends the line, no letter follows it, or the word is not all
+// letters. Out of line and reached by a tail call, so that the scan of the
+// many lines without a candidate saves no registers.
+[[gnu::noinline]] void CheckCandidates(LineState& s, size_t i, uint64_t candidates) {
+  const std::string& word = s.options.RemoveWords();
+  const size_t n = static_cast<size_t>(s.line.length);
+  const size_t m = word.size();
+  const char* text = s.line.text;
+  do {
+    for (; candidates != 0; candidates &= candidates - 1) {
+      const size_t p = i + FirstBit(candidates);
+      // The first and last bytes match already; the second byte on its own
+      // turns most false candidates away without a call.
+      if (m > 2 &&
+          (text[p + 1] != word[1] || std::memcmp(text + p + 2, word.data() + 2, m - 3) != 0)) {
+        continue;
+      }
+      if (p + m == n || !IsFoldedLetter(static_cast<unsigned char>(text[p + m])) ||
+          !IsAllLetters(word)) {
+        Drop(s, &RunCounters::RemoveWordCount);
+        return;
+      }
+    }
+    i += 16;
+    if (i >= n - m + 1) return;
+    candidates = NextCandidates(text, word, n - m + 1, i);
+  } while (candidates != 0);
 }
 
 }  // namespace
@@ -148,20 +177,12 @@ void ApplyRemoveBlank(LineState& s) {
 
 void ApplyRemoveWord(LineState& s) {
   const std::string& word = s.options.RemoveWords();
-  if (word.empty()) return;
-  size_t p = FindText(s.line, word, 0);
-  if (p == std::string_view::npos) return;
-  // Only an all-letter text needs a word end after it. Most lines hold no
-  // match, so this is asked only once one is found.
-  const bool needsWordEnd = IsAllLetters(word);
-  for (; p != std::string_view::npos; p = FindText(s.line, word, p + 1)) {
-    const size_t end = p + word.size();
-    if (!needsWordEnd || end == static_cast<size_t>(s.line.length) ||
-        !IsFoldedLetter(static_cast<unsigned char>(s.line.text[end]))) {
-      Drop(s, &RunCounters::RemoveWordCount);
-      return;
-    }
-  }
+  const size_t n = static_cast<size_t>(s.line.length);
+  const size_t m = word.size();
+  if (m == 0 || m > n) return;
+  size_t i = 0;
+  const uint64_t candidates = NextCandidates(s.line.text, word, n - m + 1, i);
+  if (candidates != 0) CheckCandidates(s, i, candidates);
 }
 
 void ApplyRemoveTextStart(LineState& s) {

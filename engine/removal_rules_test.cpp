@@ -171,8 +171,11 @@ TEST(RemoveWordTest, MatchesAnywhereInLongLines) {
   } kCases[] = {
       {std::string(14, 'x') + "CAT", kDropped},  // the last start of the first step
       {std::string(15, 'x') + "CAT!", kDropped},
+      {std::string(15, 'x') + "CAT", kDropped},  // the last start, ending the first 16
       {std::string(16, 'x') + "CAT", kDropped},
-      {std::string(61, 'x') + "CAT", kDropped},  // the last start of the first 64
+      {std::string(31, 'x') + "CAT", kDropped},
+      {std::string(29, 'x') + "CATS" + "CAT", kDropped},  // rejected in one step, found in the next
+      {std::string(61, 'x') + "CAT", kDropped},           // the last start of the first 64
       {std::string(64, 'x') + "CAT", kDropped},
       {std::string(kMaxLine - 70, 'x') + "CAT", kDropped},
       {"CATS " + x20 + "CAT", kDropped},  // rejected, then found further on
@@ -188,13 +191,50 @@ TEST(RemoveWordTest, MatchesAnywhereInLongLines) {
       ApplyRemoveWord, &RunCounters::RemoveWordCount, kCases,
       [](OptionSet& o, const auto&) { o.SetParameterValue(Param::kRemoveWords, "CAT"); });
 
-  // What a longer line left in the buffer past the end is no part of this one.
-  auto s = StateWithLine(x20 + "!CAT");
-  s->line.length = 20;
-  s->line.text[20] = '\0';
-  s->options.SetParameterValue(Param::kRemoveWords, "CAT");
-  ApplyRemoveWord(*s);
-  EXPECT_TRUE(s->KeepLine);
+  // What a longer line left in the buffer past the end is no part of this
+  // one: a word wholly past it, or begun in the line and ended past it.
+  const struct {
+    std::string buffer;
+    int32_t length;
+  } kLeftOver[] = {
+      {x20 + "!CAT", 20},
+      {std::string(14, 'x') + "C?T", 15},
+      {std::string(30, 'x') + "C?T", 31},
+  };
+  for (const auto& c : kLeftOver) {
+    auto s = StateWithLine(c.buffer);
+    s->line.length = c.length;
+    s->line.text[c.length] = '\0';
+    s->options.SetParameterValue(Param::kRemoveWords, "CAT");
+    ApplyRemoveWord(*s);
+    EXPECT_TRUE(s->KeepLine) << c.buffer << " cut at " << c.length;
+  }
+}
+
+// Words longer than a step of the scan, and near misses that share the
+// word's first and last bytes, at starts on both sides of a step's end.
+TEST(RemoveWordTest, LongWordsAndNearMisses) {
+  const std::string word = "ABCDEFGHIJKLMNOPQRST";
+  const std::string x15(15, 'x');
+  const std::string x16(16, 'x');
+  const struct {
+    std::string line;
+    Verdict verdict;
+  } kCases[] = {
+      {word, kDropped},
+      {x15 + word, kDropped},
+      {x16 + word + ".", kDropped},
+      {x15 + "x" + word + "U", kKept},
+      {x16 + word + "U" + word, kDropped},
+      {x15 + word.substr(0, 19), kKept},  // cut by the line end
+      {"A" + word, kDropped},
+      {x15 + "AXCDEFGHIJKLMNOPQRST", kKept},  // the second byte differs
+      {x15 + "ABCDEFGHIJKLMNOPQRXT", kKept},  // the last but one differs
+      {"ABCDEFGHIJ-LMNOPQRST " + x16 + word, kDropped},
+  };
+  ExpectVerdicts(
+      ApplyRemoveWord, &RunCounters::RemoveWordCount, kCases,
+      [&word](OptionSet& o, const auto&) { o.SetParameterValue(Param::kRemoveWords, word); });
 }
 
 TEST(RemoveTextStartTest, Lines) {
