@@ -1,6 +1,6 @@
 # make run   - install what is missing (as root), build, and clean a shipped example
-# make test  - install, build and run every test (plain, sanitized, thread-sanitized, scalar,
-#              the Windows program under Wine, and a short fuzz pass)
+# make test  - install, build and run every test (plain, sanitized, scalar, the Windows
+#              program under Wine, and a short fuzz pass)
 # make fuzz [FUZZ_SECONDS=60] - run each fuzz target for that long
 # make install [PREFIX=/usr/local] [DESTDIR=...] - build and install
 # make package - build a Debian package (prefix /usr) in build-package/ and the Windows zip
@@ -25,7 +25,7 @@ PACKAGES   := g++ cmake ninja-build pkg-config libgtest-dev clang-format \
 BIN        := $(BUILD)/quillsed
 RUN_DIR    := $(BUILD)/run
 
-.PHONY: all deps configure build run install package test test-plain test-sanitize test-tsan \
+.PHONY: all deps configure build run install package test test-plain test-sanitize \
         test-scalar windows fuzz fuzz-build test-fuzz format-check clean
 
 all: build
@@ -73,14 +73,14 @@ package: deps
 	cmake --preset windows >/dev/null
 	cmake --build --preset windows --target package_zip
 
-test: test-plain test-sanitize test-tsan test-scalar windows test-fuzz format-check
+test: test-plain test-sanitize test-scalar windows test-fuzz format-check
 
 test-plain: build
 	ctest --preset plain
 
 # Each its own tree; the test presets say which tests run and with what
 # sanitizer settings.
-test-sanitize test-tsan test-scalar: test-%: deps
+test-sanitize test-scalar: test-%: deps
 	cmake --preset $* >/dev/null
 	cmake --build --preset $*
 	ctest --preset $*
@@ -125,4 +125,4 @@ format-check: deps
 	$(CLANG_FORMAT) --dry-run -Werror $$files
 
 clean:
-	rm -rf $(BUILD) build-sanitize build-tsan build-scalar $(PKG_BUILD) $(FUZZ_BUILD) $(WIN_BUILD)
+	rm -rf $(BUILD) build-sanitize build-scalar $(PKG_BUILD) $(FUZZ_BUILD) $(WIN_BUILD)

@@ -1,5 +1,5 @@
 # Cross build for 64-bit Windows with Debian's MinGW-w64 (the POSIX thread
-# model, for std::thread), with Wine as the emulator of what it builds.
+# model), with Wine as the emulator of what it builds.
 #   cmake --preset windows
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)

@@ -22,8 +22,6 @@ set(QUILL_CORE_SOURCES
   options/command_line.cpp
   options/file_slots.cpp
   options/option_set.cpp
-  platform/block_thread.cpp
-  platform/block_thread_posix.cpp
   platform/console_signals_posix.cpp
   platform/data_dir.cpp
   platform/data_dir_posix.cpp
@@ -42,7 +40,6 @@ set(QUILL_CORE_SOURCES
 # The Windows side of the platform seams (the POSIX side is each *_posix.cpp
 # of the lists above).
 set(QUILL_WIN_SOURCES
-  platform/block_thread_win.cpp
   platform/console_signals_win.cpp
   platform/data_dir_win.cpp
   platform/files_win.cpp

@@ -1,16 +1,13 @@
 #include "engine/run.h"
 
-#include <optional>
 #include <string>
 
 #include "gtest/gtest.h"
 #include "tests/run_fixture.h"
-#include "tests/threads.h"
 
 namespace quill {
 namespace {
 
-using testing::OneProcessor;
 using testing::RunFixture;
 using testing::WriteFile;
 
@@ -206,10 +203,9 @@ TEST(Run, DivisionTickedDuringTheRunCreatesItsFile) {
   EXPECT_FALSE(f.s.SecondOutputFile.IsOpen);
 }
 
-// An input of many blocks is read ahead and written behind on threads, or
-// without them on one processor; the copy, a full device and a cancel end
-// alike either way.
-TEST(Run, ManyBlocksWithAndWithoutThreads) {
+// An input of many blocks: the copy, the line buffer at every event round,
+// a full device and a cancel.
+TEST(Run, ManyBlocks) {
   std::string input;
   std::vector<size_t> lineEnds;  // after each line's CR LF
   for (int n = 1; input.size() < 10 * TextReader::kBlockSize; ++n) {
@@ -220,58 +216,52 @@ TEST(Run, ManyBlocksWithAndWithoutThreads) {
     input += line + "\r\n";
     lineEnds.push_back(input.size());
   }
-  for (bool oneProcessor : {false, true}) {
-    std::optional<OneProcessor> one;
-    if (oneProcessor) one.emplace();
-    const std::string mode = oneProcessor ? "one processor" : "threads";
-    {
-      RunFixture f;
-      // At every event round after the first line, and at the end, the line
-      // buffer holds the last line read, also where it ended a block. Events
-      // are pumped before the run's first line and before each line.
-      int pumps = 0;
-      std::string firstWrong;
-      f.toolkit.onPump = [&] {
-        if (++pumps <= 2 || !firstWrong.empty()) return;
-        const size_t n = static_cast<size_t>(pumps - 2);
-        const LineBuffer& line = f.s.lines.line;
-        const size_t start = n > 1 ? lineEnds[n - 2] : 0;
-        const std::string expected = input.substr(start, lineEnds[n - 1] - 2 - start);
-        if (std::string(line.text, line.length) != expected || line.text[line.length] != 0)
-          firstWrong =
-              "at pump " + std::to_string(pumps) + ": " + std::string(line.text, line.length);
-      };
-      EXPECT_TRUE(input == f.Run(input)) << mode;
-      EXPECT_EQ(static_cast<int64_t>(lineEnds.size()), f.s.lines.counters.OutputLineCount) << mode;
-      EXPECT_TRUE(f.toolkit.messages.empty()) << mode;
-      EXPECT_EQ("", firstWrong) << mode;
-      EXPECT_EQ(static_cast<int>(lineEnds.size()) + 2, pumps) << mode;
-    }
-    {
-      RunFixture f;
-      f.s.OutputFile.Name = "/dev/full";
-      f.s.lines.options.StopMessage = true;
-      WriteFile(f.s.InputFile.Name, input);
-      DoWork(f.s);
-      EXPECT_EQ(std::vector<std::string>{"Cannot write /dev/full: " + ErrorText(ENOSPC)},
-                f.toolkit.Texts(MessageKind::kError))
-          << mode;
-      EXPECT_TRUE(f.toolkit.Texts(MessageKind::kInformation).empty()) << mode;
-      EXPECT_FALSE(f.s.InputFile.IsOpen || f.s.OutputFile.IsOpen || f.s.Running) << mode;
-    }
-    {
-      RunFixture f;
-      int pumps = 0;
-      // Cancelled in the third block: the lines handled are written.
-      f.toolkit.onPump = [&] {
-        if (++pumps == 100001) f.s.CancelRequested = true;
-      };
-      const std::string out = f.Run(input);
-      EXPECT_EQ(100000, f.s.lines.counters.InputLineCount) << mode;
-      EXPECT_TRUE(input.substr(0, lineEnds[99999]) == out) << mode;
-      EXPECT_TRUE(f.toolkit.terminated()) << mode;
-      EXPECT_FALSE(f.s.InputFile.IsOpen || f.s.OutputFile.IsOpen) << mode;
-    }
+  {
+    RunFixture f;
+    // At every event round after the first line, and at the end, the line
+    // buffer holds the last line read, also where it ended a block. Events
+    // are pumped before the run's first line and before each line.
+    int pumps = 0;
+    std::string firstWrong;
+    f.toolkit.onPump = [&] {
+      if (++pumps <= 2 || !firstWrong.empty()) return;
+      const size_t n = static_cast<size_t>(pumps - 2);
+      const LineBuffer& line = f.s.lines.line;
+      const size_t start = n > 1 ? lineEnds[n - 2] : 0;
+      const std::string expected = input.substr(start, lineEnds[n - 1] - 2 - start);
+      if (std::string(line.text, line.length) != expected || line.text[line.length] != 0)
+        firstWrong =
+            "at pump " + std::to_string(pumps) + ": " + std::string(line.text, line.length);
+    };
+    EXPECT_TRUE(input == f.Run(input));
+    EXPECT_EQ(static_cast<int64_t>(lineEnds.size()), f.s.lines.counters.OutputLineCount);
+    EXPECT_TRUE(f.toolkit.messages.empty());
+    EXPECT_EQ("", firstWrong);
+    EXPECT_EQ(static_cast<int>(lineEnds.size()) + 2, pumps);
+  }
+  {
+    RunFixture f;
+    f.s.OutputFile.Name = "/dev/full";
+    f.s.lines.options.StopMessage = true;
+    WriteFile(f.s.InputFile.Name, input);
+    DoWork(f.s);
+    EXPECT_EQ(std::vector<std::string>{"Cannot write /dev/full: " + ErrorText(ENOSPC)},
+              f.toolkit.Texts(MessageKind::kError));
+    EXPECT_TRUE(f.toolkit.Texts(MessageKind::kInformation).empty());
+    EXPECT_FALSE(f.s.InputFile.IsOpen || f.s.OutputFile.IsOpen || f.s.Running);
+  }
+  {
+    RunFixture f;
+    int pumps = 0;
+    // Cancelled in the third block: the lines handled are written.
+    f.toolkit.onPump = [&] {
+      if (++pumps == 100001) f.s.CancelRequested = true;
+    };
+    const std::string out = f.Run(input);
+    EXPECT_EQ(100000, f.s.lines.counters.InputLineCount);
+    EXPECT_TRUE(input.substr(0, lineEnds[99999]) == out);
+    EXPECT_TRUE(f.toolkit.terminated());
+    EXPECT_FALSE(f.s.InputFile.IsOpen || f.s.OutputFile.IsOpen);
   }
 }
 

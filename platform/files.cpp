@@ -13,9 +13,9 @@ namespace {
 class MemorySourceImpl final : public BlockSource {
  public:
   explicit MemorySourceImpl(std::string_view data) : data_(data), size_(data.size()) {}
-  BlockRead Read(char** block, size_t capacity) override {
+  BlockRead Read(char* to, size_t capacity) override {
     const size_t n = std::min(capacity, data_.size());
-    std::memcpy(*block, data_.data(), n);
+    std::memcpy(to, data_.data(), n);
     data_.remove_prefix(n);
     return {n, 0};
   }
@@ -36,9 +36,9 @@ class MemorySourceImpl final : public BlockSource {
 class MemorySinkImpl final : public BlockSink {
  public:
   explicit MemorySinkImpl(std::string* text) : text_(text) {}
-  int Write(char** block, size_t length) override {
-    text_->append(*block, length);
-    NoteKept(length);
+  int Write(const char* data, size_t length, size_t* kept) override {
+    text_->append(data, length);
+    *kept = length;
     return 0;
   }
 

@@ -1,9 +1,8 @@
 // Files as the program sees them: which file a name or an open stream
 // denotes, the one rule that keeps an output off the input, the system's
 // words for an error, and the sources blocks are read from and the sinks
-// they are written to (a file, memory; block_thread.h adds threads). They
-// move bytes and know nothing of text. The system's side is files_posix.cpp;
-// shared code includes no system header for any of it.
+// they are written to (a file, memory). They move bytes and know nothing of text. The system's side
+// is files_posix.cpp; shared code includes no system header for any of it.
 #pragma once
 
 #include <csignal>
@@ -70,11 +69,9 @@ struct BlockRead {
 class BlockSource {
  public:
   virtual ~BlockSource() = default;
-  // Reads at most `capacity` bytes into *block, or, for a source that reads
-  // ahead, puts a buffer it has filled in the place of *block and takes the
-  // old one; its buffers are as large as the caller's. Data may come in
-  // pieces shorter than `capacity` (a pipe) before it ends.
-  virtual BlockRead Read(char** block, size_t capacity) = 0;
+  // Reads at most `capacity` bytes into `to`. Data may come in pieces
+  // shorter than `capacity` (a pipe) before it ends.
+  virtual BlockRead Read(char* to, size_t capacity) = 0;
   // Ends the reading; the error of closing the file, 0 if none. Reading
   // after Close is not allowed.
   virtual int Close() { return 0; }
@@ -82,9 +79,6 @@ class BlockSource {
   virtual FileIdentity identity() const { return {}; }
   // Bytes at opening; 0 if unknown (a pipe).
   virtual uint64_t size() const { return 0; }
-  // A file on disk, where reading on a thread ahead may pay: a pipe or a
-  // terminal may keep a read waiting for ever, which Close would wait for.
-  virtual bool onDisk() const { return false; }
   // Whether Peek works (not for a pipe or a terminal).
   virtual bool CanPeek() const { return false; }
   // Reads at most `capacity` bytes that stand `offset` bytes past what Read
@@ -95,40 +89,14 @@ class BlockSource {
 class BlockSink {
  public:
   virtual ~BlockSink() = default;
-  // Writes the `length` bytes at *block, or, for a sink that writes behind,
-  // takes that buffer and puts an empty one of the same size in its place.
-  // Returns the first write error so far, 0 if none; after an error nothing
-  // more is written.
-  virtual int Write(char** block, size_t length) = 0;
-  // Waits until everything given is written; the first write error so far.
-  virtual int Drain() { return 0; }
-  // Drains and ends the writing; the error of closing the file, 0 if none.
+  // Writes the `length` bytes at `data`; *kept says how many reached the
+  // file, so that a writer can tell which of its lines are whole. Returns the
+  // first write error so far, 0 if none; after an error nothing more is
+  // written.
+  virtual int Write(const char* data, size_t length, size_t* kept) = 0;
+  // Ends the writing; the error of closing the file, 0 if none.
   virtual int Close() { return 0; }
   virtual FileIdentity identity() const { return {}; }
-  // A file on disk, where writing on a thread behind may pay: a write to a
-  // pipe whose reader has gone must stop the program on the main thread.
-  virtual bool onDisk() const { return false; }
-  // What reached the file: its number of bytes, and, once a write failed,
-  // the first bytes of the failed block that did (empty when none did), so
-  // that a writer can tell which of its lines are whole. A sink that writes
-  // behind knows them once Drain has returned.
-  virtual uint64_t bytesKept() const { return kept_; }
-  virtual std::string_view failedBlockStart() const { return failedBlockStart_; }
-
- protected:
-  // For a sink that writes: `n` more bytes reached the file.
-  void NoteKept(size_t n) { kept_ += n; }
-  // The write of `block` failed after its first `n` bytes had reached the
-  // file; only the first failure is kept.
-  void NoteFailure(const char* block, size_t n) {
-    if (!failed_) failedBlockStart_.assign(block, n);
-    failed_ = true;
-  }
-
- private:
-  uint64_t kept_ = 0;
-  bool failed_ = false;
-  std::string failedBlockStart_;
 };
 
 // Reads `data`, which must outlive the source.

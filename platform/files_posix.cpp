@@ -54,11 +54,11 @@ class FdSource final : public BlockSource, public Descriptor {
       : Descriptor(fd), start_(::lseek(fd, 0, SEEK_CUR)), hooks_(hooks) {}
   bool directory() const { return directory_; }
 
-  BlockRead Read(char** block, size_t capacity) override {
+  BlockRead Read(char* to, size_t capacity) override {
     if (mayWait_ && !Ready()) return {};
     ssize_t n;
     do {
-      n = ::read(fd_, *block, capacity);
+      n = ::read(fd_, to, capacity);
     } while (n < 0 && errno == EINTR && !Stopped());
     // Stopped while waiting: no more data.
     if (n < 0 && errno == EINTR) return {};
@@ -78,7 +78,6 @@ class FdSource final : public BlockSource, public Descriptor {
   int Close() override { return Descriptor::Close(); }
   FileIdentity identity() const override { return identity_; }
   uint64_t size() const override { return size_; }
-  bool onDisk() const override { return identity_.regular(); }
 
  private:
   bool Stopped() const { return hooks_.stop != nullptr && *hooks_.stop != 0; }
@@ -110,9 +109,10 @@ class FdSink final : public BlockSink, public Descriptor {
  public:
   explicit FdSink(int fd) : Descriptor(fd) {}
 
-  int Write(char** block, size_t length) override {
+  int Write(const char* block, size_t length, size_t* kept) override {
+    *kept = 0;
     if (error_ != 0) return error_;
-    const char* data = *block;
+    const char* data = block;
     while (length > 0 && error_ == 0) {
       const ssize_t n = ::write(fd_, data, length);
       if (n < 0) {
@@ -122,14 +122,11 @@ class FdSink final : public BlockSink, public Descriptor {
       data += n;
       length -= static_cast<size_t>(n);
     }
-    NoteKept(static_cast<size_t>(data - *block));
-    if (error_ != 0) NoteFailure(*block, static_cast<size_t>(data - *block));
+    *kept = static_cast<size_t>(data - block);
     return error_;
   }
-  int Drain() override { return error_; }
   int Close() override { return Descriptor::Close(); }
   FileIdentity identity() const override { return identity_; }
-  bool onDisk() const override { return identity_.regular(); }
 
  private:
   int error_ = 0;

@@ -107,14 +107,14 @@ class HandleSource final : public BlockSource, public Handle {
       start_ = start.QuadPart;
   }
 
-  BlockRead Read(char** block, size_t capacity) override {
+  BlockRead Read(char* to, size_t capacity) override {
     if (mayWait_) {
       if (hooks_.beforeWait && !Available()) hooks_.beforeWait();
       if (Stopped()) return {};
     }
     DWORD n = 0;
     const DWORD ask = OneCall(capacity);
-    if (!ReadFile(handle_, *block, ask, &n, nullptr)) {
+    if (!ReadFile(handle_, to, ask, &n, nullptr)) {
       const DWORD code = GetLastError();
       // The writer closed its end of the pipe, or a stop cancelled the wait:
       // the data has ended.
@@ -146,7 +146,6 @@ class HandleSource final : public BlockSource, public Handle {
   int Close() override { return Handle::Close(); }
   FileIdentity identity() const override { return identity_; }
   uint64_t size() const override { return size_; }
-  bool onDisk() const override { return identity_.regular(); }
 
  private:
   bool Stopped() const { return hooks_.stop != nullptr && *hooks_.stop != 0; }
@@ -169,9 +168,10 @@ class HandleSink final : public BlockSink, public Handle {
   HandleSink(HANDLE handle, bool standardOutput)
       : Handle(handle), standardOutput_(standardOutput) {}
 
-  int Write(char** block, size_t length) override {
+  int Write(const char* block, size_t length, size_t* kept) override {
+    *kept = 0;
     if (error_ != 0) return error_;
-    const char* data = *block;
+    const char* data = block;
     while (length > 0 && error_ == 0) {
       DWORD n = 0;
       const DWORD ask = OneCall(length);
@@ -187,14 +187,11 @@ class HandleSink final : public BlockSink, public Handle {
       data += n;
       length -= n;
     }
-    NoteKept(static_cast<size_t>(data - *block));
-    if (error_ != 0) NoteFailure(*block, static_cast<size_t>(data - *block));
+    *kept = static_cast<size_t>(data - block);
     return error_;
   }
-  int Drain() override { return error_; }
   int Close() override { return Handle::Close(); }
   FileIdentity identity() const override { return identity_; }
-  bool onDisk() const override { return identity_.regular(); }
 
  private:
   const bool standardOutput_;

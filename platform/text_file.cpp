@@ -6,8 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/block_thread.h"
-
 namespace quill {
 
 namespace {
@@ -15,10 +13,6 @@ namespace {
 constexpr char kCtrlZ = 26;
 
 char* NewBlock() { return static_cast<char*>(std::calloc(kTextBlockSize + kTextBlockPadding, 1)); }
-
-// A thread only pays for a file on disk of more than a block, with more than
-// one processor to run it.
-bool ThreadPays(bool onDisk) { return onDisk && SeveralProcessors(); }
 
 // Looks through `bytes` for what decides the line-end style: the first LF
 // (Unix), or a CR or Ctrl-Z before any LF (Windows). True once decided.
@@ -72,25 +66,13 @@ int TextReader::Open(std::unique_ptr<BlockSource> source) {
   pos_ = end_ = 0;
   consumed_ = 0;
   size_ = source_->size();
-  // The style is decided before a thread may read ahead.
-  threadTried_ = true;
   if (!Refill() && error_ != 0) {
     const int code = error_;
     Close();
     return code;
   }
-  const bool full = end_ == kBlockSize;
   DecideStyle();
-  threadTried_ = false;
-  if (full) MaybeReadAhead();
   return 0;
-}
-
-void TextReader::MaybeReadAhead() {
-  if (threadTried_) return;
-  threadTried_ = true;
-  if (ThreadPays(source_->onDisk()))
-    source_ = ReadAhead(std::move(source_), kBlockSize, kTextBlockPadding);
 }
 
 int TextReader::Close() {
@@ -105,11 +87,7 @@ FileIdentity TextReader::identity() const {
 }
 
 bool TextReader::ReadMore() {
-  // Reading on into the block (for the style) comes before any thread that
-  // would swap it; from the start of the block, the source may.
-  char* at = buffer_ + end_;
-  const BlockRead got = source_->Read(&at, kBlockSize - end_);
-  if (end_ == 0) buffer_ = at;
+  const BlockRead got = source_->Read(buffer_ + end_, kBlockSize - end_);
   if (got.error != 0 || got.length == 0) {
     error_ = got.error;
     endOfData_ = true;
@@ -163,7 +141,6 @@ bool TextReader::Refill() {
   consumed_ += pos_;
   pos_ = end_ = 0;
   const bool added = ReadMore();
-  if (added && end_ == kBlockSize) MaybeReadAhead();
   // Stops the fast line scan at the end of the data.
   buffer_[end_] = '\r';
   return added && end_ > 0;
@@ -250,12 +227,10 @@ void TextWriter::CreateMemory(std::string* text) { Open(MemorySink(text)); }
 int TextWriter::Open(std::unique_ptr<BlockSink> sink) {
   Close();
   sink_ = std::move(sink);
-  threadTried_ = false;
   error_ = 0;
   writeLimit_ = kBlockSize;
   end_ = 0;
-  lines_ = linesKept_ = 0;
-  blocksHanded_ = 0;
+  lines_ = linesKept_ = linesHanded_ = 0;
   SetLineEnd(LineEnd::kWindows);
   return 0;
 }
@@ -264,32 +239,17 @@ FileIdentity TextWriter::identity() const {
   return sink_ != nullptr ? sink_->identity() : FileIdentity();
 }
 
-void TextWriter::Fail(int code) {
+void TextWriter::Fail(int code, size_t kept) {
   error_ = code;
   writeLimit_ = 0;
-  linesKept_ = 0;
-  if (sink_ == nullptr) return;
-  sink_->Drain();
-  linesKept_ = LinesWithin(sink_->bytesKept(), sink_->failedBlockStart());
-}
-
-uint64_t TextWriter::LinesWithin(uint64_t bytes, std::string_view failedStart) const {
-  const uint64_t oldest = blocksHanded_ > kRemembered ? blocksHanded_ - kRemembered : 0;
-  for (uint64_t n = blocksHanded_; n-- > oldest;) {
-    const uint64_t bytesStart = n == 0 ? 0 : handed_[(n - 1) % kRemembered].bytesEnd;
-    if (bytes < bytesStart) continue;
-    const HandedBlock& block = handed_[n % kRemembered];
-    const uint64_t linesStart = n == 0 ? 0 : handed_[(n - 1) % kRemembered].linesEnd;
-    if (bytes >= block.bytesEnd) return block.linesEnd;
-    // The lines that end in the part written; a cut one does not.
-    const std::string_view lineEnd(lineEnd_, lineEndLength_);
-    uint64_t ends = 0;
-    for (size_t at = failedStart.find(lineEnd); at != std::string_view::npos;
-         at = failedStart.find(lineEnd, at + lineEnd.size()))
-      ++ends;
-    return linesStart + std::min(ends, block.linesEnd - linesStart);
-  }
-  return 0;
+  // The lines that end in the part of the block written; a cut one does not.
+  const std::string_view written(buffer_, kept);
+  const std::string_view lineEnd(lineEnd_, lineEndLength_);
+  uint64_t ends = 0;
+  for (size_t at = written.find(lineEnd); at != std::string_view::npos;
+       at = written.find(lineEnd, at + lineEnd.size()))
+    ++ends;
+  linesKept_ = linesHanded_ + std::min(ends, lines_ - linesHanded_);
 }
 
 void TextWriter::WriteLineSlow(const char* text, size_t length) {
@@ -301,7 +261,7 @@ void TextWriter::WriteLineSlow(const char* text, size_t length) {
   // A line larger than the block goes through it in pieces.
   while (length + 2 > kBlockSize - end_) {
     if (length + 2 <= kBlockSize) {
-      PassBlock(true);
+      PassBlock();
       break;
     }
     const size_t piece = std::min(length, kBlockSize - end_);
@@ -309,34 +269,24 @@ void TextWriter::WriteLineSlow(const char* text, size_t length) {
     end_ += piece;
     text += piece;
     length -= piece;
-    PassBlock(true);
+    PassBlock();
     if (error_ != 0) return;
   }
   PutLine(text, length, length);
 }
 
-void TextWriter::PassBlock(bool full) {
-  if (full && !threadTried_) {
-    threadTried_ = true;
-    if (ThreadPays(sink_->onDisk()))
-      sink_ = WriteBehind(std::move(sink_), kBlockSize, kTextBlockPadding);
-  }
+void TextWriter::PassBlock() {
   if (error_ == 0) {
-    const uint64_t bytesBefore =
-        blocksHanded_ == 0 ? 0 : handed_[(blocksHanded_ - 1) % kRemembered].bytesEnd;
-    handed_[blocksHanded_ % kRemembered] = {bytesBefore + end_, lines_};
-    ++blocksHanded_;
-    // A thread's error comes back one hand-over or more after the write.
-    if (const int code = sink_->Write(&buffer_, end_); code != 0) Fail(code);
+    size_t kept = 0;
+    if (const int code = sink_->Write(buffer_, end_, &kept); code != 0) Fail(code, kept);
+    // A line cut by the block's end counts in the next block, where it ends.
+    linesHanded_ = lines_;
   }
   end_ = 0;
 }
 
 int TextWriter::Flush() {
-  if (sink_ != nullptr) {
-    if (end_ > 0) PassBlock(false);
-    if (const int code = sink_->Drain(); code != 0 && error_ == 0) Fail(code);
-  }
+  if (sink_ != nullptr && end_ > 0) PassBlock();
   return error_;
 }
 

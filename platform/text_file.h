@@ -1,6 +1,8 @@
 // The text reader and writer: lines over blocks. Each holds one large block
 // buffer and gets its blocks from a source or gives them to a sink
-// (files.h): a file, memory, or a thread that reads ahead or writes behind.
+// (files.h): a file or memory. Both work on the caller's thread: a second
+// thread that read ahead or wrote behind won some wall time on an idle
+// machine at much more CPU, and lost both on a busy one (bench/RESULTS.md).
 // Nothing is allocated per line and there is no system call per line.
 //
 // Line rules. The first line end of the input decides its style: when the
@@ -54,7 +56,7 @@ class TextReader {
   void OpenMemory(std::string_view data);
   // Any source, which the reader then owns.
   int Open(std::unique_ptr<BlockSource> source);
-  // Ends the reading (and a thread reading ahead). 0, or the error of closing
+  // Ends the reading. 0, or the error of closing
   // the file; closing a reader that is not open returns 0. position() and
   // size() still tell where reading stopped.
   int Close();
@@ -167,14 +169,10 @@ class TextReader {
   // at a Ctrl-Z; false when nothing came.
   bool ReadMore();
   void DecideStyle();
-  // Once per opening, after a first full block: a thread that reads ahead,
-  // where it pays.
-  void MaybeReadAhead();
 
   std::unique_ptr<BlockSource> source_;
   WaitHooks hooks_;
-  bool threadTried_ = false;  // whether a thread was considered, once per opening
-  bool endOfData_ = false;    // no more bytes after end_: EOF, Ctrl-Z or error
+  bool endOfData_ = false;  // no more bytes after end_: EOF, Ctrl-Z or error
   // A Ctrl-Z seen with bytes after it in the same read (input without a size).
   bool bytesAfterCtrlZ_ = false;
   uint64_t linesCutAtZero_ = 0;
@@ -218,8 +216,7 @@ class TextWriter {
     lineEnd_[0] = style == LineEnd::kWindows ? '\r' : '\n';
   }
   // Appends one line and its line end. A failure is kept in error(); later
-  // writes are dropped. Blocks written behind on a thread report their
-  // failure at a later block's hand-over, or at Flush or Close at the latest.
+  // writes are dropped.
   void WriteLine(const char* text, size_t length) {
     if (HasRoomFor(length)) {
       PutLine(text, length, length);
@@ -249,8 +246,8 @@ class TextWriter {
   // The first error code met since opening, 0 if none.
   int error() const { return error_; }
   // Lines written since opening. After a failed write, only those that
-  // reached the file whole: what a thread behind still held, and a line cut
-  // by the failure, are not counted. Kept after Close.
+  // reached the file whole: a line cut by the failure is not counted. Kept
+  // after Close.
   uint64_t linesWritten() const { return error_ != 0 ? linesKept_ : lines_; }
 
  private:
@@ -270,18 +267,14 @@ class TextWriter {
     ++lines_;
   }
   void WriteLineSlow(const char* text, size_t length);
-  // A write failed: keeps `code`, turns the fast write path off and counts
-  // the lines that reached the file.
-  void Fail(int code);
-  // Of the lines handed to the sink, those within its first `bytes` bytes;
-  // `failedStart` is what of the block holding byte `bytes` came before it.
-  uint64_t LinesWithin(uint64_t bytes, std::string_view failedStart) const;
-  // Hands the block written so far to the sink. May start a thread writing
-  // behind when `full`.
-  void PassBlock(bool full);
+  // The write of the block failed after its first `kept` bytes: keeps
+  // `code`, turns the fast write path off and counts the lines that reached
+  // the file.
+  void Fail(int code, size_t kept);
+  // Writes the block written so far to the sink.
+  void PassBlock();
 
   std::unique_ptr<BlockSink> sink_;
-  bool threadTried_ = false;
   int error_ = 0;
   // kBlockSize while open and no write failed, else 0: the one test of the
   // fast write path.
@@ -290,19 +283,9 @@ class TextWriter {
   size_t lineEndLength_ = 2;
   char* buffer_ = nullptr;  // kBlockSize bytes and kTextBlockPadding more
   size_t end_ = 0;
-  uint64_t lines_ = 0;      // lines put in blocks
-  uint64_t linesKept_ = 0;  // after a failure, lines that reached the file
-  // The last blocks handed to the sink, by their number modulo kRemembered:
-  // where each ends, in bytes and in whole lines since opening. A thread
-  // holds no more than kBlocksInFlight blocks behind the writer, so the one
-  // a failure was in is among them.
-  struct HandedBlock {
-    uint64_t bytesEnd = 0;
-    uint64_t linesEnd = 0;
-  };
-  static constexpr size_t kRemembered = 8;
-  HandedBlock handed_[kRemembered];
-  uint64_t blocksHanded_ = 0;
+  uint64_t lines_ = 0;        // lines put in blocks
+  uint64_t linesKept_ = 0;    // after a failure, lines that reached the file
+  uint64_t linesHanded_ = 0;  // lines that end in the blocks before this one
 };
 
 }  // namespace quill

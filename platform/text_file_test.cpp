@@ -7,16 +7,12 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "gtest/gtest.h"
-#include "platform/block_thread.h"
 #include "tests/fake_files.h"
 #include "tests/temp_dir.h"
-#include "tests/threads.h"
 
 namespace quill {
 namespace {
@@ -24,13 +20,8 @@ namespace {
 using testing::FakeFile;
 using testing::FakeSink;
 using testing::FakeSource;
-using testing::OneProcessor;
 using testing::ReadFile;
-using testing::SeveralProcessors;
 using testing::TempDir;
-using testing::ThreadCount;
-using testing::ThreadCountBefore;
-using testing::ThreadCountSettled;
 using testing::WriteFile;
 
 struct Read {
@@ -411,13 +402,7 @@ std::string Filler(size_t bytes, const std::string& end = "\r\n") {
   return text;
 }
 
-// The reading and writing threads are used with more than one processor;
-// held to one, the same file works without them.
-enum Mode { kThreads, kOneProcessor };
-constexpr Mode kModes[] = {kThreads, kOneProcessor};
-const char* Name(Mode m) { return m == kThreads ? "threads" : "one processor"; }
-
-TEST(TextFileThreads, ReadsAsMemoryAcrossBlocks) {
+TEST(TextFileBlocks, ReadsAsMemoryAcrossBlocks) {
   const size_t block = TextReader::kBlockSize;
   const struct {
     const char* what;
@@ -437,101 +422,27 @@ TEST(TextFileThreads, ReadsAsMemoryAcrossBlocks) {
   };
   for (const auto& c : kCases) {
     const Read memory = ReadAll(c.bytes, 10240, Source::kMemory);
-    for (Mode mode : kModes) {
-      std::optional<OneProcessor> one;
-      if (mode == kOneProcessor) one.emplace();
-      for (Way way : {Way::kCopy, Way::kView}) {
-        const Read file = ReadAll(c.bytes, 10240, Source::kFile, way);
-        EXPECT_EQ(memory.style, file.style) << c.what << ", " << Name(mode);
-        EXPECT_EQ(memory.longer, file.longer) << c.what << ", " << Name(mode);
-        // Whole vectors of megabytes would print for ever on a failure.
-        EXPECT_TRUE(memory.lines == file.lines) << c.what << ", " << Name(mode);
-      }
+    for (Way way : {Way::kCopy, Way::kView}) {
+      const Read file = ReadAll(c.bytes, 10240, Source::kFile, way);
+      EXPECT_EQ(memory.style, file.style) << c.what;
+      EXPECT_EQ(memory.longer, file.longer) << c.what;
+      // Whole vectors of megabytes would print for ever on a failure.
+      EXPECT_TRUE(memory.lines == file.lines) << c.what;
     }
   }
 }
 
-TEST(TextFileThreads, WritesAsMemoryAcrossBlocks) {
+TEST(TextFileBlocks, WritesAsMemoryAcrossBlocks) {
   const size_t block = TextReader::kBlockSize;
   std::vector<std::string> lines;
   for (size_t n = 0, bytes = 0; bytes < 5 * block; ++n) {
     lines.push_back(std::string(n % 97, 'a' + n % 26));
     bytes += lines.back().size() + 2;
-    // Lines larger than a block go straight to the file, after what is queued.
+    // Lines larger than a block go through it in pieces, after what it holds.
     if (n == 5000 || n == 5001) lines.push_back(std::string(block + n % 2, 'B'));
   }
-  for (Mode mode : kModes) {
-    std::optional<OneProcessor> one;
-    if (mode == kOneProcessor) one.emplace();
-    const Written written = WriteToFileAndMemory(lines, LineEnd::kWindows);
-    EXPECT_TRUE(written.file == written.memory) << Name(mode);
-  }
-}
-
-// A thread only for a file on disk of more than a block, with more than one
-// processor; none left after Close, even when the file was left half read.
-TEST(TextFileThreads, ThreadsWhereTheyPayAndCloseJoinsThem) {
-  const size_t block = TextReader::kBlockSize;
-  // More blocks than the reading thread reads ahead, so that it waits.
-  const std::string bytes = Filler(12 * block);
-  const std::string firstLine = bytes.substr(0, bytes.find('\r'));
-  TempDir dir;
-  WriteFile(dir.Path("in"), bytes);
-  const struct {
-    const char* what;
-    Mode mode;
-    bool memory;
-    std::string input;
-    bool threaded;
-  } kCases[] = {
-      {"file", kThreads, false, bytes, SeveralProcessors()},
-      {"file, one processor", kOneProcessor, false, bytes, false},
-      {"memory", kThreads, true, bytes, false},
-      {"file of half a block", kThreads, false, bytes.substr(0, block / 2), false},
-  };
-  for (const auto& c : kCases) {
-    std::optional<OneProcessor> one;
-    if (c.mode == kOneProcessor) one.emplace();
-    const int before = ThreadCountBefore();
-    const int extra = c.threaded ? 1 : 0;
-    WriteFile(dir.Path("part"), c.input);
-    for (int round = 0; round < 2; ++round) {
-      TextReader in;
-      if (c.memory) {
-        in.OpenMemory(c.input);
-      } else {
-        ASSERT_EQ(0, in.Open(dir.Path("part")));
-      }
-      char buf[10240];
-      size_t n = 0;
-      bool longer = false;
-      ASSERT_TRUE(in.ReadLine(buf, sizeof buf, &n, &longer));
-      EXPECT_EQ(firstLine, std::string(buf, n)) << c.what;
-      EXPECT_EQ(before + extra, ThreadCount()) << c.what << ", reading";
-      EXPECT_EQ(0, in.Close()) << c.what;
-      EXPECT_EQ(before, ThreadCountSettled(before)) << c.what << ", read and closed";
-    }
-
-    std::string sink;
-    TextWriter out;
-    if (c.memory) {
-      out.CreateMemory(&sink);
-    } else {
-      ASSERT_EQ(0, out.Create(dir.Path("out")));
-    }
-    // Two blocks and a part: the first full block starts the thread.
-    for (size_t written = 0; written < c.input.size(); written += 1000) {
-      out.WriteLine(c.input.data() + written, std::min<size_t>(998, c.input.size() - written));
-    }
-    EXPECT_EQ(before + extra, ThreadCount()) << c.what << ", writing";
-    EXPECT_EQ(0, out.Close()) << c.what;
-    EXPECT_EQ(before, ThreadCountSettled(before)) << c.what << ", written and closed";
-    std::string expected;
-    for (size_t written = 0; written < c.input.size(); written += 1000) {
-      expected += c.input.substr(written, std::min<size_t>(998, c.input.size() - written)) + "\r\n";
-    }
-    EXPECT_TRUE(expected == (c.memory ? sink : ReadFile(dir.Path("out")))) << c.what;
-  }
+  const Written written = WriteToFileAndMemory(lines, LineEnd::kWindows);
+  EXPECT_TRUE(written.file == written.memory);
 }
 
 // The descriptor reading `path` in this process.
@@ -546,7 +457,7 @@ int DescriptorOf(const std::string& path) {
 
 // A read that fails in the middle of the file: every line before the failed
 // block is read, none after, and the error is kept.
-TEST(TextFileThreads, ReadErrorInTheMiddle) {
+TEST(TextFileBlocks, ReadErrorInTheMiddle) {
   const std::string bytes = Filler(12 * TextReader::kBlockSize);
   std::vector<std::string> expected;
   for (size_t at = 0; at < bytes.size();) {
@@ -556,9 +467,7 @@ TEST(TextFileThreads, ReadErrorInTheMiddle) {
   }
   TempDir dir;
   WriteFile(dir.Path("in"), bytes);
-  for (Mode mode : kModes) {
-    std::optional<OneProcessor> one;
-    if (mode == kOneProcessor) one.emplace();
+  {
     TextReader in;
     ASSERT_EQ(0, in.Open(dir.Path("in")));
     // From the next read on, the descriptor is one that cannot be read.
@@ -575,47 +484,37 @@ TEST(TextFileThreads, ReadErrorInTheMiddle) {
       if (!in.ReadLine(buf, sizeof buf, &n, &longer)) break;
       lines.emplace_back(buf, n);
     }
-    EXPECT_EQ(EBADF, in.error()) << Name(mode);
-    EXPECT_TRUE(in.AtEnd()) << Name(mode);
-    EXPECT_GT(lines.size(), 0u) << Name(mode);
-    EXPECT_LT(lines.size(), expected.size()) << Name(mode);
-    EXPECT_TRUE(std::equal(lines.begin(), lines.end(), expected.begin())) << Name(mode);
-    EXPECT_EQ(0, in.Close()) << Name(mode);
+    EXPECT_EQ(EBADF, in.error());
+    EXPECT_TRUE(in.AtEnd());
+    EXPECT_GT(lines.size(), 0u);
+    EXPECT_LT(lines.size(), expected.size());
+    EXPECT_TRUE(std::equal(lines.begin(), lines.end(), expected.begin()));
+    EXPECT_EQ(0, in.Close());
   }
 }
 
-// Writing to a full device: the error is kept whether it was met at once or
-// by the thread, nothing more is written, and closing says nothing new.
-TEST(TextFileThreads, WriteErrorOnAFullDevice) {
+// Writing to a full device: the error is kept, nothing more is written,
+// and closing says nothing new.
+TEST(TextFileBlocks, WriteErrorOnAFullDevice) {
   const std::string line(1000, 'w');
-  for (Mode mode : kModes) {
-    for (bool flush : {true, false}) {
-      std::optional<OneProcessor> one;
-      if (mode == kOneProcessor) one.emplace();
-      const int before = ThreadCountBefore();
-      TextWriter out;
-      ASSERT_EQ(0, out.Create("/dev/full"));
-      for (size_t n = 0; n * line.size() < 6 * TextReader::kBlockSize; ++n)
-        out.WriteLine(line.data(), line.size());
-      if (flush) {
-        EXPECT_EQ(ENOSPC, out.Flush()) << Name(mode);
-      }
-      const int closed = out.Close();
-      // Without a Flush the thread's error may only come out at the close.
-      EXPECT_EQ(ENOSPC, flush ? out.error() : (closed != 0 ? closed : out.error())) << Name(mode);
-      if (flush) {
-        EXPECT_EQ(0, closed) << Name(mode);
-      }
-      EXPECT_EQ(ENOSPC, out.error()) << Name(mode);
-      EXPECT_EQ(before, ThreadCountSettled(before)) << Name(mode);
+  for (bool flush : {true, false}) {
+    TextWriter out;
+    ASSERT_EQ(0, out.Create("/dev/full"));
+    for (size_t n = 0; n * line.size() < 6 * TextReader::kBlockSize; ++n)
+      out.WriteLine(line.data(), line.size());
+    EXPECT_EQ(ENOSPC, out.error()) << flush;
+    if (flush) {
+      EXPECT_EQ(ENOSPC, out.Flush());
     }
+    EXPECT_EQ(0, out.Close()) << flush;
+    EXPECT_EQ(ENOSPC, out.error()) << flush;
+    EXPECT_EQ(0u, out.linesWritten()) << flush;
   }
 }
 
 // After a failed write the writer counts the lines that reached the file
-// whole, wherever the device filled up, whether the writing was done at once
-// or by a thread behind that still held blocks when the failure came back.
-TEST(TextFileThreads, LinesWrittenAfterAFailureAreTheWholeLinesKept) {
+// whole, wherever the device filled up.
+TEST(TextFileBlocks, LinesWrittenAfterAFailureAreTheWholeLinesKept) {
   const size_t block = TextReader::kBlockSize;
   std::vector<std::string> lines;
   std::vector<size_t> ends;  // bytes after each line, with CR LF
@@ -639,26 +538,21 @@ TEST(TextFileThreads, LinesWrittenAfterAFailureAreTheWholeLinesKept) {
       {"in the fourth block", 3 * block + 777},
       {"no fault", SIZE_MAX},
   };
-  for (bool behind : {false, true}) {
-    for (const auto& c : kCases) {
-      const std::string what = std::string(c.what) + (behind ? ", thread behind" : ", at once");
-      FakeFile file;
-      file.room = c.room;
-      std::unique_ptr<BlockSink> sink = std::make_unique<FakeSink>(&file);
-      if (behind) sink = WriteBehind(std::move(sink), block, kTextBlockPadding);
-      TextWriter out;
-      ASSERT_EQ(0, out.Open(std::move(sink))) << what;
-      for (const std::string& line : lines) out.WriteLine(line.data(), line.size());
-      out.Close();
-      size_t whole = 0;
-      for (size_t at = file.bytes.find("\r\n"); at != std::string::npos;
-           at = file.bytes.find("\r\n", at + 2))
-        ++whole;
-      if (c.room != SIZE_MAX) {
-        EXPECT_EQ(std::min(c.room, ends.back()), file.bytes.size()) << what;
-      }
-      EXPECT_EQ(c.room == SIZE_MAX ? lines.size() : whole, out.linesWritten()) << what;
+  for (const auto& c : kCases) {
+    FakeFile file;
+    file.room = c.room;
+    TextWriter out;
+    ASSERT_EQ(0, out.Open(std::make_unique<FakeSink>(&file))) << c.what;
+    for (const std::string& line : lines) out.WriteLine(line.data(), line.size());
+    out.Close();
+    size_t whole = 0;
+    for (size_t at = file.bytes.find("\r\n"); at != std::string::npos;
+         at = file.bytes.find("\r\n", at + 2))
+      ++whole;
+    if (c.room != SIZE_MAX) {
+      EXPECT_EQ(std::min(c.room, ends.back()), file.bytes.size()) << c.what;
     }
+    EXPECT_EQ(c.room == SIZE_MAX ? lines.size() : whole, out.linesWritten()) << c.what;
   }
 }
 

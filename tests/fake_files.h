@@ -30,11 +30,11 @@ struct FakeFile {
 class FakeSource : public BlockSource {
  public:
   explicit FakeSource(FakeFile* file) : file_(file) {}
-  BlockRead Read(char** block, size_t capacity) override {
+  BlockRead Read(char* to, size_t capacity) override {
     if (file_->given >= file_->room) return {0, file_->readError};
     const size_t n = std::min(
         {capacity, file_->piece, file_->bytes.size() - file_->given, file_->room - file_->given});
-    std::memcpy(*block, file_->bytes.data() + file_->given, n);
+    std::memcpy(to, file_->bytes.data() + file_->given, n);
     file_->given += n;
     return {n, 0};
   }
@@ -51,18 +51,15 @@ class FakeSource : public BlockSource {
 class FakeSink : public BlockSink {
  public:
   explicit FakeSink(FakeFile* file) : file_(file) {}
-  int Write(char** block, size_t length) override {
+  int Write(const char* block, size_t length, size_t* kept) override {
+    *kept = 0;
     if (error_ != 0) return error_;
     const size_t n = std::min(length, file_->room - file_->bytes.size());
-    file_->bytes.append(*block, n);
-    NoteKept(n);
-    if (n < length) {
-      error_ = ENOSPC;
-      NoteFailure(*block, n);
-    }
+    file_->bytes.append(block, n);
+    *kept = n;
+    if (n < length) error_ = ENOSPC;
     return error_;
   }
-  int Drain() override { return error_; }
   int Close() override {
     ++file_->closes;
     return file_->closeError;

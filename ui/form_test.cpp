@@ -9,7 +9,6 @@
 
 #include "app/startup.h"
 #include "options/command_line.h"
-#include "platform/block_thread.h"
 #include "tests/fake_files.h"
 #include "tests/fakes.h"
 #include "tests/temp_dir.h"
@@ -339,9 +338,9 @@ TEST_F(FormTest, DoWorkShowsCountsAndASecondRunStartsFromZero) {
   EXPECT_TRUE(toolkit.messages.empty());
 }
 
-// A device that fills up under the thread writing behind: while the message
-// is up the counters show the counts at the error, and "Output lines" counts
-// the lines that reached the file whole, not those the thread still held.
+// A device that fills up in the middle of a block: while the message is up
+// the counters show the counts at the error, and "Output lines" counts the
+// lines that reached the file whole, not one cut by the failure.
 TEST_F(FormTest, WriteErrorShowsTheCountsAtTheError) {
   struct MessageToolkit : FakeToolkit {
     void ShowMessage(MessageKind kind, const std::string& text) override {
@@ -359,8 +358,7 @@ TEST_F(FormTest, WriteErrorShowsTheCountsAtTheError) {
   s.toolkit = &messages;
   testing::FakeFile file;
   file.room = TextWriter::kBlockSize + 1000;
-  ASSERT_EQ(0, s.OutputFile.file.Open(WriteBehind(std::make_unique<testing::FakeSink>(&file),
-                                                  TextWriter::kBlockSize, kTextBlockPadding)));
+  ASSERT_EQ(0, s.OutputFile.file.Open(std::make_unique<testing::FakeSink>(&file)));
   s.OutputFile.IsOpen = true;
   std::string inputShown, outputShown;
   messages.onMessage = [&] {

@@ -118,11 +118,10 @@ int Preview::Load(const std::string& path) {
     // One byte more than the sample tells whether the file goes on.
     std::string block(kSampleBytes + 1, '\0');
     while (data.size() <= kSampleBytes) {
-      char* at = block.data();
-      const BlockRead got = source->Read(&at, kSampleBytes + 1 - data.size());
+      const BlockRead got = source->Read(block.data(), kSampleBytes + 1 - data.size());
       if (got.error != 0) code = got.error;
       if (got.error != 0 || got.length == 0) break;
-      data.append(at, got.length);
+      data.append(block.data(), got.length);
     }
     const int closed = source->Close();
     if (code == 0) code = closed;
