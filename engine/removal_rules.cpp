@@ -27,32 +27,40 @@ inline bool LineStartsWith(const LineBuffer& line, const std::string& text) {
          std::memcmp(line.text, text.data(), n) == 0;
 }
 
-// The scan of "/RW:c": 16 start positions a step, as most lines are short. A
-// start is a candidate when the first and the last byte of the word stand
-// there. Sets `i` (a step's offset below `starts`) to the first step from
-// `i` on that has a candidate and returns its candidates (bit k for start
-// i + k), or returns 0 when no step has one. `starts` is the number of starts
-// that leave room for the word; only the last step is cut to them. The loads
-// read up to 15 bytes past the line, within the line buffer's slack.
+// The starts at + j (bit j) where the first, the second and the last byte of
+// a word of m bytes stand (for m of 2 or less the first byte again stands in
+// for the second): few enough candidates that the branch on them mostly
+// goes the same way, which pays for the third comparison. The loads read up
+// to m + 62 bytes from `at`.
+[[gnu::always_inline]] inline uint64_t CandidatesAt(const char* at, const std::string& word) {
+  const size_t m = word.size();
+  const size_t second = m > 2 ? 1 : 0;
+  return ((Bytes64::Load(at) == word.front()) & (Bytes64::Load(at + second) == word[second]) &
+          (Bytes64::Load(at + m - 1) == word.back()))
+      .ToBitmask();
+}
+
+// The scan of "/RW:c": 64 start positions a step, so that a common line
+// takes one step and no branch on its length (a mispredicted one costs more
+// than the wider step). Sets `i` (a step's offset below `starts`) to the
+// first step from `i` on that has a candidate and returns its candidates (bit
+// k for start i + k), or returns 0 when no step has one. `starts` is the
+// number of starts that leave room for the word; only the last step is cut to
+// them, and the loads stay within the line buffer's slack.
 [[gnu::always_inline]] inline uint64_t NextCandidates(const char* text, const std::string& word,
                                                       size_t starts, size_t& i) {
-  const size_t m = word.size();
-  const char first = word.front();
-  const char last = word.back();
-  const auto candidatesAt = [&](size_t at) {
-    return ((Bytes16::Load(text + at) == first) & (Bytes16::Load(text + at + m - 1) == last))
-        .ToBitmask();
-  };
-  for (; starts - i > 16; i += 16) {
-    if (const uint64_t candidates = candidatesAt(i); candidates != 0) return candidates;
+  for (; starts - i > 64; i += 64) {
+    if (const uint64_t candidates = CandidatesAt(text + i, word); candidates != 0) {
+      return candidates;
+    }
   }
-  return candidatesAt(i) & ((uint64_t{1} << (starts - i)) - 1);
+  return CandidatesAt(text + i, word) & LowBits(starts - i);
 }
 
 // Tries the candidates of step i and of the steps after it until a match
 // counts: it ends the line, no letter follows it, or the word is not all
 // letters. Out of line and reached by a tail call, so that the scan of the
-// many lines without a candidate saves no registers.
+// many lines without a candidate holds nothing across a call.
 [[gnu::noinline]] void CheckCandidates(LineState& s, size_t i, uint64_t candidates) {
   const std::string& word = s.options.RemoveWords();
   const size_t n = static_cast<size_t>(s.line.length);
@@ -61,19 +69,15 @@ inline bool LineStartsWith(const LineBuffer& line, const std::string& text) {
   do {
     for (; candidates != 0; candidates &= candidates - 1) {
       const size_t p = i + FirstBit(candidates);
-      // The first and last bytes match already; the second byte on its own
-      // turns most false candidates away without a call.
-      if (m > 2 &&
-          (text[p + 1] != word[1] || std::memcmp(text + p + 2, word.data() + 2, m - 3) != 0)) {
-        continue;
-      }
+      // The first, second and last bytes match already.
+      if (m > 3 && std::memcmp(text + p + 2, word.data() + 2, m - 3) != 0) continue;
       if (p + m == n || !IsFoldedLetter(static_cast<unsigned char>(text[p + m])) ||
           !IsAllLetters(word)) {
         Drop(s, &RunCounters::RemoveWordCount);
         return;
       }
     }
-    i += 16;
+    i += 64;
     if (i >= n - m + 1) return;
     candidates = NextCandidates(text, word, n - m + 1, i);
   } while (candidates != 0);

@@ -152,6 +152,9 @@ TEST(RemoveWordTest, Lines) {
       {"word1 word2", "word1  word2", kKept},
       {"word1 word2", "word1", kKept},
       {"C-3", "XC-3PO", kDropped},
+      {"-", "a-b", kDropped},
+      {"CATS", "CAXS", kKept},  // first, second and last bytes alike
+      {"CATS", "CAXS CATS", kDropped},
       {"C-3", "C-", kKept},
       {"\xC4", "\xC4\xC4", kDropped},  // second occurrence ends the line
       {"\xC4", "\xC4z", kKept},
@@ -171,11 +174,11 @@ TEST(RemoveWordTest, MatchesAnywhereInLongLines) {
   } kCases[] = {
       {std::string(14, 'x') + "CAT", kDropped},  // the last start of the first step
       {std::string(15, 'x') + "CAT!", kDropped},
-      {std::string(15, 'x') + "CAT", kDropped},  // the last start, ending the first 16
+      {std::string(15, 'x') + "CAT", kDropped},
       {std::string(16, 'x') + "CAT", kDropped},
       {std::string(31, 'x') + "CAT", kDropped},
-      {std::string(29, 'x') + "CATS" + "CAT", kDropped},  // rejected in one step, found in the next
       {std::string(61, 'x') + "CAT", kDropped},           // the last start of the first 64
+      {std::string(61, 'x') + "CATS" + "CAT", kDropped},  // rejected in one step, found in the next
       {std::string(64, 'x') + "CAT", kDropped},
       {std::string(kMaxLine - 70, 'x') + "CAT", kDropped},
       {"CATS " + x20 + "CAT", kDropped},  // rejected, then found further on
@@ -199,7 +202,8 @@ TEST(RemoveWordTest, MatchesAnywhereInLongLines) {
   } kLeftOver[] = {
       {x20 + "!CAT", 20},
       {std::string(14, 'x') + "C?T", 15},
-      {std::string(30, 'x') + "C?T", 31},
+      {std::string(62, 'x') + "C?T", 63},
+      {std::string(70, 'x') + "C?T", 71},
   };
   for (const auto& c : kLeftOver) {
     auto s = StateWithLine(c.buffer);
@@ -215,22 +219,23 @@ TEST(RemoveWordTest, MatchesAnywhereInLongLines) {
 // word's first and last bytes, at starts on both sides of a step's end.
 TEST(RemoveWordTest, LongWordsAndNearMisses) {
   const std::string word = "ABCDEFGHIJKLMNOPQRST";
-  const std::string x15(15, 'x');
-  const std::string x16(16, 'x');
+  const std::string x44(44, 'x');
+  const std::string x63(63, 'x');
   const struct {
     std::string line;
     Verdict verdict;
   } kCases[] = {
       {word, kDropped},
-      {x15 + word, kDropped},
-      {x16 + word + ".", kDropped},
-      {x15 + "x" + word + "U", kKept},
-      {x16 + word + "U" + word, kDropped},
-      {x15 + word.substr(0, 19), kKept},  // cut by the line end
+      {x44 + word, kDropped},
+      {x63 + word + ".", kDropped},  // the last start of the first step
+      {x63 + "x" + word, kDropped},  // the first start of the second
+      {x63 + "x" + word + "U", kKept},
+      {x63 + "x" + word + "U" + word, kDropped},
+      {x44 + word.substr(0, 19), kKept},  // cut by the line end
       {"A" + word, kDropped},
-      {x15 + "AXCDEFGHIJKLMNOPQRST", kKept},  // the second byte differs
-      {x15 + "ABCDEFGHIJKLMNOPQRXT", kKept},  // the last but one differs
-      {"ABCDEFGHIJ-LMNOPQRST " + x16 + word, kDropped},
+      {x63 + "AXCDEFGHIJKLMNOPQRST", kKept},  // the second byte differs
+      {x63 + "ABCDEFGHIJKLMNOPQRXT", kKept},  // the last but one differs
+      {"ABCDEFGHIJ-LMNOPQRST " + x44 + word, kDropped},
   };
   ExpectVerdicts(
       ApplyRemoveWord, &RunCounters::RemoveWordCount, kCases,

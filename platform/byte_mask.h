@@ -1,10 +1,8 @@
-// 64 bytes at a time: the byte scans of the hot path (line ends, "/RC",
-// "/CA") are written once on Bytes64, which loads 64 bytes and turns a
-// comparison of all of them into a uint64_t with bit i for byte i. With SSE2
-// it is four 16-byte vectors; ScalarBytes64 gives the same masks in plain C++
-// and stands in when SSE2 is missing or QUILL_NO_SIMD is defined. Bytes16 is
-// the same on 16 bytes, for a scan ("/RW:c") that walks a line from its start
-// and mostly sees lines of less than 64 bytes.
+// 64 bytes at a time: the byte scans of the hot path (line ends, "/RW:c",
+// "/RC", "/CA") are written once on Bytes64, which loads 64 bytes and turns
+// a comparison of all of them into a uint64_t with bit i for byte i. With
+// SSE2 it is four 16-byte vectors; ScalarBytes64 gives the same masks in
+// plain C++ and stands in when SSE2 is missing or QUILL_NO_SIMD is defined.
 // This is the only file that uses SIMD intrinsics.
 #pragma once
 
@@ -55,97 +53,87 @@ template <typename Step>
   return static_cast<unsigned>(__builtin_ctzll(mask));
 }
 
-// N bytes (16 or 64) in plain C++. A comparison gives 0xFF in each byte
-// where it holds and 0 elsewhere; comparisons combine with | and & before
+// 64 bytes in plain C++. A comparison gives 0xFF in each byte where it
+// holds and 0 elsewhere; comparisons combine with | and & before
 // ToBitmask, as the SSE2 form wants.
-template <size_t N>
-class ScalarBytes {
-  static_assert(N == 16 || N == 64);
-
+class ScalarBytes64 {
  public:
-  static ScalarBytes Load(const char* p) {
-    ScalarBytes b;
-    std::memcpy(b.b_, p, N);
+  static ScalarBytes64 Load(const char* p) {
+    ScalarBytes64 b;
+    std::memcpy(b.b_, p, 64);
     return b;
   }
-  void Store(char* p) const { std::memcpy(p, b_, N); }
+  void Store(char* p) const { std::memcpy(p, b_, 64); }
 
-  ScalarBytes operator==(char c) const {
-    ScalarBytes r;
-    for (size_t i = 0; i < N; ++i) r.b_[i] = b_[i] == static_cast<unsigned char>(c) ? 0xFF : 0;
+  ScalarBytes64 operator==(char c) const {
+    ScalarBytes64 r;
+    for (int i = 0; i < 64; ++i) r.b_[i] = b_[i] == static_cast<unsigned char>(c) ? 0xFF : 0;
     return r;
   }
-  ScalarBytes operator|(const ScalarBytes& o) const {
-    ScalarBytes r;
-    for (size_t i = 0; i < N; ++i) r.b_[i] = b_[i] | o.b_[i];
+  ScalarBytes64 operator|(const ScalarBytes64& o) const {
+    ScalarBytes64 r;
+    for (int i = 0; i < 64; ++i) r.b_[i] = b_[i] | o.b_[i];
     return r;
   }
-  ScalarBytes operator&(const ScalarBytes& o) const {
-    ScalarBytes r;
-    for (size_t i = 0; i < N; ++i) r.b_[i] = b_[i] & o.b_[i];
+  ScalarBytes64 operator&(const ScalarBytes64& o) const {
+    ScalarBytes64 r;
+    for (int i = 0; i < 64; ++i) r.b_[i] = b_[i] & o.b_[i];
     return r;
   }
   // Bit i is the top bit of byte i: for a comparison, whether it held; for
   // bytes as loaded, whether the byte is above 127.
   uint64_t ToBitmask() const {
     uint64_t m = 0;
-    for (size_t i = 0; i < N; ++i) m |= static_cast<uint64_t>(b_[i] >> 7) << i;
+    for (int i = 0; i < 64; ++i) m |= static_cast<uint64_t>(b_[i] >> 7) << i;
     return m;
   }
   // Bytes equal to c.
   uint64_t Eq(char c) const { return (*this == c).ToBitmask(); }
 
  private:
-  unsigned char b_[N];
+  unsigned char b_[64];
 };
 
-using ScalarBytes64 = ScalarBytes<64>;
-using ScalarBytes16 = ScalarBytes<16>;
-
 #ifdef QUILL_SSE2_BYTES
-// The same with N / 16 SSE2 vectors: one compare and one movemask per 16
-// bytes.
-template <size_t N>
-class Sse2Bytes {
-  static_assert(N == 16 || N == 64);
-  static constexpr int kVectors = static_cast<int>(N / 16);
-
+// The same with four SSE2 vectors: one compare and one movemask per 16 bytes.
+class Sse2Bytes64 {
  public:
-  [[gnu::always_inline]] static Sse2Bytes Load(const char* p) {
-    Sse2Bytes b;
+  [[gnu::always_inline]] static Sse2Bytes64 Load(const char* p) {
+    Sse2Bytes64 b;
 #pragma GCC unroll 4
-    for (int k = 0; k < kVectors; ++k) {
+    for (int k = 0; k < 4; ++k) {
       b.v_[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
     }
     return b;
   }
   [[gnu::always_inline]] void Store(char* p) const {
 #pragma GCC unroll 4
-    for (int k = 0; k < kVectors; ++k) {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 16 * k), v_[k]);
-    }
+    for (int k = 0; k < 4; ++k) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 16 * k), v_[k]);
   }
 
-  [[gnu::always_inline]] Sse2Bytes operator==(char c) const {
-    const __m128i cc = _mm_set1_epi8(c);
+  [[gnu::always_inline]] Sse2Bytes64 operator==(char c) const {
+    // The byte times 0x01010101, spread by one shuffle: three instructions
+    // where _mm_set1_epi8 takes five for a byte known only at run time.
+    const __m128i cc = _mm_shuffle_epi32(
+        _mm_cvtsi32_si128(static_cast<int>(static_cast<unsigned char>(c) * 0x01010101u)), 0);
     return Map([cc](__m128i v) { return _mm_cmpeq_epi8(v, cc); });
   }
-  [[gnu::always_inline]] Sse2Bytes operator|(const Sse2Bytes& o) const {
-    Sse2Bytes r;
+  [[gnu::always_inline]] Sse2Bytes64 operator|(const Sse2Bytes64& o) const {
+    Sse2Bytes64 r;
 #pragma GCC unroll 4
-    for (int k = 0; k < kVectors; ++k) r.v_[k] = _mm_or_si128(v_[k], o.v_[k]);
+    for (int k = 0; k < 4; ++k) r.v_[k] = _mm_or_si128(v_[k], o.v_[k]);
     return r;
   }
-  [[gnu::always_inline]] Sse2Bytes operator&(const Sse2Bytes& o) const {
-    Sse2Bytes r;
+  [[gnu::always_inline]] Sse2Bytes64 operator&(const Sse2Bytes64& o) const {
+    Sse2Bytes64 r;
 #pragma GCC unroll 4
-    for (int k = 0; k < kVectors; ++k) r.v_[k] = _mm_and_si128(v_[k], o.v_[k]);
+    for (int k = 0; k < 4; ++k) r.v_[k] = _mm_and_si128(v_[k], o.v_[k]);
     return r;
   }
   [[gnu::always_inline]] uint64_t ToBitmask() const {
     uint64_t m = 0;
 #pragma GCC unroll 4
-    for (int k = 0; k < kVectors; ++k) {
+    for (int k = 0; k < 4; ++k) {
       m |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(v_[k]))) << (16 * k);
     }
     return m;
@@ -154,23 +142,19 @@ class Sse2Bytes {
 
  private:
   template <typename F>
-  [[gnu::always_inline]] Sse2Bytes Map(F f) const {
-    Sse2Bytes r;
+  [[gnu::always_inline]] Sse2Bytes64 Map(F f) const {
+    Sse2Bytes64 r;
 #pragma GCC unroll 4
-    for (int k = 0; k < kVectors; ++k) r.v_[k] = f(v_[k]);
+    for (int k = 0; k < 4; ++k) r.v_[k] = f(v_[k]);
     return r;
   }
 
-  __m128i v_[kVectors];
+  __m128i v_[4];
 };
 
-using Sse2Bytes64 = Sse2Bytes<64>;
-using Sse2Bytes16 = Sse2Bytes<16>;
 using Bytes64 = Sse2Bytes64;
-using Bytes16 = Sse2Bytes16;
 #else
 using Bytes64 = ScalarBytes64;
-using Bytes16 = ScalarBytes16;
 #endif
 
 }  // namespace quill

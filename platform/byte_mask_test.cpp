@@ -25,10 +25,9 @@ std::ostream& operator<<(std::ostream& os, const Masks& m) {
             << " both " << m.bothOf << "}";
 }
 
-// The masks of the first `width` bytes of `b`.
-Masks Expected(const unsigned char* b, unsigned char c, int width) {
+Masks Expected(const unsigned char* b, unsigned char c) {
   Masks m = {};
-  for (int i = 0; i < width; ++i) {
+  for (int i = 0; i < 64; ++i) {
     const uint64_t bit = uint64_t{1} << i;
     if (b[i] == c) m.eq |= bit;
     if (b[i] > 127) m.high |= bit;
@@ -48,21 +47,18 @@ Masks Of(const unsigned char* b, unsigned char c) {
 }
 
 // Every byte value at every position of the block (the block is shifted
-// through all 256 values), against every byte to compare with; the 16-byte
-// forms on the block's first 16 bytes.
+// through all 256 values), against every byte to compare with.
 TEST(ByteMaskTest, EveryByteValueAtEveryPosition) {
   unsigned char block[65];
   for (int shift = 0; shift < 256; ++shift) {
     for (int i = 0; i < 65; ++i) block[i] = static_cast<unsigned char>((i * 5 + shift) & 0xFF);
     for (int c = 0; c < 256; ++c) {
-      const unsigned char cc = static_cast<unsigned char>(c);
-      const Masks want = Expected(block, cc, 64);
-      const Masks want16 = Expected(block, cc, 16);
-      EXPECT_EQ(want, Of<ScalarBytes64>(block, cc)) << "shift " << shift << " c " << c;
-      EXPECT_EQ(want16, Of<ScalarBytes16>(block, cc)) << "shift " << shift << " c " << c;
+      const Masks want = Expected(block, static_cast<unsigned char>(c));
+      EXPECT_EQ(want, Of<ScalarBytes64>(block, static_cast<unsigned char>(c)))
+          << "shift " << shift << " c " << c;
 #ifdef QUILL_SSE2_BYTES
-      EXPECT_EQ(want, Of<Sse2Bytes64>(block, cc)) << "shift " << shift << " c " << c;
-      EXPECT_EQ(want16, Of<Sse2Bytes16>(block, cc)) << "shift " << shift << " c " << c;
+      EXPECT_EQ(want, Of<Sse2Bytes64>(block, static_cast<unsigned char>(c)))
+          << "shift " << shift << " c " << c;
 #endif
     }
   }
@@ -73,19 +69,10 @@ TEST(ByteMaskTest, StoreGivesBackWhatWasLoaded) {
   for (int i = 0; i < 64; ++i) in[i] = static_cast<char>(i * 37 + 11);
   ScalarBytes64::Load(in).Store(out);
   EXPECT_EQ(0, std::memcmp(in, out, 64));
-  // A 16-byte form stores 16 bytes and leaves the rest alone.
-  std::memset(out, 0, 64);
-  ScalarBytes16::Load(in + 3).Store(out);
-  EXPECT_EQ(0, std::memcmp(in + 3, out, 16));
-  EXPECT_EQ(0, out[16]);
 #ifdef QUILL_SSE2_BYTES
   std::memset(out, 0, 64);
   Sse2Bytes64::Load(in).Store(out);
   EXPECT_EQ(0, std::memcmp(in, out, 64));
-  std::memset(out, 0, 64);
-  Sse2Bytes16::Load(in + 3).Store(out);
-  EXPECT_EQ(0, std::memcmp(in + 3, out, 16));
-  EXPECT_EQ(0, out[16]);
 #endif
 }
 
