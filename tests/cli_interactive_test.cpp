@@ -144,9 +144,8 @@ TEST(CliInteractive, SignalWhileWaitingForInput) {
   }
 }
 
-// A file on disk is read ahead and written behind on threads; a signal in
-// the middle still leaves exactly the lines the run handled, whole, and the
-// report counts them.
+// A signal in the middle of a large file leaves exactly the lines the run
+// handled, whole, and the report counts them.
 TEST(CliInteractive, SignalInALargeFileKeepsExactlyTheLinesHandled) {
   TempDir dir;
   std::string input;
