@@ -1,8 +1,9 @@
 // Files as the program sees them: which file a name or an open stream
 // denotes, the one rule that keeps an output off the input, the system's
 // words for an error, and the sources blocks are read from and the sinks
-// they are written to (a file, memory). They move bytes and know nothing of text. The system's side
-// is files_posix.cpp; shared code includes no system header for any of it.
+// they are written to (a file, memory). They move bytes and know nothing of
+// text. The system's side is files_posix.cpp; shared code includes no system
+// header for any of it.
 #pragma once
 
 #include <csignal>
@@ -91,8 +92,7 @@ class BlockSink {
   virtual ~BlockSink() = default;
   // Writes the `length` bytes at `data`; *kept says how many reached the
   // file, so that a writer can tell which of its lines are whole. Returns the
-  // first write error so far, 0 if none; after an error nothing more is
-  // written.
+  // write's error, 0 if none; a writer writes nothing after one.
   virtual int Write(const char* data, size_t length, size_t* kept) = 0;
   // Ends the writing; the error of closing the file, 0 if none.
   virtual int Close() { return 0; }

@@ -110,26 +110,22 @@ class FdSink final : public BlockSink, public Descriptor {
   explicit FdSink(int fd) : Descriptor(fd) {}
 
   int Write(const char* block, size_t length, size_t* kept) override {
-    *kept = 0;
-    if (error_ != 0) return error_;
+    int error = 0;
     const char* data = block;
-    while (length > 0 && error_ == 0) {
+    while (length > 0 && error == 0) {
       const ssize_t n = ::write(fd_, data, length);
       if (n < 0) {
-        if (errno != EINTR) error_ = errno;
+        if (errno != EINTR) error = errno;
         continue;
       }
       data += n;
       length -= static_cast<size_t>(n);
     }
     *kept = static_cast<size_t>(data - block);
-    return error_;
+    return error;
   }
   int Close() override { return Descriptor::Close(); }
   FileIdentity identity() const override { return identity_; }
-
- private:
-  int error_ = 0;
 };
 
 int Open(const char* path, int flags, int* fd) {

@@ -169,18 +169,17 @@ class HandleSink final : public BlockSink, public Handle {
       : Handle(handle), standardOutput_(standardOutput) {}
 
   int Write(const char* block, size_t length, size_t* kept) override {
-    *kept = 0;
-    if (error_ != 0) return error_;
+    int error = 0;
     const char* data = block;
-    while (length > 0 && error_ == 0) {
+    while (length > 0) {
       DWORD n = 0;
       const DWORD ask = OneCall(length);
       if (!WriteFile(handle_, data, ask, &n, nullptr)) {
-        error_ = static_cast<int>(GetLastError());
+        error = static_cast<int>(GetLastError());
         // The reader of the pipe has gone (Wine says "not connected"): end at
         // once and quietly, as a filter does.
-        if (standardOutput_ && (error_ == ERROR_NO_DATA || error_ == ERROR_BROKEN_PIPE ||
-                                error_ == ERROR_PIPE_NOT_CONNECTED))
+        if (standardOutput_ && (error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE ||
+                                error == ERROR_PIPE_NOT_CONNECTED))
           ExitProcess(1);
         break;
       }
@@ -188,14 +187,13 @@ class HandleSink final : public BlockSink, public Handle {
       length -= n;
     }
     *kept = static_cast<size_t>(data - block);
-    return error_;
+    return error;
   }
   int Close() override { return Handle::Close(); }
   FileIdentity identity() const override { return identity_; }
 
  private:
   const bool standardOutput_;
-  int error_ = 0;
 };
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;

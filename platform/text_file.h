@@ -56,9 +56,9 @@ class TextReader {
   void OpenMemory(std::string_view data);
   // Any source, which the reader then owns.
   int Open(std::unique_ptr<BlockSource> source);
-  // Ends the reading. 0, or the error of closing
-  // the file; closing a reader that is not open returns 0. position() and
-  // size() still tell where reading stopped.
+  // Ends the reading. 0, or the error of closing the file; closing a reader
+  // that is not open returns 0. position() and size() still tell where
+  // reading stopped.
   int Close();
   bool IsOpen() const { return source_ != nullptr; }
   // The file read; nothing for memory or when closed.

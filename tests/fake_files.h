@@ -52,13 +52,10 @@ class FakeSink : public BlockSink {
  public:
   explicit FakeSink(FakeFile* file) : file_(file) {}
   int Write(const char* block, size_t length, size_t* kept) override {
-    *kept = 0;
-    if (error_ != 0) return error_;
     const size_t n = std::min(length, file_->room - file_->bytes.size());
     file_->bytes.append(block, n);
     *kept = n;
-    if (n < length) error_ = ENOSPC;
-    return error_;
+    return n < length ? ENOSPC : 0;
   }
   int Close() override {
     ++file_->closes;
@@ -67,7 +64,6 @@ class FakeSink : public BlockSink {
 
  private:
   FakeFile* file_;
-  int error_ = 0;
 };
 
 }  // namespace quill::testing
