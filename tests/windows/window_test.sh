@@ -38,21 +38,35 @@ dpi 96
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"; wineserver -k 2>/dev/null || true' EXIT
+# One batch run of the window program and the Linux program's for the same
+# switches; true when both agree. Wine's own errors are kept in wine.err.
+batch() {
+  rm -f "$work/win.out" "$work/linux.out" "$work/WIN.002" "$work/LINUX.002"
+  # The window shows while the run goes on and ends with the program (/Q).
+  # shellcheck disable=SC2086
+  (cd "$work" && WINEDEBUG=err+all wine "$program" "$name" win.out $switches /Q 2>wine.err)
+  win_status=$?
+  # shellcheck disable=SC2086
+  (cd "$work" && QUILLSED_UI=console "$linux" "$name" linux.out $switches /Q >/dev/null 2>&1) || true
+  [ "$win_status" = 0 ] && cmp -s "$work/win.out" "$work/linux.out"
+}
+# Under Wine a batch run once ended with status 1 and no box, no message
+# and no fault of its own that hundreds of runs here could show again. A
+# failed run is told in full and tried once more; it fails the test only if
+# it fails again.
 for switches in "/E /RS /D" "/A:; /RC" "/CE /CT" "/DF:- /E"; do
   for input in "$examples"/*.txt; do
     name=$(basename "$input")
     cp "$input" "$work/$name"
-    rm -f "$work/win.out" "$work/linux.out" "$work/WIN.002" "$work/LINUX.002"
-    # The window shows while the run goes on and ends with the program (/Q).
-    # shellcheck disable=SC2086
-    (cd "$work" && wine "$program" "$name" win.out $switches /Q) || {
-      echo "FAIL: quillsed.exe $name win.out $switches /Q: status $?"; status=1; }
-    # shellcheck disable=SC2086
-    (cd "$work" && QUILLSED_UI=console "$linux" "$name" linux.out $switches /Q >/dev/null 2>&1) || true
-    if ! cmp -s "$work/win.out" "$work/linux.out"; then
-      echo "FAIL: $name $switches: the window program's output differs from Linux's"
-      status=1
-    fi
+    batch && continue
+    echo "NOTE: quillsed.exe $name win.out $switches /Q: status $win_status," \
+      "$(wc -c 2>/dev/null <"$work/win.out" || echo no) bytes written of $(wc -c <"$work/linux.out");" \
+      "Wine said:"
+    grep -v 'wine32\|multiarch\|dpkg --add\|apt-get install\|fixme:' "$work/wine.err" || true
+    batch && { echo "NOTE: ... and the second try passed"; continue; }
+    echo "FAIL: quillsed.exe $name win.out $switches /Q: status $win_status," \
+      "or the window program's output differs from Linux's"
+    status=1
   done
 done
 # cmd looks for a ".com" before an ".exe": with a stand-in for the window
