@@ -171,6 +171,7 @@ void DoWork(ProgramState& s) {
   ViewedLine viewed;
   const LineBeforeEvents lineBeforeEvents(*s.toolkit, s.lines, viewed);
   unsigned long long planRound = s.toolkit->eventRound();
+  const volatile std::sig_atomic_t* const wake = s.toolkit->wakeFlag();
   while (!input.AtEnd()) {
     if (s.CancelRequested) {
       // A cancelled run ends the program.
@@ -192,6 +193,18 @@ void DoWork(ProgramState& s) {
       }
       // The window may have closed or swapped files while it handled events.
       if (!s.InputFile.IsOpen || !s.OutputFile.IsOpen) break;
+    }
+    // Lines that go out as read, in runs while nothing can be due: the flag
+    // that raises the console's events is still looked at before each line.
+    if (plan.none && wake != nullptr) {
+      const char* last;
+      size_t lastLength;
+      if (const size_t n = input.CopyLines(output, kMaxLine, *wake, &last, &lastLength)) {
+        viewed = {last, lastLength, false};
+        s.lines.counters.InputLineCount += static_cast<int64_t>(n);
+        s.lines.counters.OutputLineCount += static_cast<int64_t>(n);
+        continue;
+      }
     }
     if (!StepFileLine(s.lines, input, output, plan, viewed)) break;
     if (output.error() != 0 || (s.SecondOutputFile.IsOpen && s.SecondOutputFile.file.error() != 0))

@@ -12,6 +12,7 @@
 // CR LF). Byte 26 (Ctrl-Z) ends the input in both styles.
 #pragma once
 
+#include <csignal>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -25,6 +26,8 @@
 namespace quill {
 
 enum class LineEnd { kWindows, kUnix };
+
+class TextWriter;
 
 // Fuzz builds make it tiny, so that short inputs cross block boundaries.
 #ifdef QUILL_TEXT_BLOCK_SIZE
@@ -105,6 +108,15 @@ class TextReader {
     *text = buf;
     return ReadLineSlow(buf, cap, length, longer);
   }
+  // Lines that need nothing but a copy, from the reader's block straight
+  // into `out`'s, while `wake` is 0 before each line: the common lines of
+  // ViewLine, until a rare one, the block's last or a full write block. The
+  // positions of both stay in registers meanwhile; stores through a char*
+  // would make every line reload them from the members. Returns the lines
+  // copied (0 when the next must take ViewLine) and, if any, where the last
+  // of them stands, as ViewLine would.
+  size_t CopyLines(TextWriter& out, size_t cap, const volatile std::sig_atomic_t& wake,
+                   const char** last, size_t* lastLength);
   LineEnd style() const { return style_; }
   // What reads from a pipe or a terminal do around a wait (files.h); kept
   // for later openings.
@@ -135,33 +147,42 @@ class TextReader {
   // may follow in the next).
   // Without kStore the line stays where it is and `buf` is not touched; the
   // block's last line is then a rare one too.
+  static constexpr size_t kNoStop = SIZE_MAX;
+  // Where the first byte that stops a line (CR, zero, and LF in a Unix file)
+  // stands among the first `cap` bytes at `start`, 64 bytes a step, the
+  // steps stored to `buf` with kStore; kNoStop if none.
   template <bool kUnix, bool kStore>
-  [[gnu::always_inline]] bool ScanLine(char* buf, size_t cap, size_t* length) {
-    const size_t pos = pos_;
-    const char* start = buffer_ + pos;
-    const size_t avail = end_ - pos;
+  [[gnu::always_inline]] static size_t FindStop(const char* start, char* buf, size_t cap) {
     for (size_t done = 0; done + 64 <= cap; done += 64) {
       const Bytes64 bytes = Bytes64::Load(start + done);
       if (kStore) bytes.Store(buf + done);
       Bytes64 stops = (bytes == '\r') | (bytes == '\0');
       if (kUnix) stops = stops | (bytes == '\n');
-      const uint64_t mask = stops.ToBitmask();
-      if (mask != 0) {
-        const size_t n = done + FirstBit(mask);
-        const char c = start[n];
-        // A line left where it stands is not the block's last (AtEnd would
-        // read a block over it): two bytes past its line end's first byte
-        // must be in the block.
-        if (c == 0 || n + (kStore ? 1 : 2) >= avail) return false;
-        // Without kUnix only a CR (or a zero byte) stops the scan.
-        const bool pair = (!kUnix || c == '\r') && start[n + 1] == '\n';
-        pos_ = pos + n + 1 + (pair ? 1 : 0);
-        *length = n;
-        return true;
-      }
+      if (const uint64_t mask = stops.ToBitmask(); mask != 0) return done + FirstBit(mask);
     }
-    return false;
+    return kNoStop;
   }
+  template <bool kUnix, bool kStore>
+  [[gnu::always_inline]] bool ScanLine(char* buf, size_t cap, size_t* length) {
+    const size_t pos = pos_;
+    const char* start = buffer_ + pos;
+    const size_t avail = end_ - pos;
+    const size_t n = FindStop<kUnix, kStore>(start, buf, cap);
+    if (n == kNoStop) return false;
+    const char c = start[n];
+    // A line left where it stands is not the block's last (AtEnd would
+    // read a block over it): two bytes past its line end's first byte
+    // must be in the block.
+    if (c == 0 || n + (kStore ? 1 : 2) >= avail) return false;
+    // Without kUnix only a CR (or a zero byte) stops the scan.
+    const bool pair = (!kUnix || c == '\r') && start[n + 1] == '\n';
+    pos_ = pos + n + 1 + (pair ? 1 : 0);
+    *length = n;
+    return true;
+  }
+  template <bool kUnix>
+  size_t CopyLinesIn(TextWriter& out, size_t cap, const volatile std::sig_atomic_t& wake,
+                     const char** last, size_t* lastLength);
   bool ReadLineSlow(char* buf, size_t cap, size_t* length, bool* longer);
   // Reads the next block; false when no byte was added.
   bool Refill();
@@ -267,6 +288,7 @@ class TextWriter {
     ++lines_;
   }
   void WriteLineSlow(const char* text, size_t length);
+  friend class TextReader;  // CopyLines
   // The write of the block failed after its first `kept` bytes: keeps
   // `code`, turns the fast write path off and counts the lines that reached
   // the file.
@@ -287,5 +309,57 @@ class TextWriter {
   uint64_t linesKept_ = 0;    // after a failure, lines that reached the file
   uint64_t linesHanded_ = 0;  // lines that end in the blocks before this one
 };
+
+template <bool kUnix>
+[[gnu::always_inline]] inline size_t TextReader::CopyLinesIn(TextWriter& out, size_t cap,
+                                                             const volatile std::sig_atomic_t& wake,
+                                                             const char** last,
+                                                             size_t* lastLength) {
+  const char* const block = buffer_;
+  const size_t end = end_;
+  size_t pos = pos_;
+  char* const to = out.buffer_;
+  const size_t limit = out.writeLimit_;
+  size_t written = out.end_;
+  const char lineEnd[2] = {out.lineEnd_[0], out.lineEnd_[1]};
+  const size_t lineEndLength = out.lineEndLength_;
+  const char* lastStart = nullptr;
+  size_t lastN = 0;
+  size_t lines = 0;
+  while (wake == 0) {
+    const char* start = block + pos;
+    const size_t n = FindStop<kUnix, false>(start, nullptr, cap);
+    // The same tests as ScanLine's, and the writer's room as HasRoomFor's.
+    if (n == kNoStop || start[n] == 0 || pos + n + 2 >= end || written + n + 2 > limit) break;
+    // A short line as a fixed 64 bytes, as WriteLineWithSlack does: the line
+    // is not the block's last, so 64 readable bytes follow its start.
+    if (n <= 64) {
+      std::memcpy(to + written, start, 64);
+    } else {
+      std::memcpy(to + written, start, n);
+    }
+    std::memcpy(to + written + n, lineEnd, 2);
+    written += n + lineEndLength;
+    const bool pair = (!kUnix || start[n] == '\r') && start[n + 1] == '\n';
+    pos += n + 1 + (pair ? 1 : 0);
+    lastStart = start;
+    lastN = n;
+    ++lines;
+  }
+  if (lines == 0) return 0;
+  pos_ = pos;
+  out.end_ = written;
+  out.lines_ += lines;
+  *last = lastStart;
+  *lastLength = lastN;
+  return lines;
+}
+
+inline size_t TextReader::CopyLines(TextWriter& out, size_t cap,
+                                    const volatile std::sig_atomic_t& wake, const char** last,
+                                    size_t* lastLength) {
+  return style_ == LineEnd::kUnix ? CopyLinesIn<true>(out, cap, wake, last, lastLength)
+                                  : CopyLinesIn<false>(out, cap, wake, last, lastLength);
+}
 
 }  // namespace quill

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -429,6 +430,97 @@ TEST(TextFileBlocks, ReadsAsMemoryAcrossBlocks) {
       // Whole vectors of megabytes would print for ever on a failure.
       EXPECT_TRUE(memory.lines == file.lines) << c.what;
     }
+  }
+}
+
+// Lines copied in runs (CopyLines, and ViewLine where a run stops) come out
+// as lines read and written one by one, across the blocks of both sides; a
+// run tells where its last line stands and starts no line while the wake
+// flag is up.
+TEST(TextFileBlocks, LinesCopiedInRunsAsOneByOne) {
+  const size_t block = TextReader::kBlockSize;
+  std::string mixed;
+  for (size_t n = 0; mixed.size() < 3 * block; ++n) {
+    const size_t length = n % 11 == 0 ? 60 + n % 300 : n % 13 == 0 ? 10240 + n % 90 : n % 70;
+    mixed += std::string(length, 'a' + n % 26);
+    if (n % 1001 == 0) mixed += '\0';
+    mixed += n % 3 == 0 ? "\r\n" : n % 3 == 1 ? "\r" : "\n";
+  }
+  struct Case {
+    std::string what;
+    std::string bytes;
+  };
+  std::vector<Case> cases = {
+      {"short lines over four blocks", Filler(4 * block + 1)},
+      {"Unix lines", Filler(3 * block + 7, "\n")},
+      {"every line end, long, cut and zero-byte lines", mixed},
+      {"the same as a Unix file", "\n" + mixed},
+      {"Ctrl-Z in the second block", Filler(block + 5) + "ab\x1a" + Filler(block)},
+      {"no line end at the end", Filler(2 * block - 5) + "tail!"},
+      {"lines of 64 and 65 bytes",
+       Filler(1000) + std::string(64, 'p') + "\r\n" + std::string(65, 'q') + "\r\n" + Filler(900)},
+  };
+  // A line end on each of the block's last bytes.
+  for (const char* end : {"\r\n", "\n"}) {
+    for (size_t shift = 0; shift < 4; ++shift)
+      cases.push_back({"block end " + std::to_string(shift) + " " + ::testing::PrintToString(end),
+                       Filler(block - shift, end) + Filler(block + 500, end)});
+  }
+  for (const auto& c : cases) {
+    const Read lines = ReadAll(c.bytes, 10240, Source::kMemory);
+    std::string oneByOne, inRuns;
+    {
+      TextReader in;
+      in.OpenMemory(c.bytes);
+      TextWriter out;
+      out.CreateMemory(&oneByOne);
+      out.SetLineEnd(in.style());
+      std::string buf(10240, '\0');
+      while (!in.AtEnd()) {
+        size_t n = 0;
+        bool longer = false;
+        ASSERT_TRUE(in.ReadLine(buf.data(), 10240, &n, &longer));
+        out.WriteLine(buf.data(), n);
+      }
+      ASSERT_EQ(0, out.Close());
+    }
+    TextReader in;
+    in.OpenMemory(c.bytes);
+    TextWriter out;
+    out.CreateMemory(&inRuns);
+    out.SetLineEnd(in.style());
+    std::string buf(10240, '\0');
+    size_t read = 0, copied = 0;
+    volatile std::sig_atomic_t wake = 0;
+    while (!in.AtEnd()) {
+      const char* last = nullptr;
+      size_t lastLength = 0;
+      wake = 1;
+      const unsigned long long at = in.position();
+      ASSERT_EQ(0u, in.CopyLines(out, 10240, wake, &last, &lastLength)) << c.what;
+      ASSERT_EQ(at, in.position()) << c.what;
+      wake = 0;
+      if (const size_t n = in.CopyLines(out, 10240, wake, &last, &lastLength)) {
+        read += n;
+        copied += n;
+        ASSERT_LE(read, lines.lines.size()) << c.what;
+        // The last line outlasts the loop's next test for the end.
+        in.AtEnd();
+        ASSERT_TRUE(lines.lines[read - 1] == std::string(last, lastLength)) << c.what << read;
+        continue;
+      }
+      const char* text = nullptr;
+      size_t n = 0;
+      bool longer = false;
+      ASSERT_TRUE(in.ViewLine(buf.data(), 10240, &text, &n, &longer));
+      out.WriteLineWithSlack(text, n);
+      ++read;
+    }
+    EXPECT_EQ(lines.lines.size(), read) << c.what;
+    EXPECT_EQ(read, out.linesWritten()) << c.what;
+    EXPECT_GT(copied, read / 2) << c.what;
+    ASSERT_EQ(0, out.Close());
+    EXPECT_TRUE(oneByOne == inRuns) << c.what;
   }
 }
 

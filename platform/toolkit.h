@@ -46,6 +46,9 @@ class Toolkit {
     return true;
   }
 
+  // The backend's wake flag, or null when its events are pumped every line.
+  const volatile std::sig_atomic_t* wakeFlag() const { return wakeFlag_; }
+
   // Modal message boxes; they return when the user has closed them.
   virtual void ShowMessage(MessageKind kind, const std::string& text) = 0;
   // Yes/No question; true for Yes.
