@@ -137,16 +137,6 @@ class TextReader {
   int error() const { return error_; }
 
  private:
-  // The fast path of ReadLine: finds the line end and copies the line in one
-  // pass, 64 bytes a step, so that the loop's exit does not depend on the
-  // length of a common line (a mispredicted exit costs more than a step).
-  // Refill puts a CR after the data, so the scan stops at the end of the
-  // block at the latest; a step may start there and read kScanSlack bytes.
-  // False, with nothing consumed, for the rare lines: one holding a zero
-  // byte, one longer than `cap`, one that reaches the end of the block (a LF
-  // may follow in the next).
-  // Without kStore the line stays where it is and `buf` is not touched; the
-  // block's last line is then a rare one too.
   static constexpr size_t kNoStop = SIZE_MAX;
   // Where the first byte that stops a line (CR, zero, and LF in a Unix file)
   // stands among the first `cap` bytes at `start`, 64 bytes a step, the
@@ -162,6 +152,16 @@ class TextReader {
     }
     return kNoStop;
   }
+  // The fast path of ReadLine: finds the line end and copies the line in one
+  // pass, 64 bytes a step, so that the loop's exit does not depend on the
+  // length of a common line (a mispredicted exit costs more than a step).
+  // Refill puts a CR after the data, so the scan stops at the end of the
+  // block at the latest; a step may start there and read kScanSlack bytes.
+  // False, with nothing consumed, for the rare lines: one holding a zero
+  // byte, one longer than `cap`, one that reaches the end of the block (a LF
+  // may follow in the next).
+  // Without kStore the line stays where it is and `buf` is not touched; the
+  // block's last line is then a rare one too.
   template <bool kUnix, bool kStore>
   [[gnu::always_inline]] bool ScanLine(char* buf, size_t cap, size_t* length) {
     const size_t pos = pos_;
