@@ -137,21 +137,6 @@ class TextReader {
   int error() const { return error_; }
 
  private:
-  static constexpr size_t kNoStop = SIZE_MAX;
-  // Where the first byte that stops a line (CR, zero, and LF in a Unix file)
-  // stands among the first `cap` bytes at `start`, 64 bytes a step, the
-  // steps stored to `buf` with kStore; kNoStop if none.
-  template <bool kUnix, bool kStore>
-  [[gnu::always_inline]] static size_t FindStop(const char* start, char* buf, size_t cap) {
-    for (size_t done = 0; done + 64 <= cap; done += 64) {
-      const Bytes64 bytes = Bytes64::Load(start + done);
-      if (kStore) bytes.Store(buf + done);
-      Bytes64 stops = (bytes == '\r') | (bytes == '\0');
-      if (kUnix) stops = stops | (bytes == '\n');
-      if (const uint64_t mask = stops.ToBitmask(); mask != 0) return done + FirstBit(mask);
-    }
-    return kNoStop;
-  }
   // The fast path of ReadLine: finds the line end and copies the line in one
   // pass, 64 bytes a step, so that the loop's exit does not depend on the
   // length of a common line (a mispredicted exit costs more than a step).
@@ -164,21 +149,39 @@ class TextReader {
   // block's last line is then a rare one too.
   template <bool kUnix, bool kStore>
   [[gnu::always_inline]] bool ScanLine(char* buf, size_t cap, size_t* length) {
-    const size_t pos = pos_;
-    const char* start = buffer_ + pos;
-    const size_t avail = end_ - pos;
-    const size_t n = FindStop<kUnix, kStore>(start, buf, cap);
-    if (n == kNoStop) return false;
-    const char c = start[n];
-    // A line left where it stands is not the block's last (AtEnd would
-    // read a block over it): two bytes past its line end's first byte
-    // must be in the block.
-    if (c == 0 || n + (kStore ? 1 : 2) >= avail) return false;
-    // Without kUnix only a CR (or a zero byte) stops the scan.
-    const bool pair = (!kUnix || c == '\r') && start[n + 1] == '\n';
-    pos_ = pos + n + 1 + (pair ? 1 : 0);
-    *length = n;
+    size_t next;
+    if (!LineAt<kUnix, kStore>(buffer_, pos_, end_, buf, cap, length, &next)) return false;
+    pos_ = next;
     return true;
+  }
+  // ScanLine on a block given by its data's end, for the line at `pos`:
+  // `*next` gets where the line after it starts. Positions are arguments,
+  // read before the first store to `buf`, which could change any member as
+  // far as the compiler knows.
+  template <bool kUnix, bool kStore>
+  [[gnu::always_inline]] static bool LineAt(const char* block, size_t pos, size_t end, char* buf,
+                                            size_t cap, size_t* length, size_t* next) {
+    const char* start = block + pos;
+    for (size_t done = 0; done + 64 <= cap; done += 64) {
+      const Bytes64 bytes = Bytes64::Load(start + done);
+      if (kStore) bytes.Store(buf + done);
+      Bytes64 stops = (bytes == '\r') | (bytes == '\0');
+      if (kUnix) stops = stops | (bytes == '\n');
+      const uint64_t mask = stops.ToBitmask();
+      if (mask == 0) continue;
+      const size_t n = done + FirstBit(mask);
+      const char c = start[n];
+      // A line left where it stands is not the block's last (AtEnd would
+      // read a block over it): two bytes past its line end's first byte
+      // must be in the block.
+      if (c == 0 || pos + n + (kStore ? 1 : 2) >= end) return false;
+      // Without kUnix only a CR (or a zero byte) stops the scan.
+      const bool pair = (!kUnix || c == '\r') && start[n + 1] == '\n';
+      *next = pos + n + 1 + (pair ? 1 : 0);
+      *length = n;
+      return true;
+    }
+    return false;
   }
   template <bool kUnix>
   size_t CopyLinesIn(TextWriter& out, size_t cap, const volatile std::sig_atomic_t& wake,
@@ -326,11 +329,11 @@ template <bool kUnix>
   const char* lastStart = nullptr;
   size_t lastN = 0;
   size_t lines = 0;
-  while (wake == 0) {
+  size_t n, next;
+  // The writer's room as HasRoomFor's.
+  while (wake == 0 && LineAt<kUnix, false>(block, pos, end, nullptr, cap, &n, &next) &&
+         written + n + 2 <= limit) {
     const char* start = block + pos;
-    const size_t n = FindStop<kUnix, false>(start, nullptr, cap);
-    // The same tests as ScanLine's, and the writer's room as HasRoomFor's.
-    if (n == kNoStop || start[n] == 0 || pos + n + 2 >= end || written + n + 2 > limit) break;
     // A short line as a fixed 64 bytes, as WriteLineWithSlack does: the line
     // is not the block's last, so 64 readable bytes follow its start.
     if (n <= 64) {
@@ -340,8 +343,7 @@ template <bool kUnix>
     }
     std::memcpy(to + written + n, lineEnd, 2);
     written += n + lineEndLength;
-    const bool pair = (!kUnix || start[n] == '\r') && start[n + 1] == '\n';
-    pos += n + 1 + (pair ? 1 : 0);
+    pos = next;
     lastStart = start;
     lastN = n;
     ++lines;

@@ -468,22 +468,8 @@ TEST(TextFileBlocks, LinesCopiedInRunsAsOneByOne) {
   }
   for (const auto& c : cases) {
     const Read lines = ReadAll(c.bytes, 10240, Source::kMemory);
-    std::string oneByOne, inRuns;
-    {
-      TextReader in;
-      in.OpenMemory(c.bytes);
-      TextWriter out;
-      out.CreateMemory(&oneByOne);
-      out.SetLineEnd(in.style());
-      std::string buf(10240, '\0');
-      while (!in.AtEnd()) {
-        size_t n = 0;
-        bool longer = false;
-        ASSERT_TRUE(in.ReadLine(buf.data(), 10240, &n, &longer));
-        out.WriteLine(buf.data(), n);
-      }
-      ASSERT_EQ(0, out.Close());
-    }
+    const std::string oneByOne = WriteToFileAndMemory(lines.lines, lines.style).memory;
+    std::string inRuns;
     TextReader in;
     in.OpenMemory(c.bytes);
     TextWriter out;
