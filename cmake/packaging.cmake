@@ -42,7 +42,10 @@ install(FILES ${QUILL_MANPAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONEN
 
 # Bash completion, its switches and long options taken from the built
 # program's --help; installed where bash-completion loads it by the
-# command's name.
+# command's name, under our own prefix. Not bash-completion's pkg-config
+# answer: Debian's sets datadir=/usr/share outright, which lands outside a
+# prefix other than /usr, so a machine with bash-completion would install
+# elsewhere than one without.
 if(NOT CMAKE_CROSSCOMPILING)
   set(QUILL_COMPLETION ${CMAKE_BINARY_DIR}/share/bash-completion/completions/quillsed)
   add_custom_command(OUTPUT ${QUILL_COMPLETION}
@@ -52,17 +55,8 @@ if(NOT CMAKE_CROSSCOMPILING)
     DEPENDS quillsed ${CMAKE_SOURCE_DIR}/data/bash-completion/quillsed.in
             ${CMAKE_SOURCE_DIR}/cmake/make_completion.cmake
     COMMENT "Writing the bash completion from quillsed --help")
-  find_package(PkgConfig QUIET)
-  if(PKG_CONFIG_FOUND)
-    pkg_get_variable(QUILL_COMPLETIONS_DIR bash-completion completionsdir
-                     DEFINE_VARIABLES prefix=${CMAKE_INSTALL_PREFIX})
-  endif()
-  if(QUILL_COMPLETIONS_DIR)
-    file(RELATIVE_PATH QUILL_COMPLETIONS_DIR ${CMAKE_INSTALL_PREFIX} ${QUILL_COMPLETIONS_DIR})
-  else()
-    set(QUILL_COMPLETIONS_DIR ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
-  endif()
-  install(FILES ${QUILL_COMPLETION} DESTINATION ${QUILL_COMPLETIONS_DIR} COMPONENT program)
+  install(FILES ${QUILL_COMPLETION} DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
+          COMPONENT program)
 endif()
 
 # The copyright file and the changelog of each package, and what lintian may

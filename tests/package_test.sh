@@ -112,6 +112,16 @@ if [ -n "$windowDeb" ]; then
   [ -z "$both" ] || fail "files in both packages: $both"
 fi
 
+# An install under another prefix keeps every file under it, the completion
+# too, whatever the machine has installed (bash-completion's pkg-config file
+# names /usr/share outright).
+DESTDIR=$work/destdir cmake --install "$build" --prefix /opt/quill --component program \
+  >"$work/install.log" 2>&1 || fail "cmake --install: $(cat "$work/install.log")"
+outside=$(cd "$work/destdir" && find . -type f ! -path './opt/quill/*')
+[ -z "$outside" ] || fail "installed outside the prefix /opt/quill: $outside"
+[ -f "$work/destdir/opt/quill/share/bash-completion/completions/quillsed" ] ||
+  fail "the completion is not under the prefix's share/bash-completion/completions"
+
 # Unpack the console program alone into a scratch root and use what was
 # installed; a display is named, so the missing window is reported.
 root=$work/root
