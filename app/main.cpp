@@ -11,11 +11,11 @@
 #include "app/exit_status.h"
 #include "app/in_place.h"
 #include "app/startup.h"
-#include "app/version.h"
 #include "app/window_module.h"
 #include "engine/option_table.h"
 #include "options/command_line.h"
 #include "platform/program_args.h"
+#include "platform/version.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/version.h"
 #include "app/window_module.h"
 #include "platform/data_dir.h"
+#include "platform/version.h"
 
 namespace quill {
 

@@ -16,7 +16,7 @@ target_link_libraries(quill_core PUBLIC shell32)
 
 # quillsed.com: cmd and PowerShell run a ".com" before an ".exe" of the same
 # name, so "quillsed" typed in a console finds the console program, while the
-# window program to come can be quillsed.exe, which Explorer opens.
+# window program is quillsed.exe, which Explorer opens.
 add_executable(quillsed ${QUILL_MAIN_SOURCES} app/window_module_win.cpp)
 target_link_libraries(quillsed PRIVATE quill_core)
 set_target_properties(quillsed PROPERTIES SUFFIX .com)

@@ -81,8 +81,6 @@ struct LineSink {
   TextWriter* output = nullptr;
   TextWriter* second = nullptr;
 };
-using InputSlot = FileSlot<TextReader>;
-using OutputSlot = FileSlot<TextWriter>;
 
 // What a line operation sees. The run sets the sink and the repeat test
 // before its first line; a test of one operation needs only the line.

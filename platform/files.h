@@ -2,8 +2,8 @@
 // denotes, the one rule that keeps an output off the input, the system's
 // words for an error, and the sources blocks are read from and the sinks
 // they are written to (a file, memory). They move bytes and know nothing of
-// text. The system's side is files_posix.cpp; shared code includes no system
-// header for any of it.
+// text. The system's side is files_posix.cpp and files_win.cpp; shared code
+// includes no system header for any of it.
 #pragma once
 
 #include <csignal>

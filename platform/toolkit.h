@@ -1,6 +1,7 @@
 // The toolkit as the program sees it: the event pump, message boxes,
-// questions, file dialogs and the system's opener, with a console and a Qt
-// backend. The window's controls are models of the window (ui/controls.h).
+// questions, file dialogs and the system's opener, with a console backend
+// here and a window's on each system (ui/toolkit_qt, ui/toolkit_win). The
+// window's controls are models of the window (ui/controls.h).
 #pragma once
 
 #include <chrono>

@@ -2,7 +2,7 @@
 // their events by the toolkit's rules: a check box's click event fires when
 // its state changes (by the user or the program) and not when it stays; an
 // edit box's change event fires when its text changes and not when the same
-// text is set. A view (the Qt window, or none in tests) shows the models
+// text is set. A view (the Qt or the Windows window, or none in tests) shows the models
 // through their viewChanged signals and feeds the user's actions into them,
 // so the window logic behaves the same in a headless test as in a window.
 #pragma once

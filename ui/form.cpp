@@ -97,13 +97,6 @@ Param ParamOfEdit(int n) {
   return Param::kAddText;
 }
 
-int EditOfParam(Param p) {
-  for (const OptionRow& row : kOptionRows)
-    for (const ParamBox& box : row.paramBoxes)
-      if (box.control.n != 0 && box.param == p) return box.control.n;
-  return 0;
-}
-
 Form::Form(ProgramState& s, const ProgramSteps& steps) : s_(s), steps_(steps) {
   Build();
   Wire();

@@ -153,8 +153,7 @@ class Form : public StateDisplay {
   double progress_ = 0.0;
 };
 
-// The parameter shown in Edit`n` (1 to 10), and back.
+// The parameter shown in Edit`n` (1 to 10).
 Param ParamOfEdit(int n);
-int EditOfParam(Param p);
 
 }  // namespace quill

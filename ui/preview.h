@@ -1,8 +1,8 @@
 // The preview of the ticked options, without Qt: the start of the input file
 // held in memory, run through the engine (RunSample) with a state of its own,
 // and what each line became, in a form made for showing: Windows-1252 bytes
-// as UTF-8, tabs, trailing spaces and line ends made visible. The window in
-// preview_qt only shows it.
+// as UTF-8, tabs, trailing spaces and line ends made visible. The windows in
+// preview_qt and preview_win only show it.
 #pragma once
 
 #include <cstddef>

@@ -1,8 +1,9 @@
-// The program with its Qt window, built as a module of its own
+// The program with its window. On Linux the Qt window is a module of its own
 // (quillsed-window.so) that the program loads only when it shows a window, so
-// that a console run maps no Qt library. The module takes the program's core
-// (form, options, engine) from the executable that loads it; the entry below
-// is all the program looks up in it.
+// that a console run maps no Qt library; the module takes the program's core
+// (form, options, engine) from the executable that loads it, and the entry
+// below is all the program looks up in it. On Windows the window program has
+// its window built in (window_app_win.cpp).
 #pragma once
 
 #include <string>

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/version.h"
+#include "platform/version.h"
 #include "ui/form.h"
 #include "ui/main_window_qt.h"
 #include "ui/toolkit_qt.h"

@@ -3,7 +3,7 @@
 // probe.
 #include <memory>
 
-#include "app/version.h"
+#include "platform/version.h"
 #include "ui/form.h"
 #include "ui/main_window_win.h"
 #include "ui/toolkit_win.h"
