@@ -16,7 +16,7 @@
 
 namespace quill {
 
-int RunConsoleApp(const std::vector<std::string>& args, bool quiet) {
+int RunConsoleApp(const std::vector<std::string>& args, bool quiet, bool namesAfterDashes) {
   if (args.size() <= 1) {
     for (const std::string& line : HelpLines(OptionSwitches())) PrintText(stderr, line + "\n");
     return kExitSyntax;
@@ -36,6 +36,7 @@ int RunConsoleApp(const std::vector<std::string>& args, bool quiet) {
   s.args = args;
   s.toolkit = &toolkit;
   s.noWindow = true;
+  s.namesAfterDashes = namesAfterDashes;
   // Lines handled are written before waiting for more input from a pipe or
   // a terminal; a stop signal ends that wait.
   s.InputFile.file.SetWaitHooks(

@@ -12,6 +12,8 @@ namespace quill {
 // exit status. With the output "-" the report and every message go to
 // standard error; `quiet` leaves the report out. A stop signal (Ctrl-C,
 // SIGTERM, SIGHUP) ends the run as Cancel does and then the process by it.
-int RunConsoleApp(const std::vector<std::string>& args, bool quiet = false);
+// `namesAfterDashes`: the names came after "--" (ProgramState).
+int RunConsoleApp(const std::vector<std::string>& args, bool quiet = false,
+                  bool namesAfterDashes = false);
 
 }  // namespace quill

@@ -38,13 +38,14 @@ bool ReadsAsOptionsNotAFile(const std::string& name) {
   return ReadsAsOptions(name, OptionSwitches()) || (name.size() > 1 && name[0] == '-');
 }
 
+// No "a file of that name" advice: "./E" or "./-o" would be a new name
+// without "." and so become E.TXT or -o.TXT, not the file the advice names.
 void RefuseOutputName(ProgramState& s, const std::string& name) {
-  const std::string asFile = (name[0] == '/' ? "." : "./") + name;
   s.toolkit->ShowMessage(MessageKind::kSyntax,
                          "\"" + name +
                              "\" stands where the output file belongs and reads as options: "
-                             "name the input and output files first (a file of that name: " +
-                             asFile + "; standard input and output: - -)");
+                             "name the input and output files first (standard input and "
+                             "output: - -)");
 }
 
 // The file a name denotes; "-" is the standard stream.
@@ -111,7 +112,7 @@ void FormCreate(ProgramState& s) {
   // "-" alone is a filter, as "- -": standard output is the one output that
   // needs no name, and the report then goes to standard error.
   if (parameters == 1 && s.InputFile.Name == kStandardStream) s.OutputFile.Name = kStandardStream;
-  if (ReadsAsOptionsNotAFile(s.OutputFile.Name)) {
+  if (!s.namesAfterDashes && ReadsAsOptionsNotAFile(s.OutputFile.Name)) {
     RefuseOutputName(s, s.OutputFile.Name);
     s.OutputFile.Name.clear();
     understood = false;
@@ -218,10 +219,21 @@ bool NamesStandardStream(const std::vector<std::string>& args) {
   return false;
 }
 
-const ProgramSteps& StartupSteps() {
+namespace {
+
+void FormCreateNamesAfterDashes(ProgramState& s) {
+  s.namesAfterDashes = true;
+  FormCreate(s);
+}
+
+}  // namespace
+
+const ProgramSteps& StartupSteps(bool namesAfterDashes) {
   static constexpr ProgramSteps kSteps = {FormCreate, ChooseInputFile, ChooseOutputFile,
                                           QuitProgram, ExitStatus};
-  return kSteps;
+  static constexpr ProgramSteps kNamesAfterDashes = {FormCreateNamesAfterDashes, ChooseInputFile,
+                                                     ChooseOutputFile, QuitProgram, ExitStatus};
+  return namesAfterDashes ? kNamesAfterDashes : kSteps;
 }
 
 void QuitProgram(ProgramState& s) {

@@ -42,8 +42,9 @@ void FormCreate(ProgramState& s);
 bool ChooseInputFile(ProgramState& s);
 bool ChooseOutputFile(ProgramState& s);
 
-// The steps above and the exit status, for the window to start.
-const ProgramSteps& StartupSteps();
+// The steps above and the exit status, for the window to start; with
+// `namesAfterDashes`, start-up takes the file names as names (see ProgramState).
+const ProgramSteps& StartupSteps(bool namesAfterDashes = false);
 
 // CloseAllFiles, then tells the application to end. Returns to its caller.
 void QuitProgram(ProgramState& s);

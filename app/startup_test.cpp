@@ -69,7 +69,10 @@ TEST(StartupInTheWindow, OutputThatReadsAsOptionsIsAskedFor) {
   WindowStart w({"@/in.txt", "/E", "/A:x"});
   EXPECT_TRUE(w.toolkit.syntaxShown());
   ASSERT_FALSE(w.toolkit.Texts(MessageKind::kSyntax).empty());
-  EXPECT_NE(std::string::npos, w.toolkit.Texts(MessageKind::kSyntax)[0].find("./E"));
+  const std::string message = w.toolkit.Texts(MessageKind::kSyntax)[0];
+  EXPECT_NE(std::string::npos, message.find("\"/E\" stands where the output file belongs"));
+  // "./E" would be a new name without "." and become E.TXT: no such advice.
+  EXPECT_EQ(std::string::npos, message.find("./E")) << message;
   EXPECT_EQ(std::vector<std::string>{"Output filename (.TXT)"}, w.toolkit.DialogTitles());
   EXPECT_TRUE(w.display.runStates.empty());
   // The dialog was cancelled: the program ends, as it does for any cancelled chooser.

@@ -7,7 +7,9 @@
 #include "options/command_line.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
+#include <utility>
 
 #include "options/state_display.h"
 #include "platform/paths.h"
@@ -52,20 +54,28 @@ int DigitsEnd(const std::string& text, int p) {
   return p;
 }
 
+// What the scan found wrong at a "/": a switch that matches none, a quote
+// left open, or a code that would write a zero byte.
+enum class Fault { kUnknown, kOpenQuote, kZeroCode };
+
 // "/CCc1:c2": the ":" of code 2 may stand behind one, two or three characters.
-void FindCode2(OptionSet& o, const std::string& text, int i, ReadMarks& marks) {
+// A code 2 of 0 would put a zero byte into lines, which ends them there.
+bool FindCode2(OptionSet& o, const std::string& text, int i, ReadMarks& marks) {
   for (int p = i + 4; p <= i + 6; ++p) {
     if (At(text, p) == ':' && IsDigit(At(text, p + 1))) {
-      o.SetParameterValue(Param::kCode2, ReadDecimalAt(text, p + 1));
+      const int32_t code = ReadDecimalAt(text, p + 1);
+      if (code != 0) o.SetParameterValue(Param::kCode2, code);
       marks.Mark(i, DigitsEnd(text, p + 1));
-      return;
+      return code != 0;
     }
   }
+  return true;
 }
 
 // DecodeOptionText, and where the text ended: the position of the character
-// that ended it (a blank or the closing quote, which count as read) or L + 1.
-std::string DecodeText(const std::string& optionsText, int p, int* end) {
+// that ended it (a blank or the closing quote, which count as read) or L + 1;
+// `open` tells a quote that nothing closed.
+std::string DecodeText(const std::string& optionsText, int p, int* end, bool* open = nullptr) {
   const int length = static_cast<int>(optionsText.size());
   std::string result;
   bool quoted = false;
@@ -95,6 +105,7 @@ std::string DecodeText(const std::string& optionsText, int p, int* end) {
     ++p;
   }
   *end = p;
+  if (open != nullptr) *open = quoted && p > length;
   return result;
 }
 
@@ -120,29 +131,35 @@ bool Matches(const std::string& text, int i, const OptionSwitch& row) {
 }
 
 // The switch whose "/" is at position i. The option whose letters match the
-// longest start of the switch acts ("/DF:s" rather than "/D"). False for a
-// switch that matches none. Marks what it read: the "/", the letters that
-// decided ("/DI" two, "/LIST" one) and the argument with what ended it.
-bool ApplySwitch(Switches switches, OptionSet& o, const std::string& text, int i,
-                 ReadMarks& marks) {
+// longest start of the switch acts ("/DF:s" rather than "/D"). Says what
+// was wrong with it, if anything. Marks what it read: the "/", the letters
+// that decided ("/DI" two, "/LIST" one) and the argument with what ended it.
+std::optional<Fault> ApplySwitch(Switches switches, OptionSet& o, const std::string& text, int i,
+                                 ReadMarks& marks) {
   const OptionSwitch* best = nullptr;
   for (const OptionSwitch& row : switches) {
     if (Matches(text, i, row) &&
         (best == nullptr || SwitchLetters(row).size() > SwitchLetters(*best).size()))
       best = &row;
   }
-  if (best == nullptr) return false;
+  if (best == nullptr) return Fault::kUnknown;
   o.*best->flag = true;
   if (best->implies != nullptr) o.*best->implies = true;
   marks.Mark(i, i + 1 + int(SwitchLetters(*best).size()));
-  if (!best->param) return true;
+  if (!best->param) return std::nullopt;
   const int value = i + 1 + int(SwitchLetters(*best).size());
   int end = value;
   switch (KindOf(*best->param)) {
-    case ParamKind::kText:
-      o.SetParameterValue(*best->param, DecodeText(text, value, &end));
+    case ParamKind::kText: {
+      bool open = false;
+      std::string decoded = DecodeText(text, value, &end, &open);
+      // The two blanks behind the options are look-ahead room, nothing typed.
+      if (open && decoded.size() >= 2) decoded.resize(decoded.size() - 2);
+      o.SetParameterValue(*best->param, decoded);
       marks.Mark(value, end + 1);
+      if (open) return Fault::kOpenQuote;
       break;
+    }
     case ParamKind::kNumber:
       o.SetParameterValue(*best->param, ReadDecimalAt(text, value));
       marks.Mark(value, DigitsEnd(text, value));
@@ -150,28 +167,64 @@ bool ApplySwitch(Switches switches, OptionSet& o, const std::string& text, int i
     case ParamKind::kCode:
       o.SetParameterValue(*best->param, ReadDecimalAt(text, value));
       marks.Mark(value, DigitsEnd(text, value));
-      FindCode2(o, text, i, marks);
+      if (!FindCode2(o, text, i, marks)) return Fault::kZeroCode;
       break;
   }
-  return true;
+  return std::nullopt;
 }
 
 // Scans `optionsText` (already ending in its two spaces) into `o`; calls
-// `unknown` with the position of each switch that matches none.
-template <typename Unknown>
-ReadMarks Scan(Switches switches, OptionSet& o, const std::string& optionsText, Unknown unknown) {
+// `fault` with the position of each switch that was not understood.
+template <typename OnFault>
+ReadMarks Scan(Switches switches, OptionSet& o, const std::string& optionsText, OnFault fault) {
   ReadMarks marks(optionsText.size());
   const int length = static_cast<int>(optionsText.size());
   for (int i = 1; i <= length - 1; ++i) {
-    if (At(optionsText, i) == '/' && !ApplySwitch(switches, o, optionsText, i, marks)) unknown(i);
+    if (At(optionsText, i) != '/') continue;
+    if (const std::optional<Fault> f = ApplySwitch(switches, o, optionsText, i, marks))
+      fault(i, *f);
   }
   return marks;
 }
 
-void ShowSyntaxMessage(ProgramState& s, Switches switches, const std::string& detail) {
+// The switch at `i` as typed: up to the next blank, or for a switch that
+// matched nothing, up to the next "/" as well (the scan reads that one anew).
+std::string SwitchAsTyped(const std::string& text, int i, bool toSlash) {
+  int end = i + 1;
+  for (char c = At(text, end); c != '\0' && c != ' ' && c != '\t' && !(toSlash && c == '/');
+       c = At(text, ++end)) {
+  }
+  return text.substr(size_t(i - 1), size_t(end - i));
+}
+
+std::string Describe(const std::string& text, int i, Fault fault) {
+  switch (fault) {
+    case Fault::kUnknown:
+      return "\"" + SwitchAsTyped(text, i, true) + "\" is not a switch.";
+    case Fault::kOpenQuote:
+      return "\"" + SwitchAsTyped(text, i, false) + "\": the quote is not closed.";
+    case Fault::kZeroCode:
+      return "\"" + SwitchAsTyped(text, i, false) +
+             "\": a code 0 would write a zero byte, which ends the line there; "
+             "for the character \"0\" write 48.";
+  }
+  return {};
+}
+
+// "\"a\"", "\"a\" and \"b\"", "\"a\", \"b\" and \"c\"".
+std::string NameList(const std::vector<std::string>& names) {
+  std::string list;
+  for (size_t k = 0; k < names.size(); ++k) {
+    if (k > 0) list += k + 1 == names.size() ? " and " : ", ";
+    list += "\"" + names[k] + "\"";
+  }
+  return list;
+}
+
+// The box is modal: the help shows while it is open.
+void ShowSyntaxMessage(ProgramState& s, Switches switches, const std::string& message) {
   s.display->ShowMemo(HelpLines(switches));
-  s.toolkit->ShowMessage(MessageKind::kSyntax,
-                         detail.empty() ? kSyntaxMessage : kSyntaxMessage + (" " + detail));
+  s.toolkit->ShowMessage(MessageKind::kSyntax, message);
   s.display->HideMemo();
 }
 
@@ -208,7 +261,13 @@ LongOptions ReadLongOptions(const std::vector<std::string>& args) {
       ++k;
       break;
     }
-    if (a.rfind("--", 0) != 0) break;
+    if (a.rfind("--", 0) != 0) {
+      // "-i" or "-o" is a short option of another tool, not a file name; an
+      // existing file of such a name is still a name, as "--" would make it.
+      if (a.size() > 1 && a[0] == '-' && !NameExists(a))
+        lo.error = "unknown option " + a + " (to edit files in place: --in-place; see --help)";
+      break;
+    }
     if (a == "--help") {
       lo.help = true;
     } else if (a == "--version") {
@@ -225,6 +284,8 @@ LongOptions ReadLongOptions(const std::vector<std::string>& args) {
       return lo;
     }
   }
+  if (!lo.error.empty()) return lo;
+  lo.namesAfterDashes = ended;
   std::vector<std::string> rest(args.begin() + std::ptrdiff_t(k), args.end());
   if (!lo.inPlace) {
     lo.rest = std::move(rest);
@@ -260,36 +321,51 @@ bool ParseCommandLine(ProgramState& s, Switches switches) {
   s.display->ShowCommandLine(s.args[0] + " " + s.args[1] + " " + s.args[2] + " " + optionsText);
   optionsText += "  ";
 
-  bool understood = true;
-  std::vector<int> unknown;
-  const ReadMarks marks = Scan(switches, s.lines.options, optionsText, [&](int i) {
-    unknown.push_back(i);
-    ShowSyntaxMessage(s, switches, "");
-  });
-  understood = unknown.empty();
-  // A parameter that is a file (a path among the options, a glob that
-  // matched one name too many), or of which not one character was read,
-  // is no option: taking it silently would write what nobody asked for.
-  // One message per parameter: an unknown switch in it has said enough.
+  std::vector<std::pair<int, Fault>> faults;
+  const ReadMarks marks = Scan(switches, s.lines.options, optionsText,
+                               [&](int i, Fault f) { faults.emplace_back(i, f); });
+  // Everything not understood is named in one message, with the help shown
+  // once: a parameter that is a file (a path among the options, a glob that
+  // matched names too many), or of which not one character was read, is no
+  // option, and taking it silently would write what nobody asked for. A
+  // parameter whose switch was named has said enough.
+  std::vector<std::string> details;
+  std::vector<std::string> files;
+  size_t filesAt = 0;  // where in `details` the files are named
   for (size_t k = 0; k < starts.size(); ++k) {
     const std::string& parameter = s.args[3 + k];
     const int end = starts[k] + int(parameter.size());
-    if (std::any_of(unknown.begin(), unknown.end(),
-                    [&](int i) { return i >= starts[k] && i < end; }))
-      continue;
+    bool named = false;
+    for (const auto& [i, fault] : faults) {
+      if (i < starts[k] || i >= end) continue;
+      details.push_back(Describe(optionsText, i, fault));
+      named = true;
+    }
+    if (named) continue;
     bool anyRead = false;
     for (size_t c = 0; c < parameter.size() && !anyRead; ++c)
       anyRead = marks.Read(starts[k] + int(c));
     if (PathExists(parameter)) {
-      ShowSyntaxMessage(s, switches, "\"" + parameter + "\" is a file, not an option.");
+      if (files.empty()) filesAt = details.size();
+      files.push_back(parameter);
     } else if (!anyRead) {
-      ShowSyntaxMessage(s, switches, "\"" + parameter + "\" is not an option.");
-    } else {
-      continue;
+      details.push_back("\"" + parameter + "\" is not an option.");
     }
-    understood = false;
   }
-  return understood;
+  if (!files.empty()) {
+    std::string sentence = NameList(files) + (files.size() == 1 ? " is a file" : " are files") +
+                           ", not " + (files.size() == 1 ? "an option." : "options.");
+    // Existing files one after another, from the output's place on: a
+    // shell's glob, most likely, meant as a list of files to edit.
+    if (files.size() > 1 || PathExists(s.args[2]))
+      sentence += " To edit many files: quillsed --in-place [/option]... -- file...";
+    details.insert(details.begin() + std::ptrdiff_t(filesAt), sentence);
+  }
+  if (details.empty()) return true;
+  std::string message = kSyntaxMessage;
+  for (const std::string& d : details) message += " " + d;
+  ShowSyntaxMessage(s, switches, message);
+  return false;
 }
 
 bool ReadsAsOptions(const std::string& parameter, Switches switches) {
@@ -297,7 +373,8 @@ bool ReadsAsOptions(const std::string& parameter, Switches switches) {
   OptionSet scratch;
   const std::string text = " " + parameter + "  ";
   bool known = true;
-  const ReadMarks marks = Scan(switches, scratch, text, [&](int) { known = false; });
+  const ReadMarks marks =
+      Scan(switches, scratch, text, [&](int, Fault f) { known = known && f != Fault::kUnknown; });
   for (size_t c = 0; c < parameter.size() && known; ++c) known = marks.Read(2 + int(c));
   return known;
 }
@@ -328,7 +405,7 @@ int HexDigitValue(char c) {
 }
 
 void ShowHelpText(ProgramState& s, Switches switches, bool syntaxMessage) {
-  if (syntaxMessage) return ShowSyntaxMessage(s, switches, "");
+  if (syntaxMessage) return ShowSyntaxMessage(s, switches, kSyntaxMessage);
   s.display->ShowMemo(HelpLines(switches));
 }
 

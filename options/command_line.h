@@ -50,6 +50,9 @@ struct LongOptions {
   std::vector<std::string> files;
   // Otherwise: the parameters after the long options (input, output, switches).
   std::vector<std::string> rest;
+  // "--" ended the long options: the names after it are names, even one
+  // that begins with "-".
+  bool namesAfterDashes = false;
   // Why the command line was not understood; empty when it was.
   std::string error;
 };
@@ -58,10 +61,11 @@ LongOptions ReadLongOptions(const std::vector<std::string>& args);
 
 // Builds OptionsText from s.args[3...] (s.args[0] is the program path), shows
 // the command line and sets flags and parameters for every switch.
-// An unrecognised switch shows the help text and the syntax message; so does
-// a parameter that names an existing file or of which the scan read nothing
-// (neither a switch nor the continuation of a quoted argument). False when
-// any syntax message was shown: then nothing may be written.
+// What was not understood is named in one syntax message, with the help text
+// shown once: an unrecognised switch, a quote left open, a "/CC" code 2 of 0
+// (a zero byte), a parameter that names an existing file or of which the scan
+// read nothing (neither a switch nor the continuation of a quoted argument).
+// False when the message was shown: then nothing may be written.
 bool ParseCommandLine(ProgramState& s, Switches switches);
 
 // Whether `parameter` begins with "/" and the scan reads every character of

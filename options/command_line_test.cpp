@@ -209,7 +209,7 @@ TEST_F(CommandLineTest, Switches) {
       {{"/TABLE"}, "TableToHtml"},
       {{"/Quit"}, "QuitAtEnd"},
 
-      // Not recognised: one syntax message each, the scan goes on.
+      // Not recognised: the scan goes on, and one syntax message names them all.
       {{"/RP"}, "", {}, 1},
       {{"/RT"}, "", {}, 1},
       {{"/RW"}, "", {}, 1},
@@ -218,10 +218,10 @@ TEST_F(CommandLineTest, Switches) {
       {{"/C"}, "", {}, 1},
       {{"/CCx"}, "", {}, 1},
       {{"/X", "/N"}, "NumbersTab", {}, 1},
-      {{"/X", "/Y"}, "", {}, 2},
+      {{"/X", "/Y"}, "", {}, 1},
       {{"//N"}, "NumbersTab", {}, 1},
       {{"1/2"}, "", {}, 1},
-      {{"N", "A:x"}, "", {}, 2},
+      {{"N", "A:x"}, "", {}, 1},
       {{"/"}, "", {}, 1},  // the very last character: look-ahead beyond the end
       {{"/N", "/"}, "NumbersTab", {}, 1},
 
@@ -243,8 +243,12 @@ TEST_F(CommandLineTest, Switches) {
       {{"/A:''"}, "AddChars", {{P::kAddText, ""}}},
       {{"/A:'x/N'"}, "NumbersTab AddChars", {{P::kAddText, "x/N"}}},
       {{"/A:1/2"}, "AddChars", {{P::kAddText, "1/2"}}, 1},
-      {{"/A:'abc"}, "AddChars", {{P::kAddText, "abc  "}}},
-      {{"/A:'abc", "/N"}, "NumbersTab AddChars", {{P::kAddText, "abc /N  "}}},
+      // A quote left open is refused; the box shows what was typed, without
+      // the scan's look-ahead blanks.
+      {{"/A:'abc"}, "AddChars", {{P::kAddText, "abc"}}, 1},
+      {{"/A:'abc", "/N"}, "NumbersTab AddChars", {{P::kAddText, "abc /N"}}, 1},
+      {{"/A:'a%"}, "AddChars", {{P::kAddText, "a%"}}, 1},
+      {{"/A:'x%27"}, "AddChars", {{P::kAddText, "x'"}}, 1},  // an escaped quote closes nothing
       {{"/A:", "/N"}, "NumbersTab AddChars"},
       {{"/A:"}, "AddChars"},
       {{"/A:a", "/A:b"}, "AddChars", {{P::kAddText, "b"}}},
@@ -254,7 +258,7 @@ TEST_F(CommandLineTest, Switches) {
       // file or folder, is no option; one message per parameter at most.
       {{"/A:x", "y"}, "AddChars", {{P::kAddText, "x"}}, 1},
       {{"/A:'x", "y", "z'"}, "AddChars", {{P::kAddText, "x y z"}}},
-      {{"/A:'x", "y"}, "AddChars", {{P::kAddText, "x y  "}}},
+      {{"/A:'x", "y"}, "AddChars", {{P::kAddText, "x y"}}, 1},
       {{"/E", "-E"}, "RemoveEmpty", {}, 1},
       {{"/E", "--quiet"}, "RemoveEmpty", {}, 1},
       {{"/E", "/tmp"}, "RemoveEmpty TableToHtml", {}, 1},
@@ -276,6 +280,13 @@ TEST_F(CommandLineTest, Switches) {
       {{"/CC1234:5"}, "ConvertCode", {{P::kCode1, "206", 206}}},
       {{"/CC5"}, "ConvertCode", {{P::kCode1, "5", 53}}},  // look-ahead beyond the end
       {{"/cc9:255"}, "ConvertCode", {{P::kCode1, "9", 57}, {P::kCode2, "255", 255}}},
+      // A code 2 of 0 would write a zero byte, which ends the line: refused,
+      // however the 0 is written; code 2 keeps its value.
+      {{"/CC44:0"}, "ConvertCode", {{P::kCode1, "44", 44}}, 1},
+      {{"/CC44:000"}, "ConvertCode", {{P::kCode1, "44", 44}}, 1},
+      {{"/CC4x:0", "/N"}, "NumbersTab ConvertCode", {{P::kCode1, "4", 52}}, 1},
+      {{"/CC0:0"}, "ConvertCode", {{P::kCode1, "0", 0}}, 1},
+      {{"/CC44:48"}, "ConvertCode", {{P::kCode1, "44", 44}, {P::kCode2, "48", 48}}},
 
       // Numbers: no digits or 0 end as 1; no sign; too long saturates.
       {{"/RF0", "/RL0"}, "FirstSpaceToTab RemoveShortFirst", {{P::kFirstWordLimit, "1", 1}}},
@@ -348,9 +359,45 @@ TEST_F(CommandLineTest, UnknownSwitchShowsHelpWhileMessageIsOpen) {
   EXPECT_EQ(HelpLines(OptionSwitches()), display_.memo);
   EXPECT_TRUE(toolkit_.syntaxShown());
   const std::vector<std::string> kExpected = {
-      "memo", "message:Help: please verify the correct syntax on the command line!", "hide"};
+      "memo",
+      "message:Help: please verify the correct syntax on the command line! \"/X\" is not a "
+      "switch.",
+      "hide"};
   EXPECT_EQ(kExpected, log_);
   EXPECT_TRUE(s_->lines.options.NumbersTab);
+}
+
+// However many things were not understood, the help is shown once, with one
+// message that names each of them in the order typed.
+TEST_F(CommandLineTest, EverythingNotUnderstoodIsNamedInOneMessage) {
+  const std::string kHead = "message:Help: please verify the correct syntax on the command line! ";
+  const std::string kInPlace = " To edit many files: quillsed --in-place [/option]... -- file...";
+  const struct {
+    std::vector<std::string> options;
+    std::string message;
+  } kCases[] = {
+      {{"/Z", "/E", "/Yes"}, "\"/Z\" is not a switch. \"/Yes\" is not a switch."},
+      {{"/A:1/2x", "-E"}, "\"/2x\" is not a switch. \"-E\" is not an option."},
+      {{"/E", "/A:'x y"}, "\"/A:'x\": the quote is not closed."},
+      {{"/CC44:0"},
+       "\"/CC44:0\": a code 0 would write a zero byte, which ends the line there; for the "
+       "character \"0\" write 48."},
+      {{"/tmp"}, "\"/tmp\" is a file, not an option."},
+      // Files one after another, as a glob gives them.
+      {{"/E", "/tmp", "/X", "/dev/null"},
+       "\"/tmp\" and \"/dev/null\" are files, not options." + kInPlace +
+           " \"/X\" is not a switch."},
+  };
+  for (const auto& c : kCases) {
+    log_.clear();
+    s_ = std::make_unique<ProgramState>();
+    s_->toolkit = &toolkit_;
+    s_->display = &display_;
+    SetStartTexts(s_->lines.options);
+    Parse(c.options);
+    const std::vector<std::string> kExpected = {"memo", kHead + c.message, "hide"};
+    EXPECT_EQ(kExpected, log_) << ::testing::PrintToString(c.options);
+  }
 }
 
 TEST_F(CommandLineTest, ParameterThatIsNoOptionIsNamed) {
@@ -392,8 +439,8 @@ TEST(ReadLongOptionsTest, BeforeTheFileNames) {
   } kCases[] = {
       {{"in", "out", "/E"}, "rest=[in out /E]"},
       {{"--quiet", "--console", "in", "out"}, "quiet console rest=[in out]"},
-      {{"--quiet", "--", "--in", "out"}, "quiet rest=[--in out]"},
-      {{"--", "--quiet"}, "rest=[--quiet]"},
+      {{"--quiet", "--", "--in", "out"}, "quiet names rest=[--in out]"},
+      {{"--", "--quiet"}, "names rest=[--quiet]"},
       {{"in", "--quiet"}, "rest=[in --quiet]"},
       {{"--help", "--version"}, "help version rest=[]"},
       {{"--in-place", "/E", "/A:x", "--", "a", "/b"}, "in-place() switches=[/E /A:x] files=[a /b]"},
@@ -401,6 +448,14 @@ TEST(ReadLongOptionsTest, BeforeTheFileNames) {
       {{"--in-place=", "--", "a"}, "in-place() switches=[] files=[a]"},
       {{"--in-place", "/E", "--", "--", "a"}, "in-place() switches=[/E] files=[-- a]"},
       {{"--nope", "in", "out"}, "error: unknown option --nope"},
+      // A short option of another tool is no file name, unless "--" came first.
+      {{"-i", "in", "/E"},
+       "error: unknown option -i (to edit files in place: --in-place; see --help)"},
+      {{"--quiet", "-o", "in"},
+       "error: unknown option -o (to edit files in place: --in-place; see --help)"},
+      {{"--", "-i", "-o"}, "names rest=[-i -o]"},
+      {{"-", "-"}, "rest=[- -]"},
+      {{"in", "-o"}, "rest=[in -o]"},
       {{"--quiet=1"}, "error: unknown option --quiet=1"},
       {{"--in-place", "/E", "a"}, "error: --in-place: give the switches, then --, then the files"},
       {{"--in-place", "--"}, "error: --in-place: no file after --"},
@@ -428,7 +483,7 @@ TEST(ReadLongOptionsTest, BeforeTheFileNames) {
         got += "in-place(" + lo.suffix + ") switches=" + join(lo.switches) +
                " files=" + join(lo.files);
       } else {
-        got += "rest=" + join(lo.rest);
+        got += (lo.namesAfterDashes ? "names rest=" : "rest=") + join(lo.rest);
       }
     }
     EXPECT_EQ(c.want, got) << join(c.args);

@@ -72,7 +72,10 @@ void OptionSet::RunRule(Param p) {
       }
       std::optional<int32_t> v;
       if (!param.textForm.empty()) v = StrToInt(param.textForm);
-      if (!v || *v < 0 || *v > 255) {
+      // Code 2 is written into lines, and a zero byte would end each line
+      // there: "00" is refused as "300" is. Code 1 of 0 matches nothing.
+      const bool zeroByte = p == Param::kCode2 && v == 0;
+      if (!v || *v < 0 || *v > 255 || zeroByte) {
         SetParameterText(p, "206");
         v = 206;
       }

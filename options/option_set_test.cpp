@@ -94,6 +94,11 @@ TEST(OptionSetRuleTest, NumberAndCodeRulesOnTypedText) {
       {kCode, "65 ", "206", 206},
       {Param::kCode2, "300", "206", 206},
       {Param::kCode2, "9", "9", 57},
+      // Code 2 is written into lines: a zero byte is refused as bad input.
+      {Param::kCode2, "00", "206", 206},
+      {Param::kCode2, "$0", "206", 206},
+      {Param::kCode2, "0", "0", 48},
+      {Param::kCode2, "48", "48", 48},
   };
   for (const TextCase& c : kCases) {
     SCOPED_TRACE("parameter " + std::to_string(int(c.param)) + " typed \"" + c.typed + "\"");

@@ -113,6 +113,8 @@ struct ProgramState {
   // The command-line parameters as the platform split them, program path first
   // (argv[0] is replaced by the full path of the program file).
   std::vector<std::string> args;
+  // "--" came before the file names: they are names, whatever they look like.
+  bool namesAfterDashes = false;
 
   Toolkit* toolkit = nullptr;
   StateDisplay* display = nullptr;

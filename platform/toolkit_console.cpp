@@ -22,6 +22,8 @@ void ConsoleToolkit::HandlePendingEvents(bool force) {
 }
 
 void ConsoleToolkit::ShowMessage(MessageKind kind, const std::string& text) {
+  // A window shows the help beside each syntax message; printed, once is enough.
+  const bool helpPrinted = syntaxShown();
   NoteMessage(kind);
   switch (kind) {
     case MessageKind::kError:
@@ -34,7 +36,8 @@ void ConsoleToolkit::ShowMessage(MessageKind kind, const std::string& text) {
       std::fflush(out_);
       break;
     case MessageKind::kSyntax:
-      for (const std::string& line : helpLines) PrintText(err_, line + "\n");
+      if (!helpPrinted)
+        for (const std::string& line : helpLines) PrintText(err_, line + "\n");
       PrintText(err_, "quillsed: " + text + "\n");
       std::fflush(err_);
       break;
@@ -47,8 +50,11 @@ bool ConsoleToolkit::Confirm(const std::string& text) {
 }
 
 std::optional<std::string> ConsoleToolkit::ChooseFile(const FileDialogSetup& setup) {
-  // A batch job that lacks a file name must not end as a success.
-  ShowMessage(MessageKind::kError, setup.title + ": no file name, and no window to ask for one");
+  // A batch job that lacks a file name must not end as a success. After a
+  // name that failed, its error has said what happened: the chooser asks
+  // again only because a window could.
+  if (!errorShown())
+    ShowMessage(MessageKind::kError, setup.title + ": no file name, and no window to ask for one");
   return std::nullopt;
 }
 

@@ -64,6 +64,43 @@ TEST(ConsoleToolkitTest, MessagesByKind) {
   }
 }
 
+// What the console prints says each thing once and only what happened: the
+// help before the first syntax message only, and no "no file name" after a
+// name that failed, which is why the chooser asked again.
+TEST(ConsoleToolkitTest, SaysEachThingOnce) {
+  const std::string kNoName =
+      "quillsed: Output filename (.TXT): no file name, and no window to ask "
+      "for one\n";
+  const struct {
+    const char* what;
+    bool errorFirst;
+    int syntaxMessages;
+    std::string err;
+  } kCases[] = {
+      {"a name never given", false, 0, kNoName},
+      {"after a name that failed", true, 0, "quillsed: Cannot create x: it is the input file\n"},
+      {"two syntax messages", false, 2, "help\nquillsed: s\nquillsed: s\n" + kNoName},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    ASSERT_NE(nullptr, out);
+    ASSERT_NE(nullptr, err);
+    {
+      ConsoleToolkit t(out, err);
+      t.helpLines = {"help"};
+      for (int k = 0; k < c.syntaxMessages; ++k) t.ShowMessage(MessageKind::kSyntax, "s");
+      if (c.errorFirst) t.ShowMessage(MessageKind::kError, "Cannot create x: it is the input file");
+      EXPECT_FALSE(t.ChooseFile({"Output filename (.TXT)", ".TXT", "*.TXT", true}).has_value());
+      EXPECT_TRUE(t.errorShown());
+    }
+    EXPECT_EQ(c.err, Contents(err));
+    std::fclose(out);
+    std::fclose(err);
+  }
+}
+
 // Nothing opens the manual in a console: the caller is told so.
 TEST(ConsoleToolkitTest, OpeningAnAddressFails) {
   ConsoleToolkit t(stdout, stderr);

@@ -25,10 +25,14 @@ using testing::TempDir;
 using testing::WriteFile;
 
 constexpr const char* kSyntax = "Help: please verify the correct syntax on the command line!";
+constexpr const char* kUsage = "QUILLSED input_file output_file [/option]";
+// What the console's missing file dialog says; only a name never given.
+constexpr const char* kNoDialog = "no window to ask for one";
 
 const Files kStart = {
     {"a.txt", "a\r\n\r\n"},   {"b.txt", "b\r\n"},           {"c.txt", "c\r\n"},
     {"README", "read\nme\n"}, {"dv.txt", "one\n--\ntwo\n"}, {"a.d/data.TXT", "d\r\n"},
+    {"-n.txt", "n\r\n"},
 };
 
 struct Case {
@@ -39,6 +43,7 @@ struct Case {
   Files changed;  // files added or changed, against kStart
   std::string out;
   std::vector<std::string> errHas;
+  std::vector<std::string> errLacks = {};
 };
 
 std::string Expand(std::string arg, const std::string& dir) {
@@ -69,7 +74,9 @@ TEST(CliCommandLines, WhatIsWrittenPrintedAndReturned) {
        2,
        {},
        "",
-       {"\"/E\" stands where the output file belongs", "./E", "- -"}},
+       {"\"/E\" stands where the output file belongs", "- -"},
+       // "./E" is a new name without "." and would become E.TXT.
+       {"./E"}},
       {"a filter with one dash forgotten",
        {"-", "/E"},
        "x\n",
@@ -83,14 +90,16 @@ TEST(CliCommandLines, WhatIsWrittenPrintedAndReturned) {
        2,
        {},
        "",
-       {"(a file of that name: ./E/A:x;"}},
+       {"\"/E/A:x\" stands where the output file belongs"},
+       {"./E"}},
       {"a dash option where the output belongs",
        {"a.txt", "-o", "out.txt", "/E"},
        "",
        2,
        {},
        "",
-       {"\"-o\" stands where the output file belongs", "./-o"}},
+       {"\"-o\" stands where the output file belongs"},
+       {"./-o"}},
       {"a double dash where the output belongs",
        {"a.txt", "--", "out.txt", "/E"},
        "",
@@ -181,21 +190,24 @@ TEST(CliCommandLines, WhatIsWrittenPrintedAndReturned) {
        1,
        {},
        "",
-       {"quillsed: Cannot open nope.txt: No such file or directory\n"}},
+       {"quillsed: Cannot open nope.txt: No such file or directory\n"},
+       {kNoDialog}},
       {"the input named as the output",
        {"b.txt", "b.txt"},
        "",
        1,
        {},
        "",
-       {"quillsed: Cannot create b.txt: it is the input file\n"}},
+       {"quillsed: Cannot create b.txt: it is the input file\n"},
+       {kNoDialog}},
       {"the output in a missing folder",
        {"b.txt", "nodir/x.txt"},
        "",
        1,
        {},
        "",
-       {"quillsed: Cannot create nodir/x.txt: No such file or directory\n"}},
+       {"quillsed: Cannot create nodir/x.txt: No such file or directory\n"},
+       {kNoDialog}},
       {"a folder as the input",
        {"a.d", "out.txt"},
        "",
@@ -238,8 +250,88 @@ TEST(CliCommandLines, WhatIsWrittenPrintedAndReturned) {
        {},
        "s\nt\n",
        {report2}},
+      {"a second code 0 would cut every line at its first match",
+       {"b.txt", "out.txt", "/CC98:0"},
+       "",
+       2,
+       {},
+       "",
+       {kSyntax, "\"/CC98:0\": a code 0 would write a zero byte", "write 48"}},
+      {"a second code 0 in place leaves the file as it was",
+       {"--in-place", "/CC98:00", "--", "b.txt"},
+       "",
+       2,
+       {},
+       "",
+       {"\"/CC98:00\": a code 0"}},
+      {"a first code 0 matches nothing",
+       {"b.txt", "out.txt", "/CC0:98"},
+       "",
+       0,
+       {{"out.txt", "b\r\n"}},
+       "Input lines: 1\nOutput lines: 1\n/CCc1:c2: 0\n",
+       {}},
+      {"a quote left open",
+       {"-", "-", "/A:'xy"},
+       "p\n",
+       2,
+       {},
+       "",
+       {kSyntax, "\"/A:'xy\": the quote is not closed."}},
+      {"a quote left open before another switch",
+       {"b.txt", "out.txt", "/A:'xy", "/E"},
+       "",
+       2,
+       {},
+       "",
+       {"\"/A:'xy\": the quote is not closed."}},
+      {"unknown switches are named, the help printed once",
+       {"a.txt", "out.txt", "/Z", "/E", "/Yes"},
+       "",
+       2,
+       {},
+       "",
+       {kUsage, "\"/Z\" is not a switch.", "\"/Yes\" is not a switch."}},
+      {"an unknown switch as well as the output's name forgotten",
+       {"a.txt", "/E", "/Z"},
+       "",
+       2,
+       {},
+       "",
+       {kUsage, "\"/Z\" is not a switch.", "\"/E\" stands where the output file belongs"}},
+      {"a glob's names among the options",
+       {"a.txt", "b.txt", "c.txt", "README", "/E"},
+       "",
+       2,
+       {},
+       "",
+       {"\"c.txt\" and \"README\" are files, not options.",
+        "quillsed --in-place [/option]... -- file..."}},
+      {"after \"--\" an output name may begin with a dash",
+       {"--quiet", "--", "b.txt", "-out.txt", "/E"},
+       "",
+       0,
+       {{"-out.txt", "b\r\n"}},
+       "",
+       {}},
+      {"a short option first is no file name",
+       {"-i", "b.txt", "/E"},
+       "",
+       2,
+       {},
+       "",
+       {"quillsed: unknown option -i", "--in-place", "--help"},
+       {"Cannot open"}},
+      {"an existing file whose name begins with a dash is the input",
+       {"-n.txt", "out.txt"},
+       "",
+       0,
+       {{"out.txt", "n\r\n"}},
+       "Input lines: 1\nOutput lines: 1\n",
+       {}},
   };
   for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
     TempDir d;
     for (const auto& [name, bytes] : kStart) {
       std::filesystem::create_directories(std::filesystem::path(d.Path(name)).parent_path());
@@ -262,9 +354,16 @@ TEST(CliCommandLines, WhatIsWrittenPrintedAndReturned) {
     EXPECT_EQ(c.out, r.out) << c.what;
     for (const std::string& part : c.errHas)
       EXPECT_NE(std::string::npos, r.err.find(part)) << c.what << ": " << part << "\n" << r.err;
+    for (const std::string& part : c.errLacks)
+      EXPECT_EQ(std::string::npos, r.err.find(part)) << c.what << ": " << part << "\n" << r.err;
     if (c.errHas.empty()) {
       EXPECT_EQ("", r.err) << c.what;
     }
+    // However much was not understood, the help is printed once.
+    const size_t usage = r.err.find(kUsage);
+    EXPECT_TRUE(usage == std::string::npos || r.err.find(kUsage, usage + 1) == std::string::npos)
+        << c.what << ": the help more than once\n"
+        << r.err;
     for (int k = 0; k < 2; ++k) {
       if (!strayBefore[k] && std::filesystem::exists(kStray[k])) {
         std::filesystem::remove(kStray[k]);

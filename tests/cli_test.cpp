@@ -137,7 +137,9 @@ TEST_F(Cli, SyntaxMessageWritesNothing) {
   EXPECT_EQ(2, r.status);
   EXPECT_NE(std::string::npos, r.err.find("   /T    convert Table to html\n")) << r.err;
   EXPECT_NE(std::string::npos,
-            r.err.find("quillsed: Help: please verify the correct syntax on the command line!\n"));
+            r.err.find("quillsed: Help: please verify the correct syntax on the command line! "
+                       "\"/X\" is not a switch.\n"))
+      << r.err;
   EXPECT_FALSE(std::filesystem::exists(dir.Path("out.txt")));
   EXPECT_EQ("", r.out);
 }

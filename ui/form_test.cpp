@@ -214,6 +214,8 @@ TEST_F(FormTest, EveryOptionBoxSetsItsFlag) {
   }
 }
 
+// A second code of 0 would write a zero byte and is refused as "300" is; a
+// first code of 0 matches nothing and stays.
 TEST_F(FormTest, TypingRunsTheParameterRuleAtEachKey) {
   struct Case {
     int edit;
@@ -231,6 +233,7 @@ TEST_F(FormTest, TypingRunsTheParameterRuleAtEachKey) {
       {9, "$41", "$41", 65, nullptr},   {10, "5", "5", 53, nullptr},
       {10, "255", "255", 255, nullptr}, {1, "; x", "; x", 0, "; x"},
       {4, "--", "--", 0, "--"},         {8, "a - ", "a - ", 0, "a - "},
+      {10, "00", "206", 206, nullptr},  {9, "00", "00", 0, nullptr},
   };
   StartWithoutParameters();
   for (const Case& c : cases) {

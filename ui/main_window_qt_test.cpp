@@ -159,6 +159,7 @@ TEST_F(WindowTest, TypingRunsTheParameterRules) {
       {9, "A", "A", 65},
       {9, "$41", "$41", 65},
       {10, "1234", "123", 123},
+      {10, "00", "206", 206},  // a zero byte is refused
       {10, QString(QChar(0xE9)), QString(QChar(0xE9)), 0xE9},
   };
   for (const Case& c : cases) {

@@ -182,6 +182,7 @@ TEST_F(WindowWinTest, TypingRunsTheParameterRules) {
       {9, L"300", "206", Param::kCode1, "206"},
       {9, L"A", "A", Param::kCode1, "A"},
       {9, L"65", "65", Param::kCode1, "65"},
+      {10, L"00", "206", Param::kCode2, "206"},  // a zero byte is refused
       {10, L"$41", "$41", Param::kCode2, "$41"},
       {1, L"; x", "; x", Param::kAddText, "; x"},
   };
