@@ -31,7 +31,7 @@ void ConsoleToolkit::ShowMessage(MessageKind kind, const std::string& text) {
       break;
     case MessageKind::kInformation:
       PrintText(out_, text + "\n");
-      std::fflush(out_);
+      FlushText(out_);
       break;
     case MessageKind::kSyntax:
       for (const std::string& line : helpLines) PrintText(err_, line + "\n");
