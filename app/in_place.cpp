@@ -70,7 +70,8 @@ void Say(const std::string& message) {
 // cannot be told.
 std::string Resolved(const std::string& name) {
   std::error_code ec;
-  const std::filesystem::path path = std::filesystem::weakly_canonical(PathOf(name), ec);
+  const std::filesystem::path path =
+      std::filesystem::weakly_canonical(std::filesystem::absolute(PathOf(name), ec), ec);
   return ec ? name : NameOf(path);
 }
 
@@ -103,13 +104,19 @@ std::string Refusal(const std::vector<std::string>& files, size_t k, const std::
   }
   if (suffix.empty()) return {};
   const std::string backup = Resolved(file) + suffix;
+  // Named as the user would look for it, unless a link leads elsewhere.
+  std::error_code ec;
+  const std::string shown =
+      std::filesystem::is_symlink(std::filesystem::symlink_status(PathOf(file), ec))
+          ? backup
+          : file + suffix;
   for (size_t j = 0; j < files.size(); ++j) {
     if (j != k && (Resolved(files[j]) == backup ||
                    LandsOn(FileIdentity::OfPath(backup), FileIdentity::OfPath(files[j]))))
-      return "Cannot edit " + file + ": its backup name " + backup + " is one of the files edited";
+      return "Cannot edit " + file + ": its backup name " + shown + " is one of the files edited";
   }
   if (NameExists(backup))
-    return "Cannot edit " + file + ": its backup name " + backup +
+    return "Cannot edit " + file + ": its backup name " + shown +
            " is an existing file (remove it, or choose another suffix)";
   return {};
 }
@@ -170,8 +177,12 @@ Outcome EditFile(const std::string& programPath, const std::vector<std::string>&
     Say("Stopped: " + file + " left as it was");
     return Outcome::kStopped;
   }
-  if (const int code = CompleteReplacement(r, lo.suffix); code != 0)
-    return fail("Cannot replace " + file + ": " + ErrorText(code));
+  const std::string temp = r.temp;
+  if (const int code = CompleteReplacement(r, lo.suffix); code != 0) {
+    return fail("Cannot replace " + file + ": " +
+                (code == kTempFileReplaced ? "its temporary file " + temp + " was replaced"
+                                           : ErrorText(code)));
+  }
   return Outcome::kReplaced;
 }
 

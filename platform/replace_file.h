@@ -29,6 +29,10 @@ struct Replacement {
 // BeginReplacement's code for a name that is no regular file (a folder, a
 // device, a pipe): such a thing cannot be replaced.
 inline constexpr int kNotARegularFile = -1;
+// CompleteReplacement's code when the temporary file's name no longer
+// denotes the file created (someone moved another in its place): that one
+// is not renamed over the target.
+inline constexpr int kTempFileReplaced = -2;
 
 // Finds the file `name` denotes and creates an empty temporary file beside
 // it, with r->sink to write to it. 0, kNotARegularFile, or the system's error

@@ -58,6 +58,16 @@ int CompleteReplacement(Replacement& r, const std::string& backupSuffix) {
   // set after the owner, which may clear set-id bits.
   if (::fchown(fd, st.st_uid, st.st_gid) != 0) (void)::fchown(fd, (uid_t)-1, st.st_gid);
   if (::fchmod(fd, st.st_mode & 07777) != 0 || ::fsync(fd) != 0) return Fail(r);
+  // The rename goes by name: the name must still be the file written.
+  struct stat written, named;
+  if (::fstat(fd, &written) != 0) return Fail(r);
+  if (::lstat(r.temp.c_str(), &named) != 0 || named.st_dev != written.st_dev ||
+      named.st_ino != written.st_ino) {
+    CloseTemp(r);
+    r.sink.reset();
+    r.temp.clear();  // not ours to remove
+    return kTempFileReplaced;
+  }
   CloseTemp(r);
   if (!backupSuffix.empty()) {
     // A second name for the original: it stays in place until the rename.
