@@ -133,8 +133,7 @@ void EndRun(ProgramState& s) {
 
 // A cancelled run ends the program. Out of line: the run's loop keeps its
 // registers for the lines.
-[[gnu::noinline, gnu::cold]] void EndCancelled(ProgramState& s, ViewedLine& viewed) {
-  TakeViewedLine(s.lines, viewed);
+[[gnu::noinline, gnu::cold]] void EndCancelled(ProgramState& s) {
   CloseAllFiles(s);
   s.toolkit->Terminate();
   EndRun(s);
@@ -209,7 +208,8 @@ void DoWork(ProgramState& s) {
   const volatile std::sig_atomic_t* const wake = s.toolkit->wakeFlag();
   while (!input.AtEnd()) {
     if (s.CancelRequested) {
-      EndCancelled(s, viewed);
+      TakeViewedLine(s.lines, viewed);
+      EndCancelled(s);
       return;
     }
     if (s.toolkit->PollEvents() && s.toolkit->eventRound() != planRound) {
@@ -243,12 +243,12 @@ void DoWork(ProgramState& s) {
   }
   // A stop flag that ended the reading, perhaps inside a line without end,
   // is the console's Cancel.
+  TakeViewedLine(s.lines, viewed);
   if (input.stopped()) {
     s.CancelRequested = true;
-    EndCancelled(s, viewed);
+    EndCancelled(s);
     return;
   }
-  TakeViewedLine(s.lines, viewed);
 
   if (!s.InputFile.IsOpen || !s.OutputFile.IsOpen) {
     StopOnError(s, "The run was stopped: its files were closed");
