@@ -272,6 +272,19 @@ TEST(CliInPlace, StandardInputByName) {
   EXPECT_EQ("", r.out);
 }
 
+// Reports that cannot be written are an error, though the files were edited.
+TEST(CliInPlace, ReportsToAFullDevice) {
+  TempDir d;
+  WriteFile(d.Path("a.txt"), "a\n\n");
+  TempDir logs;
+  const int status = testing::Wait(testing::Start(
+      {"--in-place", "/E", "--", "a.txt"}, d.path().string(), "/dev/full", logs.Path("err")));
+  EXPECT_EQ(1, status);
+  EXPECT_EQ("quillsed: Cannot write standard output: No space left on device\n",
+            ReadFile(logs.Path("err")));
+  EXPECT_EQ("a\n", ReadFile(d.Path("a.txt")));
+}
+
 // A stop during a file: that file stays as it was, the files after it are
 // named as not reached, and the program ends by the signal. The file is one
 // long line of zeros (sparse, so it costs no disk), so the stop comes while
