@@ -11,6 +11,7 @@
 #include "options/command_line.h"
 #include "options/state_display.h"
 #include "platform/console_signals.h"
+#include "platform/files.h"
 #include "platform/program_args.h"
 #include "platform/toolkit_console.h"
 
@@ -22,9 +23,12 @@ int RunConsoleApp(const std::vector<std::string>& args, bool quiet, bool namesAf
     return kExitSyntax;
   }
   // With the lines on standard output, everything else goes to standard
-  // error.
-  const bool linesOnStdout = (args.size() > 2 && args[2] == kStandardStream) ||
-                             (args.size() == 2 && args[1] == kStandardStream);
+  // error: output "-", or a name of the file standard output is (a
+  // redirection to it, /dev/stdout), which the report would mix with them.
+  const bool linesOnStdout =
+      (args.size() > 2 && (args[2] == kStandardStream ||
+                           FileIdentity::OfPath(args[2]) == FileIdentity::OfStandardOutput())) ||
+      (args.size() == 2 && args[1] == kStandardStream);
   std::FILE* const reportTo = linesOnStdout ? stderr : stdout;
   if (linesOnStdout) EndQuietlyWhenReaderGoes();
   auto state = std::make_unique<ProgramState>();
@@ -47,20 +51,32 @@ int RunConsoleApp(const std::vector<std::string>& args, bool quiet, bool namesAf
       StopSignalFlag());
   NoDisplay display;
   s.display = &display;
-  s.runEnded = [&s, reportTo, quiet] {
+  s.runEnded = [&s, &toolkit, reportTo, quiet] {
+    if (s.CancelRequested)
+      toolkit.ShowMessage(
+          MessageKind::kError,
+          "Stopped after " + std::to_string(s.lines.counters.InputLineCount) + " lines");
     if (!quiet) PrintText(reportTo, CounterReport(s.lines.counters, s.lines.options));
-    std::fflush(reportTo);
+    FlushText(reportTo);
   };
   FormCreate(s);
   // No window stays open after a batch run.
   if (!toolkit.terminated()) QuitProgram(s);
-  const int status = ExitStatus(toolkit, s.CancelRequested);
+  const int status = WithStandardOutputChecked(ExitStatus(toolkit, s.CancelRequested));
   // Stopped by a signal: end by it, so that a shell loop stops too.
   if (const int signal = CaughtStopSignal(); signal != 0) {
     std::fflush(nullptr);
     EndBySignal(signal);
   }
   return status;
+}
+
+int WithStandardOutputChecked(int status) {
+  const std::string why = StandardOutputFailure();
+  if (why.empty()) return status;
+  PrintText(stderr, "quillsed: Cannot write standard output: " + why + "\n");
+  std::fflush(stderr);
+  return status == kExitOk ? kExitFailed : status;
 }
 
 }  // namespace quill

@@ -14,6 +14,7 @@
 #include "app/window_module.h"
 #include "engine/option_table.h"
 #include "options/command_line.h"
+#include "platform/files.h"
 #include "platform/program_args.h"
 #include "platform/version.h"
 
@@ -63,10 +64,11 @@ void PrintHelp() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  quill::KeepStandardStreamsApart();
   std::vector<std::string> args = quill::ProgramArguments(argc, argv);
   if (args.size() == 2 && (args[1] == "-h" || args[1] == "/?")) {
     PrintHelp();
-    return quill::kExitOk;
+    return quill::WithStandardOutputChecked(quill::kExitOk);
   }
   quill::LongOptions lo = quill::ReadLongOptions(args);
   // Past the input's and the output's names, the switches.
@@ -78,11 +80,11 @@ int main(int argc, char** argv) {
   }
   if (lo.help) {
     PrintHelp();
-    return quill::kExitOk;
+    return quill::WithStandardOutputChecked(quill::kExitOk);
   }
   if (lo.version) {
     Print(stdout, std::string("quillsed ") + QUILL_VERSION);
-    return quill::kExitOk;
+    return quill::WithStandardOutputChecked(quill::kExitOk);
   }
   // In place is a batch job over many files: the console's.
   if (lo.inPlace) return quill::RunInPlace(args[0], lo);

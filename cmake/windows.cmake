@@ -114,7 +114,8 @@ CliCommandLines.WhatIsWrittenPrintedAndReturned:CliFaults.SecondOutputOnAFullDev
 CliFaults.DiskFillsDuringTheRun:CliInPlace.FullDiskLeavesItsFileWhileOthersAreDone:\
 Cli.WriteErrorIsNotReportedAsSuccess:CliInPlace.ModeAndLinkKept:Cli.MissingInput:\
 Cli.OutputInMissingDirectory:Cli.InputThatIsADirectory:CliFaults.OutputPathThatIsADirectory:\
-CliInPlace.FilesAfterTheSwitches")
+CliInPlace.FilesAfterTheSwitches:CliInPlace.StandardInputByName:\
+CliInPlace.AStopLeavesTheFileAndNamesThoseNotReached:CliInPlace.ReportsToAFullDevice")
   set(QUILL_LINUX_BUILD ${CMAKE_SOURCE_DIR}/build CACHE PATH
       "The Linux build tree whose program and tests the Windows program is held against")
   add_test(NAME windows_console

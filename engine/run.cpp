@@ -84,6 +84,30 @@ std::string WriteError(ProgramState& s) {
   return {};
 }
 
+// What an output that a write failed on holds: whole lines only, unless the
+// torn one could not be taken back. Lines read after the failure are still
+// in the input's and the operations' counts: the note says so, so that
+// nobody takes them for written.
+void ShowWhatWasKept(ProgramState& s, const bool (&wasOpen)[2]) {
+  const OutputSlot* const slots[2] = {&s.OutputFile, &s.SecondOutputFile};
+  for (int k = 0; k < 2; ++k) {
+    const OutputSlot* slot = slots[k];
+    const TextWriter& file = slot->file;
+    // Nothing reached it (a full device): its count of 0 says it all.
+    if (!wasOpen[k] || file.error() == 0 || (file.linesWritten() == 0 && file.cutBackError() == 0))
+      continue;
+    const std::string lines = std::to_string(file.linesWritten());
+    if (file.cutBackError() != 0) {
+      ShowError(s, slot->Name + " ends in a piece of a line, which could not be cut off (" +
+                       ErrorText(file.cutBackError()) + "); before it stand " + lines +
+                       " whole lines");
+    } else {
+      ShowError(s, slot->Name + " holds the first " + lines +
+                       " lines, whole; the other counts include lines that did not reach it");
+    }
+  }
+}
+
 void EndRun(ProgramState& s) {
   s.Running = false;
   s.lines.repeat = nullptr;
@@ -96,12 +120,22 @@ void EndRun(ProgramState& s) {
 // file is closed and nothing is reported as success. The counts on show
 // while the message is up are those at the error; after a write error the
 // output's count is of the lines that reached the file.
-void StopOnError(ProgramState& s, const std::string& message) {
+[[gnu::noinline, gnu::cold]] void StopOnError(ProgramState& s, const std::string& message) {
+  const bool wasOpen[2] = {s.OutputFile.IsOpen, s.SecondOutputFile.IsOpen};
   CloseAllFiles(s);
   if (s.OutputFile.file.error() != 0)
     s.lines.counters.OutputLineCount = static_cast<int64_t>(s.OutputFile.file.linesWritten());
   s.display->ShowCounters();
   ShowError(s, message);
+  ShowWhatWasKept(s, wasOpen);
+  EndRun(s);
+}
+
+// A cancelled run ends the program. Out of line: the run's loop keeps its
+// registers for the lines.
+[[gnu::noinline, gnu::cold]] void EndCancelled(ProgramState& s) {
+  CloseAllFiles(s);
+  s.toolkit->Terminate();
   EndRun(s);
 }
 
@@ -174,11 +208,8 @@ void DoWork(ProgramState& s) {
   const volatile std::sig_atomic_t* const wake = s.toolkit->wakeFlag();
   while (!input.AtEnd()) {
     if (s.CancelRequested) {
-      // A cancelled run ends the program.
       TakeViewedLine(s.lines, viewed);
-      CloseAllFiles(s);
-      s.toolkit->Terminate();
-      EndRun(s);
+      EndCancelled(s);
       return;
     }
     if (s.toolkit->PollEvents() && s.toolkit->eventRound() != planRound) {
@@ -210,7 +241,14 @@ void DoWork(ProgramState& s) {
     if (output.error() != 0 || (s.SecondOutputFile.IsOpen && s.SecondOutputFile.file.error() != 0))
       break;
   }
+  // A stop flag that ended the reading, perhaps inside a line without end,
+  // is the console's Cancel.
   TakeViewedLine(s.lines, viewed);
+  if (input.stopped()) {
+    s.CancelRequested = true;
+    EndCancelled(s);
+    return;
+  }
 
   if (!s.InputFile.IsOpen || !s.OutputFile.IsOpen) {
     StopOnError(s, "The run was stopped: its files were closed");

@@ -2,11 +2,14 @@
 #include "platform/files.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace quill {
 
 BlockRead BlockSource::Peek(char*, size_t, uint64_t) { return {}; }
+
+int BlockSink::CutBack(uint64_t) { return ESPIPE; }
 
 namespace {
 
@@ -39,6 +42,10 @@ class MemorySinkImpl final : public BlockSink {
   int Write(const char* data, size_t length, size_t* kept) override {
     text_->append(data, length);
     *kept = length;
+    return 0;
+  }
+  int CutBack(uint64_t bytes) override {
+    text_->resize(text_->size() - std::min<uint64_t>(bytes, text_->size()));
     return 0;
   }
 

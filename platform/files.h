@@ -94,6 +94,9 @@ class BlockSink {
   // file, so that a writer can tell which of its lines are whole. Returns the
   // write's error, 0 if none; a writer writes nothing after one.
   virtual int Write(const char* data, size_t length, size_t* kept) = 0;
+  // Takes back the last `bytes` that reached the file (a line a failed
+  // write tore); 0 or the system's error code. Only a file can.
+  virtual int CutBack(uint64_t bytes);
   // Ends the writing; the error of closing the file, 0 if none.
   virtual int Close() { return 0; }
   virtual FileIdentity identity() const { return {}; }
@@ -114,6 +117,12 @@ struct WaitHooks {
   const volatile std::sig_atomic_t* stop = nullptr;
 };
 
+// Puts a stand-in on each standard stream that was closed when the program
+// started, which fails every read and write as the closed stream would: no
+// file the program opens can take its number and be mistaken for it.
+// Opening or naming a stream found closed then says so (EBADF, nothing).
+void KeepStandardStreamsApart();
+
 // Opening files. 0 or the system's error code; a directory gives EISDIR.
 // The standard streams are duplicated: closing leaves them to the program.
 int OpenFileSource(const std::string& path, const WaitHooks& hooks,
@@ -122,5 +131,8 @@ int OpenStandardInputSource(const WaitHooks& hooks, std::unique_ptr<BlockSource>
 // Creates `path`, emptying an existing file.
 int CreateFileSink(const std::string& path, std::unique_ptr<BlockSink>* sink);
 int OpenStandardOutputSink(std::unique_ptr<BlockSink>* sink);
+// Writes to a file the caller has open for writing (a descriptor; a HANDLE
+// on Windows): the sink works on a copy of it, which its Close closes.
+int FileSinkOf(intptr_t handle, std::unique_ptr<BlockSink>* sink);
 
 }  // namespace quill

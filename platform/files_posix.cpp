@@ -124,6 +124,14 @@ class FdSink final : public BlockSink, public Descriptor {
     *kept = static_cast<size_t>(data - block);
     return error;
   }
+  int CutBack(uint64_t bytes) override {
+    const off_t at = ::lseek(fd_, 0, SEEK_CUR);
+    if (at < 0) return errno;
+    const off_t to = at - static_cast<off_t>(bytes);
+    if (::ftruncate(fd_, to) != 0) return errno;
+    ::lseek(fd_, to, SEEK_SET);
+    return 0;
+  }
   int Close() override { return Descriptor::Close(); }
   FileIdentity identity() const override { return identity_; }
 };
@@ -157,6 +165,24 @@ int MakeSink(int code, int fd, std::unique_ptr<BlockSink>* sink) {
 
 }  // namespace
 
+namespace {
+bool closedAtStart[3] = {false, false, false};
+}  // namespace
+
+void KeepStandardStreamsApart() {
+  for (int stream = 0; stream < 3; ++stream) {
+    if (::fcntl(stream, F_GETFD) >= 0 || errno != EBADF) continue;
+    // Open for the other direction only: what the program reads or writes
+    // there still fails with EBADF.
+    const int fd = ::open("/dev/null", stream == 0 ? O_WRONLY : O_RDONLY);
+    if (fd >= 0 && fd != stream) {
+      ::dup2(fd, stream);
+      ::close(fd);
+    }
+    closedAtStart[stream] = true;
+  }
+}
+
 FileIdentity FileIdentity::OfPath(const std::string& path) {
   struct stat st;
   if (::stat(path.c_str(), &st) != 0) return {};
@@ -164,11 +190,13 @@ FileIdentity FileIdentity::OfPath(const std::string& path) {
 }
 
 FileIdentity FileIdentity::OfStandardInput() {
+  if (closedAtStart[STDIN_FILENO]) return {};
   struct stat st;
   return ::fstat(STDIN_FILENO, &st) == 0 ? FromStat(st) : FileIdentity();
 }
 
 FileIdentity FileIdentity::OfStandardOutput() {
+  if (closedAtStart[STDOUT_FILENO]) return {};
   struct stat st;
   return ::fstat(STDOUT_FILENO, &st) == 0 ? FromStat(st) : FileIdentity();
 }
@@ -183,6 +211,7 @@ int OpenFileSource(const std::string& path, const WaitHooks& hooks,
 }
 
 int OpenStandardInputSource(const WaitHooks& hooks, std::unique_ptr<BlockSource>* source) {
+  if (closedAtStart[STDIN_FILENO]) return EBADF;
   int fd;
   const int code = Duplicate(STDIN_FILENO, &fd);
   return MakeSource(code, fd, hooks, source);
@@ -194,7 +223,14 @@ int CreateFileSink(const std::string& path, std::unique_ptr<BlockSink>* sink) {
   return MakeSink(code, fd, sink);
 }
 
+int FileSinkOf(intptr_t handle, std::unique_ptr<BlockSink>* sink) {
+  int fd;
+  const int code = Duplicate(static_cast<int>(handle), &fd);
+  return MakeSink(code, fd, sink);
+}
+
 int OpenStandardOutputSink(std::unique_ptr<BlockSink>* sink) {
+  if (closedAtStart[STDOUT_FILENO]) return EBADF;
   int fd;
   const int code = Duplicate(STDOUT_FILENO, &fd);
   return MakeSink(code, fd, sink);

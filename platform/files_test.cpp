@@ -3,15 +3,18 @@
 #include <errno.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 
 #include "gtest/gtest.h"
+#include "platform/replace_file.h"
 #include "platform/text_file.h"
 #include "tests/temp_dir.h"
 
 namespace quill {
 namespace {
 
+using testing::ReadFile;
 using testing::TempDir;
 using testing::WriteFile;
 
@@ -63,6 +66,36 @@ TEST(FileIdentity, OnlyAFileOnDiskCannotBeBothEnds) {
   EXPECT_TRUE(null == FileIdentity::OfPath("/dev/./null"));
   EXPECT_FALSE(null.regular());
   EXPECT_FALSE(LandsOn(null, FileIdentity::OfPath("/dev/./null")));
+}
+
+// The temporary file of an in-place edit is written through what its
+// exclusive creation opened: a link put in its place afterwards (a folder
+// others may write to) leads no byte elsewhere, and is not renamed over the
+// file edited.
+TEST(ReplaceFile, TheTemporaryFileIsUsedAsCreated) {
+  for (bool planted : {false, true}) {
+    TempDir dir;
+    const std::string target = dir.Path("a.txt");
+    const std::string victim = dir.Path("victim.txt");
+    WriteFile(target, "old\n");
+    WriteFile(victim, "victim\n");
+    Replacement r;
+    ASSERT_EQ(0, BeginReplacement(target, &r));
+    ASSERT_NE(nullptr, r.sink);
+    if (planted) {
+      ASSERT_EQ(0, unlink(r.temp.c_str()));
+      ASSERT_EQ(0, symlink(victim.c_str(), r.temp.c_str()));
+    }
+    TextWriter out;
+    ASSERT_EQ(0, out.Open(std::move(r.sink)));
+    out.SetLineEnd(LineEnd::kUnix);
+    out.WriteLine("new", 3);
+    ASSERT_EQ(0, out.Close());
+    EXPECT_EQ(planted ? kTempFileReplaced : 0, CompleteReplacement(r, ".orig")) << planted;
+    EXPECT_EQ("victim\n", ReadFile(victim)) << planted;
+    EXPECT_EQ(planted ? "old\n" : "new\n", ReadFile(target)) << planted;
+    EXPECT_EQ(!planted, std::filesystem::exists(target + ".orig")) << planted;
+  }
 }
 
 TEST(ErrorText, GivesTheSystemsWords) {

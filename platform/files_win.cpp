@@ -32,6 +32,9 @@ FileIdentity IdentityOfHandle(HANDLE file) {
 
 }  // namespace
 
+// A closed standard handle is no number another file could take here.
+void KeepStandardStreamsApart() {}
+
 FileIdentity FileIdentity::OfPath(const std::string& path) {
   // No access asked: a file open elsewhere, even for writing, still answers.
   const HANDLE file = CreateFileW(WideFromUtf8(path).c_str(), 0,
@@ -189,6 +192,15 @@ class HandleSink final : public BlockSink, public Handle {
     *kept = static_cast<size_t>(data - block);
     return error;
   }
+  int CutBack(uint64_t bytes) override {
+    if (GetFileType(handle_) != FILE_TYPE_DISK) return ERROR_NOT_SUPPORTED;
+    LARGE_INTEGER at = {}, to = {};
+    if (!SetFilePointerEx(handle_, at, &at, FILE_CURRENT)) return static_cast<int>(GetLastError());
+    to.QuadPart = at.QuadPart - static_cast<LONGLONG>(bytes);
+    if (!SetFilePointerEx(handle_, to, nullptr, FILE_BEGIN) || !SetEndOfFile(handle_))
+      return static_cast<int>(GetLastError());
+    return 0;
+  }
   int Close() override { return Handle::Close(); }
   FileIdentity identity() const override { return identity_; }
 
@@ -233,6 +245,15 @@ int CreateFileSink(const std::string& path, std::unique_ptr<BlockSink>* sink) {
                   nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return static_cast<int>(GetLastError());
   *sink = std::make_unique<HandleSink>(file, false);
+  return 0;
+}
+
+int FileSinkOf(intptr_t handle, std::unique_ptr<BlockSink>* sink) {
+  HANDLE copy;
+  if (!DuplicateHandle(GetCurrentProcess(), reinterpret_cast<HANDLE>(handle), GetCurrentProcess(),
+                       &copy, 0, FALSE, DUPLICATE_SAME_ACCESS))
+    return static_cast<int>(GetLastError());
+  *sink = std::make_unique<HandleSink>(copy, false);
   return 0;
 }
 

@@ -25,4 +25,14 @@ bool ToSwitchText(std::string* text);
 // characters they are, elsewhere as the bytes.
 void PrintText(std::FILE* stream, std::string_view text);
 
+// Writes out what `stream` holds. A failure on standard output is kept for
+// StandardOutputFailure: the C library forgets its reason after the call.
+void FlushText(std::FILE* stream);
+
+// Writes out standard output: empty when everything printed to it went out,
+// else the system's reason for the first write that failed (a full disk, a
+// closed stream). On Windows a program without standard output (the window
+// program started from Explorer) has nothing to fail.
+std::string StandardOutputFailure();
+
 }  // namespace quill

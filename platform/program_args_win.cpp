@@ -3,6 +3,9 @@
 #include <io.h>
 #include <shellapi.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "platform/data_dir.h"
 #include "platform/program_args.h"
 #include "platform/unicode_win.h"
@@ -50,6 +53,25 @@ void PrintText(std::FILE* stream, std::string_view text) {
   const std::wstring wide = WideFromUtf8(text);
   DWORD written;
   WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+}
+
+namespace {
+int standardOutputError = 0;
+}  // namespace
+
+void FlushText(std::FILE* stream) {
+  errno = 0;
+  const bool failed = std::fflush(stream) != 0 || std::ferror(stream);
+  if (failed && stream == stdout && standardOutputError == 0)
+    standardOutputError = errno != 0 ? errno : EIO;
+}
+
+std::string StandardOutputFailure() {
+  // -1: no handle; -2: no stream at all.
+  if (const intptr_t handle = _get_osfhandle(_fileno(stdout)); handle == -1 || handle == -2)
+    return "";
+  FlushText(stdout);
+  return standardOutputError != 0 ? std::strerror(standardOutputError) : "";
 }
 
 }  // namespace quill

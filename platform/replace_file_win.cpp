@@ -7,10 +7,15 @@ namespace quill {
 
 namespace {
 
-int Fail(const Replacement& r) {
+int Fail(Replacement& r) {
   const int code = static_cast<int>(GetLastError());
   AbandonReplacement(r);
   return code;
+}
+
+void CloseTemp(Replacement& r) {
+  if (r.handle != -1) CloseHandle(reinterpret_cast<HANDLE>(r.handle));
+  r.handle = -1;
 }
 
 // The final path of an open file, links followed.
@@ -48,28 +53,28 @@ int BeginReplacement(const std::string& name, Replacement* r) {
     const HANDLE created = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                        FILE_ATTRIBUTE_NORMAL, nullptr);
     if (created != INVALID_HANDLE_VALUE) {
-      CloseHandle(created);
       r->temp = Utf8FromWide(temp);
+      r->handle = reinterpret_cast<intptr_t>(created);
+      if (const int code = FileSinkOf(r->handle, &r->sink); code != 0) {
+        AbandonReplacement(*r);
+        return code;
+      }
       return 0;
     }
-    if (GetLastError() != ERROR_FILE_EXISTS || attempt > 100)
+    if (GetLastError() != ERROR_FILE_EXISTS || attempt > 100) {
+      r->tempFailed = true;
       return static_cast<int>(GetLastError());
+    }
   }
 }
 
-int CompleteReplacement(const Replacement& r, const std::string& backupSuffix) {
+int CompleteReplacement(Replacement& r, const std::string& backupSuffix) {
   const std::wstring temp = WideFromUtf8(r.temp);
   const std::wstring target = WideFromUtf8(r.target);
-  const HANDLE file = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return Fail(r);
-  if (!FlushFileBuffers(file)) {
-    const int code = static_cast<int>(GetLastError());
-    CloseHandle(file);
-    AbandonReplacement(r);
-    return code;
-  }
-  CloseHandle(file);
+  // Opened unshared at its creation: nobody else has had it. ReplaceFileW
+  // needs it closed.
+  if (!FlushFileBuffers(reinterpret_cast<HANDLE>(r.handle))) return Fail(r);
+  CloseTemp(r);
   // The target keeps its attributes and security; the original, when kept,
   // goes to the backup name in the same step.
   const std::wstring backup = backupSuffix.empty() ? L"" : target + WideFromUtf8(backupSuffix);
@@ -81,8 +86,12 @@ int CompleteReplacement(const Replacement& r, const std::string& backupSuffix) {
   return 0;
 }
 
-void AbandonReplacement(const Replacement& r) {
+void AbandonReplacement(Replacement& r) {
+  const DWORD code = GetLastError();
+  CloseTemp(r);
+  r.sink.reset();
   if (!r.temp.empty()) DeleteFileW(WideFromUtf8(r.temp).c_str());
+  SetLastError(code);
 }
 
 }  // namespace quill

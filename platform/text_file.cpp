@@ -60,6 +60,7 @@ int TextReader::Open(std::unique_ptr<BlockSource> source) {
   Close();
   source_ = std::move(source);
   endOfData_ = false;
+  stopped_ = false;
   bytesAfterCtrlZ_ = false;
   linesCutAtZero_ = 0;
   error_ = 0;
@@ -116,14 +117,14 @@ void TextReader::DecideStyle() {
   if (StyleFrom(buffer_ + pos_, end_ - pos_, &style_) || endOfData_) return;
   if (source_->CanPeek()) {
     char ahead[64 * 1024];
-    for (uint64_t offset = 0;;) {
+    for (uint64_t offset = 0; !Stopping();) {
       const BlockRead got = source_->Peek(ahead, sizeof ahead, offset);
       if (got.length == 0 || StyleFrom(ahead, got.length, &style_)) return;
       offset += got.length;
     }
   }
   const size_t keep = kBlockSize / 2;
-  while (!endOfData_) {
+  while (!endOfData_ && !Stopping()) {
     if (end_ == kBlockSize) {
       consumed_ += end_ - keep;
       end_ = keep;
@@ -134,10 +135,17 @@ void TextReader::DecideStyle() {
   buffer_[end_] = '\r';
 }
 
+bool TextReader::Stopping() {
+  if (hooks_.stop == nullptr || *hooks_.stop == 0) return false;
+  stopped_ = true;
+  endOfData_ = true;
+  return true;
+}
+
 // Takes the next block from the source. Everything from a Ctrl-Z on is cut
 // off and no more is read.
 bool TextReader::Refill() {
-  if (endOfData_ || source_ == nullptr) return false;
+  if (endOfData_ || source_ == nullptr || Stopping()) return false;
   consumed_ += pos_;
   pos_ = end_ = 0;
   const bool added = ReadMore();
@@ -188,6 +196,7 @@ bool TextReader::ReadLineSlow(char* buf, size_t cap, size_t* length, bool* longe
     }
     break;
   }
+  if (stopped_) return false;
   if (const void* zero = std::memchr(buf, 0, stored)) {
     stored = static_cast<size_t>(static_cast<const char*>(zero) - buf);
     ++linesCutAtZero_;
@@ -231,6 +240,8 @@ int TextWriter::Open(std::unique_ptr<BlockSink> sink) {
   writeLimit_ = kBlockSize;
   end_ = 0;
   lines_ = linesKept_ = linesHanded_ = 0;
+  bytesHanded_ = bytesWhole_ = 0;
+  cutBackError_ = 0;
   SetLineEnd(LineEnd::kWindows);
   return 0;
 }
@@ -250,6 +261,13 @@ void TextWriter::Fail(int code, size_t kept) {
        at = written.find(lineEnd, at + lineEnd.size()))
     ++ends;
   linesKept_ = linesHanded_ + std::min(ends, lines_ - linesHanded_);
+  // What reached the file past its last line end is a torn line: take it
+  // back, so that the file holds whole lines only.
+  const size_t lastEnd = written.rfind(lineEnd);
+  const uint64_t whole =
+      lastEnd != std::string_view::npos ? bytesHanded_ + lastEnd + lineEnd.size() : bytesWhole_;
+  if (const uint64_t torn = bytesHanded_ + kept - whole; torn > 0)
+    cutBackError_ = sink_->CutBack(torn);
 }
 
 void TextWriter::WriteLineSlow(const char* text, size_t length) {
@@ -259,6 +277,7 @@ void TextWriter::WriteLineSlow(const char* text, size_t length) {
     return;
   }
   // A line larger than the block goes through it in pieces.
+  size_t whole = end_;
   while (length + 2 > kBlockSize - end_) {
     if (length + 2 <= kBlockSize) {
       PassBlock();
@@ -269,16 +288,22 @@ void TextWriter::WriteLineSlow(const char* text, size_t length) {
     end_ += piece;
     text += piece;
     length -= piece;
-    PassBlock();
+    PassBlock(whole);
+    whole = kNoLineEnd;
     if (error_ != 0) return;
   }
   PutLine(text, length, length);
 }
 
-void TextWriter::PassBlock() {
+void TextWriter::PassBlock(size_t whole) {
   if (error_ == 0) {
     size_t kept = 0;
-    if (const int code = sink_->Write(buffer_, end_, &kept); code != 0) Fail(code, kept);
+    if (const int code = sink_->Write(buffer_, end_, &kept); code != 0) {
+      Fail(code, kept);
+    } else {
+      if (whole != kNoLineEnd) bytesWhole_ = bytesHanded_ + (whole == kAllWhole ? end_ : whole);
+      bytesHanded_ += end_;
+    }
     // A line cut by the block's end counts in the next block, where it ends.
     linesHanded_ = lines_;
   }

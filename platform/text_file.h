@@ -135,6 +135,10 @@ class TextReader {
   unsigned long long size() const { return size_; }
   // The first read error since opening, 0 if none.
   int error() const { return error_; }
+  // Whether the wait hooks' stop flag ended the reading: it is looked at
+  // before each block, so that a line that never ends (a device of zeros)
+  // cannot hold off a stop. A line the stop cut short is not given.
+  bool stopped() const { return stopped_; }
 
  private:
   // The fast path of ReadLine: finds the line end and copies the line in one
@@ -192,11 +196,14 @@ class TextReader {
   // Reads into the block after end_ (no more than it holds) and cuts the data
   // at a Ctrl-Z; false when nothing came.
   bool ReadMore();
+  // Whether the stop flag is up; it then ends the data here.
+  bool Stopping();
   void DecideStyle();
 
   std::unique_ptr<BlockSource> source_;
   WaitHooks hooks_;
-  bool endOfData_ = false;  // no more bytes after end_: EOF, Ctrl-Z or error
+  bool endOfData_ = false;  // no more bytes after end_: EOF, Ctrl-Z, error or stop
+  bool stopped_ = false;
   // A Ctrl-Z seen with bytes after it in the same read (input without a size).
   bool bytesAfterCtrlZ_ = false;
   uint64_t linesCutAtZero_ = 0;
@@ -269,6 +276,10 @@ class TextWriter {
   int Flush();
   // The first error code met since opening, 0 if none.
   int error() const { return error_; }
+  // After a failed write: 0 when the file was cut back to the end of its
+  // last whole line (or nothing of a line was torn), else why it could not
+  // be (a pipe, a device): the file then ends in a piece of a line.
+  int cutBackError() const { return cutBackError_; }
   // Lines written since opening. After a failed write, only those that
   // reached the file whole: a line cut by the failure is not counted. Kept
   // after Close.
@@ -296,11 +307,15 @@ class TextWriter {
   // `code`, turns the fast write path off and counts the lines that reached
   // the file.
   void Fail(int code, size_t kept);
-  // Writes the block written so far to the sink.
-  void PassBlock();
+  // Writes the block written so far to the sink. `whole`: how many of its
+  // bytes hold whole lines, when not all (a piece of a line larger than the
+  // block follows them); kNoLineEnd when none of its lines ends in it.
+  static constexpr size_t kAllWhole = SIZE_MAX, kNoLineEnd = SIZE_MAX - 1;
+  void PassBlock(size_t whole = kAllWhole);
 
   std::unique_ptr<BlockSink> sink_;
   int error_ = 0;
+  int cutBackError_ = 0;
   // kBlockSize while open and no write failed, else 0: the one test of the
   // fast write path.
   size_t writeLimit_ = 0;
@@ -311,6 +326,8 @@ class TextWriter {
   uint64_t lines_ = 0;        // lines put in blocks
   uint64_t linesKept_ = 0;    // after a failure, lines that reached the file
   uint64_t linesHanded_ = 0;  // lines that end in the blocks before this one
+  uint64_t bytesHanded_ = 0;  // bytes of the blocks before this one
+  uint64_t bytesWhole_ = 0;   // of those, up to the end of the last whole line
 };
 
 template <bool kUnix>

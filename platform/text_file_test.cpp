@@ -5,10 +5,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "gtest/gtest.h"
@@ -206,6 +208,51 @@ TEST(TextFileRead, LinesAcrossBlockBoundaries) {
   EXPECT_EQ((Lines{longFirst, "z"}), r.lines);
 }
 
+// A stop is seen between blocks, not only between lines: a line that does
+// not end in sight (a device of zeros gives one without end) cannot hold it
+// off, and the piece read of it is not given as a line.
+TEST(TextFileRead, AStopEndsALineWithoutEnd) {
+  const size_t block = TextReader::kBlockSize;
+  const std::string bytes = "first\n" + std::string(3 * block, 'x') + "\nlast\n";
+  for (bool pipe : {false, true}) {
+    FakeFile file;
+    file.bytes = bytes;
+    if (pipe) file.piece = 4096;
+    volatile std::sig_atomic_t stop = 0;
+    TextReader in;
+    in.SetWaitHooks({}, &stop);
+    ASSERT_EQ(0,
+              pipe ? in.Open(std::make_unique<FakeSource>(&file)) : in.Open(MemorySource(bytes)));
+    char line[10240];
+    size_t length = 0;
+    bool longer = false;
+    ASSERT_TRUE(in.ReadLine(line, sizeof line, &length, &longer)) << pipe;
+    EXPECT_EQ("first", std::string(line, length)) << pipe;
+    stop = 1;
+    EXPECT_FALSE(in.ReadLine(line, sizeof line, &length, &longer)) << pipe;
+    EXPECT_TRUE(in.stopped()) << pipe;
+    EXPECT_EQ(0, in.error()) << pipe;
+    EXPECT_TRUE(in.AtEnd()) << pipe;
+    EXPECT_LT(in.position(), 2 * block) << pipe;
+  }
+  // Opening looks ahead for the first line end, which /dev/zero never
+  // gives: the stop ends that too.
+  volatile std::sig_atomic_t stop = 0;
+  std::thread stopper([&stop] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    stop = 1;
+  });
+  TextReader in;
+  in.SetWaitHooks({}, &stop);
+  EXPECT_EQ(0, in.Open("/dev/zero"));
+  stopper.join();
+  char line[64];
+  size_t length = 0;
+  bool longer = false;
+  EXPECT_FALSE(in.ReadLine(line, sizeof line, &length, &longer));
+  EXPECT_TRUE(in.stopped());
+}
+
 TEST(TextFileRead, EachLineEndMeetsTheBlockEnd) {
   // Short lines (one with a zero byte) after a first line whose length moves
   // the block end over every byte of them, in each line-end style.
@@ -337,7 +384,7 @@ TEST(TextFileErrors, WriteFaultsAtTheSeam) {
   } kCases[] = {
       {"no fault", SIZE_MAX, 0, "abc\r\ndef\r\n", 0, 0},
       {"full after a line", 5, 0, "abc\r\n", ENOSPC, 0},
-      {"full in a line", 7, 0, "abc\r\nde", ENOSPC, 0},
+      {"full in a line: the torn line is taken back", 7, 0, "abc\r\n", ENOSPC, 0},
       {"close fails", SIZE_MAX, EIO, "abc\r\ndef\r\n", 0, EIO},
       {"full, then close fails", 5, EIO, "abc\r\n", ENOSPC, EIO},
   };
@@ -627,10 +674,52 @@ TEST(TextFileBlocks, LinesWrittenAfterAFailureAreTheWholeLinesKept) {
     for (size_t at = file.bytes.find("\r\n"); at != std::string::npos;
          at = file.bytes.find("\r\n", at + 2))
       ++whole;
+    // Whole lines only: what the device took of a torn line is taken back.
     if (c.room != SIZE_MAX) {
-      EXPECT_EQ(std::min(c.room, ends.back()), file.bytes.size()) << c.what;
+      const auto kept = std::upper_bound(ends.begin(), ends.end(), c.room);
+      EXPECT_EQ(kept == ends.begin() ? 0 : *(kept - 1), file.bytes.size()) << c.what;
     }
     EXPECT_EQ(c.room == SIZE_MAX ? lines.size() : whole, out.linesWritten()) << c.what;
+  }
+}
+
+// A write that fails inside a line leaves the file at the end of its last
+// whole line, even when the torn line began blocks before; where the sink
+// cannot take bytes back, the writer says why and the piece stays.
+TEST(TextFileBlocks, AFailedWriteLeavesWholeLinesOnly) {
+  const size_t block = TextReader::kBlockSize;
+  const std::string huge(block + block / 2, 'h');
+  const struct {
+    const char* what;
+    std::vector<std::string> lines;
+    size_t room;
+    int cutBackError;
+    std::string kept;
+    int reported;  // cutBackError()
+  } kCases[] = {
+      {"torn in its first bytes", {"abc", "def"}, 7, 0, "abc\r\n", 0},
+      {"between CR and LF", {"abc", "def"}, 9, 0, "abc\r\n", 0},
+      {"nothing torn", {"abc", "def"}, 5, 0, "abc\r\n", 0},
+      {"a line larger than a block, torn in its second block",
+       {"a", huge, "z"},
+       3 + block + 100,
+       0,
+       "a\r\n",
+       0},
+      {"the torn line cannot be taken back", {"abc", "def"}, 7, ESPIPE, "abc\r\nde", ESPIPE},
+  };
+  for (const auto& c : kCases) {
+    FakeFile file;
+    file.room = c.room;
+    file.cutBackError = c.cutBackError;
+    TextWriter out;
+    ASSERT_EQ(0, out.Open(std::make_unique<FakeSink>(&file))) << c.what;
+    for (const std::string& line : c.lines) out.WriteLine(line.data(), line.size());
+    out.Close();
+    EXPECT_EQ(ENOSPC, out.error()) << c.what;
+    EXPECT_EQ(c.kept, file.bytes) << c.what;
+    EXPECT_EQ(c.reported, out.cutBackError()) << c.what;
+    EXPECT_EQ(1u, out.linesWritten()) << c.what;
   }
 }
 

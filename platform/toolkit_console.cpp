@@ -33,7 +33,7 @@ void ConsoleToolkit::ShowMessage(MessageKind kind, const std::string& text) {
       break;
     case MessageKind::kInformation:
       PrintText(out_, text + "\n");
-      std::fflush(out_);
+      FlushText(out_);
       break;
     case MessageKind::kSyntax:
       if (!helpPrinted)

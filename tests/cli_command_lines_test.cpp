@@ -44,7 +44,12 @@ struct Case {
   std::string out;
   std::vector<std::string> errHas;
   std::vector<std::string> errLacks = {};
+  // Where standard output goes instead of a log: a name in the folder, an
+  // absolute path, or kClosed. What it then gets is not in `out`.
+  std::string stdoutTo = {};
 };
+
+constexpr const char* kClosed = ">&-";
 
 std::string Expand(std::string arg, const std::string& dir) {
   if (const size_t at = arg.find('@'); at != std::string::npos) arg.replace(at, 1, dir);
@@ -243,6 +248,76 @@ TEST(CliCommandLines, WhatIsWrittenPrintedAndReturned) {
        {},
        "",
        {"\"--quiet\" is not an option."}},
+      {"/dev/stdout as the output: the report apart, as for \"-\"",
+       {"b.txt", "/dev/stdout", "/E"},
+       "",
+       0,
+       {},
+       "b\r\n",
+       {"Input lines: 1\nOutput lines: 1\n/E: 0\n"}},
+      {"the output is the file standard output goes to",
+       {"b.txt", "o.txt", "/E"},
+       "",
+       0,
+       {{"o.txt", "b\r\n"}},
+       "",
+       {"Input lines: 1\nOutput lines: 1\n/E: 0\n"},
+       {},
+       "o.txt"},
+      {"the report to a full device",
+       {"b.txt", "out.txt", "/E"},
+       "",
+       1,
+       {{"out.txt", "b\r\n"}},
+       "",
+       {"quillsed: Cannot write standard output: No space left on device\n"},
+       {},
+       "/dev/full"},
+      {"the version to a full device",
+       {"--version"},
+       "",
+       1,
+       {},
+       "",
+       {"quillsed: Cannot write standard output: No space left on device\n"},
+       {},
+       "/dev/full"},
+      {"the help to a full device",
+       {"--help"},
+       "",
+       1,
+       {},
+       "",
+       {"quillsed: Cannot write standard output: No space left on device\n"},
+       {},
+       "/dev/full"},
+      {"the version with standard output closed",
+       {"--version"},
+       "",
+       1,
+       {},
+       "",
+       {"quillsed: Cannot write standard output: Bad file descriptor\n"},
+       {},
+       kClosed},
+      {"the report with standard output closed: no file takes its place",
+       {"b.txt", "out.txt", "/E"},
+       "",
+       1,
+       {{"out.txt", "b\r\n"}},
+       "",
+       {"quillsed: Cannot write standard output: Bad file descriptor\n"},
+       {},
+       kClosed},
+      {"output \"-\" with standard output closed is not the input",
+       {"b.txt", "-", "/E"},
+       "",
+       1,
+       {},
+       "",
+       {"quillsed: Cannot create -: Bad file descriptor\n"},
+       {"input file"},
+       kClosed},
       {"one dash alone is a filter with the report apart",
        {"-"},
        "s\nt\n",
@@ -345,7 +420,17 @@ TEST(CliCommandLines, WhatIsWrittenPrintedAndReturned) {
     for (int k = 0; k < 2; ++k) strayBefore[k] = std::filesystem::exists(kStray[k]);
     TempDir logs;
     WriteFile(logs.Path("in"), c.stdinBytes);
-    Result r = RunProgram(args, d.path().string(), {}, {}, logs.Path("in"));
+    Result r;
+    if (c.stdoutTo.empty()) {
+      r = RunProgram(args, d.path().string(), {}, {}, logs.Path("in"));
+    } else {
+      const std::string to = c.stdoutTo == kClosed  ? ""
+                             : c.stdoutTo[0] == '/' ? c.stdoutTo
+                                                    : d.Path(c.stdoutTo);
+      r.status = testing::Wait(
+          testing::Start(args, d.path().string(), to, logs.Path("err"), {}, {}, logs.Path("in")));
+      r.err = testing::ReadMessages(logs.Path("err"));
+    }
 
     Files expected = kStart;
     for (const auto& [name, bytes] : c.changed) expected[name] = bytes;

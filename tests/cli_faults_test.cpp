@@ -106,6 +106,14 @@ TEST_F(CliFaults, DiskFillsDuringTheRun) {
   for (size_t at = written.find("\r\n"); at != std::string::npos; at = written.find("\r\n", at + 2))
     ++whole;
   EXPECT_TRUE(Contains(r.out, "\nOutput lines: " + std::to_string(whole) + "\n")) << r.out;
+  // Whole lines only: the piece of a line the device took is taken back,
+  // and the message says the other counts include lines that did not get
+  // there.
+  EXPECT_EQ("\r\n", written.substr(written.size() - 2));
+  EXPECT_TRUE(Contains(r.err, "quillsed: " + out + " holds the first " + std::to_string(whole) +
+                                  " lines, whole; the other counts include lines that did not "
+                                  "reach it\n"))
+      << r.err;
   EXPECT_TRUE(in == Take(Path("in.txt")));
 }
 

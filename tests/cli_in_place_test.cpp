@@ -1,10 +1,12 @@
 // Editing files in place: every file named after "--" gets the switches
 // before it; a file is replaced only by a complete new text of it, and one
 // that fails is left exactly as it was while the others go on.
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -123,6 +125,43 @@ TEST(CliInPlace, FilesAfterTheSwitches) {
        {},
        "",
        {"quillsed: --in-place: give the switches, then --, then the files\n"}},
+      {"a file named twice is edited once",
+       {{"a.txt", "x\n"}},
+       {"--in-place=.orig", "/A:;", "--", "a.txt", "./a.txt"},
+       0,
+       {{"a.txt", "x;\n"}, {"a.txt.orig", "x\n"}},
+       "a.txt:\nInput lines: 1\nOutput lines: 1\n/A:c: 1\n",
+       {"quillsed: warning: ./a.txt is the same file as a.txt, which is edited once\n"}},
+      {"a backup name that is another file edited",
+       {{"c", "c\n\n"}, {"c.txt", "keep\n"}},
+       {"--in-place=.txt", "/E", "--", "c", "c.txt"},
+       1,
+       {{"c.txt.txt", "keep\n"}},
+       "c.txt:\nInput lines: 1\nOutput lines: 1\n/E: 0\n",
+       {"quillsed: Cannot edit c: its backup name c.txt is one of the files edited\n"}},
+      {"a backup name that a later file of the list names, not there yet",
+       {{"c", "c\n\n"}},
+       {"--in-place=.txt", "/E", "--", "c", "c.txt"},
+       1,
+       {},
+       "",
+       {"quillsed: Cannot edit c: its backup name c.txt is one of the files edited\n",
+        "quillsed: Cannot edit c.txt: No such file or directory\n"}},
+      {"an existing file at the backup name",
+       {{"a.txt", "a\n\n"}, {"a.txt.orig", "mine\n"}, {"b.txt", "b\n\n"}},
+       {"--in-place=.orig", "/E", "--", "a.txt", "b.txt"},
+       1,
+       {{"b.txt", "b\n"}, {"b.txt.orig", "b\n\n"}},
+       "b.txt:\nInput lines: 2\nOutput lines: 1\n/E: 1\n",
+       {"quillsed: Cannot edit a.txt: its backup name a.txt.orig is an existing file (remove it, "
+        "or choose another suffix)\n"}},
+      {"a file where no temporary file can be made",
+       abc,
+       {"--in-place", "/E", "--", "/proc/self/mem"},
+       1,
+       {},
+       "",
+       {"quillsed: Cannot edit /proc/self/mem: cannot create a temporary file in /proc/"}},
       {"standard input",
        abc,
        {"--in-place", "--", "-"},
@@ -185,7 +224,9 @@ TEST(CliInPlace, ReadOnlyFolderLeavesItsFileWhileOthersAreDone) {
   Result r =
       RunProgram({"--in-place", "/E", "--", "ro/x.txt", "y.txt"}, d.path().string(), {}, asNobody);
   EXPECT_EQ(1, r.status) << r.err;
-  EXPECT_NE(std::string::npos, r.err.find("quillsed: Cannot edit ro/x.txt: Permission denied\n"))
+  EXPECT_NE(std::string::npos, r.err.find("quillsed: Cannot edit ro/x.txt: cannot create a "
+                                          "temporary file in " +
+                                          d.Path("ro") + ": Permission denied\n"))
       << r.err;
   EXPECT_EQ("x\n\n", ReadFile(d.Path("ro/x.txt")));
   EXPECT_EQ("y\n", ReadFile(d.Path("y.txt")));
@@ -211,6 +252,68 @@ TEST(CliInPlace, FullDiskLeavesItsFileWhileOthersAreDone) {
   EXPECT_TRUE(after["big.txt"] == big);
   after.erase("big.txt");
   EXPECT_EQ((Files{{"small.txt", "s\n"}}), after);
+}
+
+}  // namespace
+}  // namespace quill
+
+namespace quill {
+namespace {
+
+// Standard input by a name of it, on a pipe: no file to replace, said so
+// rather than that it does not exist.
+TEST(CliInPlace, StandardInputByName) {
+  TempDir d;
+  const std::vector<std::string> throughAPipe = {"/bin/sh", "-c", "echo x | \"$0\" \"$@\""};
+  Result r = testing::RunProgram({"--in-place", "/E", "--", "/dev/stdin"}, d.path().string(), {},
+                                 throughAPipe);
+  EXPECT_EQ(1, r.status);
+  EXPECT_EQ("quillsed: Cannot edit /dev/stdin: it is not a regular file\n", r.err);
+  EXPECT_EQ("", r.out);
+}
+
+// Reports that cannot be written are an error, though the files were edited.
+TEST(CliInPlace, ReportsToAFullDevice) {
+  TempDir d;
+  WriteFile(d.Path("a.txt"), "a\n\n");
+  TempDir logs;
+  const int status = testing::Wait(testing::Start(
+      {"--in-place", "/E", "--", "a.txt"}, d.path().string(), "/dev/full", logs.Path("err")));
+  EXPECT_EQ(1, status);
+  EXPECT_EQ("quillsed: Cannot write standard output: No space left on device\n",
+            ReadFile(logs.Path("err")));
+  EXPECT_EQ("a\n", ReadFile(d.Path("a.txt")));
+}
+
+// A stop during a file: that file stays as it was, the files after it are
+// named as not reached, and the program ends by the signal. The file is one
+// long line of zeros (sparse, so it costs no disk), so the stop comes while
+// the line is being read.
+TEST(CliInPlace, AStopLeavesTheFileAndNamesThoseNotReached) {
+  TempDir d;
+  const std::string big = d.Path("big");
+  { std::ofstream(big, std::ios::binary).put('z'); }
+  std::filesystem::resize_file(big, uint64_t{16} << 30);
+  WriteFile(d.Path("b.txt"), "b\n\n");
+  TempDir logs;
+  const pid_t pid = testing::Start({"--in-place", "/E", "--", "big", "b.txt"}, d.path().string(),
+                                   logs.Path("out"), logs.Path("err"));
+  // Under way once its temporary file is there.
+  auto tempThere = [&d] {
+    for (const auto& entry : std::filesystem::directory_iterator(d.path()))
+      if (entry.path().filename().string().rfind(".big.quillsed-", 0) == 0) return true;
+    return false;
+  };
+  for (int i = 0; i < 1000 && !tempThere(); ++i) usleep(10000);
+  usleep(50000);
+  kill(pid, SIGINT);
+  EXPECT_EQ(128 + SIGINT, testing::Wait(pid));
+  const std::string err = ReadFile(logs.Path("err"));
+  EXPECT_NE(std::string::npos, err.find("quillsed: Stopped: big left as it was\n")) << err;
+  EXPECT_NE(std::string::npos, err.find("quillsed: Not reached: b.txt\n")) << err;
+  EXPECT_EQ("b\n\n", ReadFile(d.Path("b.txt")));
+  EXPECT_EQ(uint64_t{16} << 30, std::filesystem::file_size(big));
+  EXPECT_FALSE(tempThere());
 }
 
 }  // namespace

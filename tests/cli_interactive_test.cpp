@@ -128,7 +128,8 @@ TEST(CliInteractive, PipedLinesComeOutBeforeTheInputEnds) {
 }
 
 // A signal while the program waits for input stops it at once: the lines
-// handled are out, the report is printed, and it ends by that signal.
+// handled are out, the stop is said and the report printed, and it ends by
+// that signal.
 TEST(CliInteractive, SignalWhileWaitingForInput) {
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
     Filter f({"-", "-", "/E"});
@@ -140,7 +141,8 @@ TEST(CliInteractive, SignalWhileWaitingForInput) {
     ASSERT_EQ(0, WaitFor(f.pid, 10, &raw)) << "still waiting after signal " << signal;
     f.pid = -1;
     EXPECT_TRUE(WIFSIGNALED(raw) && WTERMSIG(raw) == signal) << signal << " " << raw;
-    EXPECT_EQ("Input lines: 3\nOutput lines: 2\n/E: 1\n", f.err()) << signal;
+    EXPECT_EQ("quillsed: Stopped after 3 lines\nInput lines: 3\nOutput lines: 2\n/E: 1\n", f.err())
+        << signal;
   }
 }
 
@@ -173,6 +175,55 @@ TEST(CliInteractive, SignalInALargeFileKeepsExactlyTheLinesHandled) {
     for (char c : out) lines += c == '\n';
     const std::string count = std::to_string(lines);
     EXPECT_EQ("Input lines: " + count + "\nOutput lines: " + count + "\n", report) << signal;
+  }
+}
+
+// A stop inside a line that never ends (a device of zeros): the program
+// ends within a second, by kill and by Ctrl-C at a terminal, says it was
+// stopped, and leaves no piece of the line in the output.
+TEST(CliInteractive, StopInsideALineWithoutEnd) {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, 0}) {
+    const bool terminal = signal == 0;
+    TempDir dir;
+    TempDir logs;
+    const std::vector<std::string> args = {"/dev/zero", "out.txt", "/E"};
+    pid_t pid = -1;
+    int master = -1;
+    if (terminal) {
+      pid = forkpty(&master, nullptr, nullptr, nullptr);
+      ASSERT_GE(pid, 0);
+      if (pid == 0) {
+        if (chdir(dir.path().c_str()) != 0) _exit(126);
+        setenv("QUILLSED_UI", "console", 1);
+        const std::string program = testing::ProgramUnderTest();
+        execl(program.c_str(), program.c_str(), args[0].c_str(), args[1].c_str(), args[2].c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+      }
+    } else {
+      pid = testing::Start(args, dir.path().string(), logs.Path("out"), logs.Path("err"));
+    }
+    // Well inside the line by then.
+    usleep(300000);
+    if (terminal) {
+      ASSERT_EQ(1, write(master, "\x03", 1));
+    } else {
+      kill(pid, signal);
+    }
+    int raw = 0;
+    const bool ended = WaitFor(pid, 1.0, &raw) == 0;
+    std::string shown = terminal ? ReadFor(master, 1 << 20, 0.5)
+                                 : ReadFile(logs.Path("out")) + ReadFile(logs.Path("err"));
+    if (!ended) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &raw, 0);
+    }
+    if (master >= 0) close(master);
+    const int expected = terminal ? SIGINT : signal;
+    ASSERT_TRUE(ended) << "still running a second after signal " << expected;
+    EXPECT_TRUE(WIFSIGNALED(raw) && WTERMSIG(raw) == expected) << expected << " " << raw;
+    EXPECT_NE(std::string::npos, shown.find("quillsed: Stopped after 0 lines")) << shown;
+    EXPECT_EQ("", ReadFile(dir.Path("out.txt"))) << expected;
   }
 }
 

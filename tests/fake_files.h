@@ -22,6 +22,7 @@ struct FakeFile {
   size_t room = SIZE_MAX;
   int readError = EIO;
   int closeError = 0;
+  int cutBackError = 0;  // what taking back a torn line gives
   int closes = 0;
   size_t given = 0;
 };
@@ -56,6 +57,11 @@ class FakeSink : public BlockSink {
     file_->bytes.append(block, n);
     *kept = n;
     return n < length ? ENOSPC : 0;
+  }
+  int CutBack(uint64_t bytes) override {
+    if (file_->cutBackError != 0) return file_->cutBackError;
+    file_->bytes.resize(file_->bytes.size() - std::min<uint64_t>(bytes, file_->bytes.size()));
+    return 0;
   }
   int Close() override {
     ++file_->closes;

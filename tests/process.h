@@ -37,7 +37,8 @@ inline std::string ProgramUnderTest() {
 // Starts the program with `args` in directory `cwd`; `extraEnv` entries are
 // "NAME=value"; `prefix` is a command that runs the program (e.g. as another
 // user). Returns its pid; stdin comes from `inFile`, stdout and stderr go to
-// the two files (stdout appended to with `appendOut`).
+// the two files (stdout appended to with `appendOut`; closed when `outFile`
+// is empty).
 inline pid_t Start(const std::vector<std::string>& args, const std::string& cwd,
                    const std::string& outFile, const std::string& errFile,
                    const std::vector<std::string>& extraEnv = {},
@@ -62,8 +63,12 @@ inline pid_t Start(const std::vector<std::string>& args, const std::string& cwd,
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, inFile.c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(),
-                                   O_WRONLY | O_CREAT | (appendOut ? O_APPEND : O_TRUNC), 0644);
+  if (outFile.empty()) {
+    posix_spawn_file_actions_addclose(&actions, 1);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(),
+                                     O_WRONLY | O_CREAT | (appendOut ? O_APPEND : O_TRUNC), 0644);
+  }
   posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                    0644);
   posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());

@@ -370,13 +370,18 @@ TEST_F(FormTest, WriteErrorShowsTheCountsAtTheError) {
   };
   form.button(2).Click();
 
-  ASSERT_EQ(std::vector<std::string>{"Cannot write " + out + ": " + ErrorText(ENOSPC)},
-            messages.Texts(MessageKind::kError));
   int64_t whole = 0;
   for (size_t at = file.bytes.find("\r\n"); at != std::string::npos;
        at = file.bytes.find("\r\n", at + 2))
     ++whole;
-  EXPECT_EQ(file.room, file.bytes.size());
+  // The piece of a line the device took is taken back, and said so.
+  ASSERT_EQ((std::vector<std::string>{"Cannot write " + out + ": " + ErrorText(ENOSPC),
+                                      out + " holds the first " + std::to_string(whole) +
+                                          " lines, whole; the other counts include lines that "
+                                          "did not reach it"}),
+            messages.Texts(MessageKind::kError));
+  EXPECT_LT(file.room - 20, file.bytes.size());
+  EXPECT_EQ("\r\n", file.bytes.substr(file.bytes.size() - 2));
   EXPECT_EQ(whole, s.lines.counters.OutputLineCount);
   EXPECT_EQ(std::to_string(whole), outputShown);
   EXPECT_EQ(std::to_string(s.lines.counters.InputLineCount), inputShown);
