@@ -29,6 +29,7 @@ constexpr const char* kSyntax = "Help: please verify the correct syntax on the c
 const Files kStart = {
     {"a.txt", "a\r\n\r\n"},   {"b.txt", "b\r\n"},           {"c.txt", "c\r\n"},
     {"README", "read\nme\n"}, {"dv.txt", "one\n--\ntwo\n"}, {"a.d/data.TXT", "d\r\n"},
+    {"a2.txt", "a2\r\n"},
 };
 
 struct Case {
@@ -238,6 +239,13 @@ TEST(CliCommandLines, WhatIsWrittenPrintedAndReturned) {
        {},
        "s\nt\n",
        {report2}},
+      {"a second output that is the input: refused before the output is emptied",
+       {"a2.txt", "a.txt", "/DF:#"},
+       "",
+       1,
+       {},
+       "",
+       {"quillsed: Cannot create a2.txt: it is the input file\n"}},
   };
   for (const Case& c : kCases) {
     TempDir d;

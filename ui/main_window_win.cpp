@@ -577,10 +577,7 @@ void MainWindowWin::KeepFocusOffDuringRun(bool running) {
   HWND focus = GetFocus();
   if (running) {
     focusBeforeRun_ = focus;
-    // A disabled button keeps the focus and the keyboard goes dead; "Cancel"
-    // asks before it does anything.
-    for (int n : {Form::kDoWorkButton, Form::kInputButton, Form::kOutputButton})
-      if (focus == buttons_[n]) SendMessageW(hwnd_, WM_NEXTDLGCTL, (WPARAM)cancel, TRUE);
+    SendMessageW(hwnd_, WM_NEXTDLGCTL, (WPARAM)cancel, TRUE);
     return;
   }
   HWND back = focusBeforeRun_;
