@@ -241,7 +241,8 @@ void DoWork(ProgramState& s) {
     EndRun(s);
     return;
   }
-  if (!CreateOutputs(s)) {
+  // Checked again: "/DF:s" may have been ticked meanwhile.
+  if (!OpenInputAndCheckOutputs(s) || !CreateOutputs(s)) {
     // Nothing was read: the counts of the last run stay on show.
     s.Running = false;
     s.display->RunStateChanged(false);

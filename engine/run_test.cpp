@@ -252,6 +252,24 @@ TEST(Run, OutputsAreCheckedBeforeAnyIsCreated) {
   }
 }
 
+// "/DF:s" ticked while the run handles the events that were waiting, before
+// it creates its files: its second output is checked as well.
+TEST(Run, DivisionTickedBeforeTheFirstLineIsChecked) {
+  RunFixture f;
+  WriteFile(f.dir.Path("OUT.TXT"), "out\r\n");
+  WriteFile(f.dir.Path("OUT2.TXT"), "in\r\n");
+  f.s.InputFile.Name = f.dir.Path("OUT2.TXT");
+  f.toolkit.onPump = [&] { f.s.lines.options.DivideFile = true; };
+  DoWork(f.s);
+  EXPECT_EQ(std::vector<std::string>{"Cannot create " + f.dir.Path("OUT2.TXT") +
+                                     ": it is the input file"},
+            f.toolkit.Texts(MessageKind::kError));
+  EXPECT_EQ("out\r\n", ReadFile(f.dir.Path("OUT.TXT")));
+  EXPECT_EQ("in\r\n", ReadFile(f.dir.Path("OUT2.TXT")));
+  EXPECT_FALSE(f.s.Running || f.s.OutputFile.IsOpen);
+  EXPECT_EQ((std::vector<bool>{true, false}), f.display.runStates);
+}
+
 // An option changed during the run applies from the next line, and the run
 // says from which: the output is not of one kind.
 TEST(Run, OptionChangedDuringTheRunIsReported) {
