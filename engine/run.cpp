@@ -230,8 +230,12 @@ void DoWork(ProgramState& s) {
   }
   if (!OpenInputAndCheckOutputs(s)) return;
 
+  auto repeat = std::make_unique<RepeatTest>();
+  StartLines(s.lines, *repeat);
+  s.lines.sink = {&s.OutputFile.file, &s.SecondOutputFile.file};
   s.Running = true;
   s.display->RunStateChanged(true);
+  s.display->ShowCounters();
   // What the user did before the run shows is handled before any output is
   // created: a Cancel or Quit among it ends the program, no file emptied.
   s.toolkit->HandlePendingEvents(true);
@@ -243,16 +247,11 @@ void DoWork(ProgramState& s) {
   }
   // Checked again: "/DF:s" may have been ticked meanwhile.
   if (!OpenInputAndCheckOutputs(s) || !CreateOutputs(s)) {
-    // Nothing was read: the counts of the last run stay on show.
     s.Running = false;
+    s.lines.repeat = nullptr;
     s.display->RunStateChanged(false);
     return;
   }
-
-  auto repeat = std::make_unique<RepeatTest>();
-  StartLines(s.lines, *repeat);
-  s.lines.sink = {&s.OutputFile.file, &s.SecondOutputFile.file};
-  s.display->ShowCounters();
 
   if (s.lines.options.TableToHtml) WriteHtmlPageStart(s.lines, s.OutputFile.Name);
 

@@ -743,6 +743,11 @@ LRESULT MainWindowWin::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       if (!name.empty() && !s_.Running) form_.DropInputFile(Utf8FromWide(name));
       return 0;
     }
+    case WM_NEXTDLGCTL:
+      // Only a dialog's own procedure moves the focus on this message; the
+      // window is no dialog, but its keys work as in one.
+      if (LOWORD(lParam)) SetFocus(reinterpret_cast<HWND>(wParam));
+      return 0;
     case WM_CLOSE:
       // The program ends through the form: during a run the run stops before
       // its next line, closes its files and ends it.

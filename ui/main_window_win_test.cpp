@@ -326,7 +326,7 @@ TEST_F(WindowWinTest, KeysDuringARunChangeNoOptionAndAChangeIsShown) {
     pressed = true;
     before = s.lines.options;
     focus = GetFocus();
-    for (UINT key : {VK_SPACE, VK_RETURN, UINT{'X'}}) Key(key);
+    for (UINT key : {UINT{VK_SPACE}, UINT{VK_RETURN}, UINT{'X'}}) Key(key);
   };
   Start({in, out});
   ASSERT_TRUE(pressed);
