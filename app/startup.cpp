@@ -65,6 +65,20 @@ bool ExistsAndIsNoDirectory(const std::string& name) {
   return !ec && std::filesystem::exists(status) && !std::filesystem::is_directory(status);
 }
 
+// Whether a new file could be created under `name`, asked while the dialog
+// can still ask again, as a save dialog does: created and removed at once.
+// An existing name, or a link to nothing (whose target the removal would
+// miss), is left alone; a run that cannot create it says so.
+int TryCreating(const std::string& name) {
+  std::error_code ec;
+  if (std::filesystem::exists(std::filesystem::symlink_status(PathOf(name), ec))) return 0;
+  TextWriter probe;
+  if (const int code = probe.Create(name); code != 0) return code;
+  probe.Close();
+  std::filesystem::remove(PathOf(name), ec);
+  return 0;
+}
+
 }  // namespace
 
 void SetStartValues(ProgramState& s) {
@@ -189,8 +203,9 @@ bool ChooseOutputFile(ProgramState& s) {
     candidate = WithDefaultExtension(std::move(candidate));
     const bool toStdout = candidate == kStandardStream;
     const bool isInput = LandsOn(IdentityOf(candidate, true), InputIdentity(s));
-    // Creating empties the file. A name picked in the dialog may be a slip of
-    // the mouse; a name given on the command line is the script's decision.
+    // The run creates the output, and empties it then, not the choice: a
+    // name picked in the dialog may be a slip of the mouse; a name given on
+    // the command line is the script's decision.
     if (!isInput && picked && ExistsAndIsNoDirectory(candidate) &&
         !s.toolkit->ConfirmDefaultNo(NameOf(PathOf(candidate).filename()) +
                                      " already exists. Replace it?")) {
@@ -200,14 +215,15 @@ bool ChooseOutputFile(ProgramState& s) {
       ShowError(s, "Cannot create " + candidate + ": it is the input file");
       continue;
     }
-    if (const int code = toStdout ? s.OutputFile.file.CreateStandardOutput()
-                                  : s.OutputFile.file.Create(candidate);
+    // Standard output is only bound: nothing of it can be emptied.
+    if (const int code =
+            toStdout ? s.OutputFile.file.CreateStandardOutput() : TryCreating(candidate);
         code != 0) {
       ShowError(s, "Cannot create " + candidate + ": " + ErrorText(code));
       continue;
     }
     s.OutputFile.Name = candidate;
-    s.OutputFile.IsOpen = true;
+    s.OutputFile.IsOpen = toStdout;
     s.display->ShowFileName(FileRole::kOutput, candidate);
     return true;
   }

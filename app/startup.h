@@ -34,11 +34,12 @@ void SetStartValues(ProgramState& s);
 // s.toolkit and s.display must be set.
 void FormCreate(ProgramState& s);
 
-// Open the input (or create the output) under the slot's name, asking with
+// Open the input (or choose the output) under the slot's name, asking with
 // the file dialog when there is none or it fails. False when no name was
-// obtained (dialog cancelled). The output's dialog is a save dialog: an
-// existing file picked there is replaced only when the user says Yes to
-// "NAME already exists. Replace it?"; on No the dialog comes back.
+// obtained (dialog cancelled). The output is only named: the run creates it
+// (standard output alone is bound at once). Its dialog is a save dialog: an
+// existing file picked there is to be replaced only when the user says Yes
+// to "NAME already exists. Replace it?"; on No the dialog comes back.
 bool ChooseInputFile(ProgramState& s);
 bool ChooseOutputFile(ProgramState& s);
 

@@ -16,6 +16,8 @@ std::string CounterReport(const RunCounters& c, const OptionSet& o) {
   if (c.LinesCutCount > 0) report += "Lines cut: " + std::to_string(c.LinesCutCount) + "\n";
   if (c.ZeroByteCutCount > 0)
     report += "Lines cut at a zero byte: " + std::to_string(c.ZeroByteCutCount) + "\n";
+  if (c.OptionsChangedAtLine > 0)
+    report += "Options changed from line: " + std::to_string(c.OptionsChangedAtLine) + "\n";
   return report;
 }
 

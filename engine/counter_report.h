@@ -11,8 +11,9 @@ namespace quill {
 
 // "Input lines: N", "Output lines: N", then one line per counting option that
 // is on in `o` or counted something, in the report's order, "Lines cut: N"
-// when lines were cut and "Lines cut at a zero byte: N" when a zero byte cut
-// lines. Each line ends with "\n".
+// when lines were cut, "Lines cut at a zero byte: N" when a zero byte cut
+// lines and "Options changed from line: N" when options were changed during
+// the run. Each line ends with "\n".
 std::string CounterReport(const RunCounters& c, const OptionSet& o);
 
 }  // namespace quill

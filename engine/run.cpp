@@ -20,26 +20,31 @@ void ShowError(ProgramState& s, const std::string& text) {
   s.toolkit->ShowMessage(MessageKind::kError, text);
 }
 
-// Names the second output of "/DF:s" after the output and creates it unless
-// it is open. False, with the error shown, when it cannot be created.
-bool OpenSecondOutput(ProgramState& s) {
+// The second output's name, after the output's; shown at every run.
+std::string SecondOutputName(ProgramState& s) {
   std::string name = s.OutputFile.Name;
   MakeSecondOutputName(name, "2");
   s.SecondOutputFile.Name = name;
   s.display->ShowFileName(FileRole::kSecondOutput, name);
-  if (s.SecondOutputFile.IsOpen) return true;
-  // Both are open, the input perhaps as standard input, which has no name.
-  const FileIdentity second = FileIdentity::OfPath(name);
-  std::string why;
-  if (LandsOn(second, s.InputFile.file.identity())) {
-    why = "it is the input file";
-  } else if (LandsOn(second, s.OutputFile.file.identity())) {
-    why = "it is the output file";
-  } else if (const int code = s.SecondOutputFile.file.Create(name); code != 0) {
-    why = ErrorText(code);
-  }
-  if (!why.empty()) {
-    ShowError(s, "Cannot create " + name + ": " + why);
+  return name;
+}
+
+// Why the run may not create `name`: the file it denotes is the input or
+// the run's other output (however it is spelled, a link too). Empty if none.
+std::string Refusal(const FileIdentity& output, const FileIdentity& input,
+                    const FileIdentity& other, const char* otherRole) {
+  if (LandsOn(output, input)) return "it is the input file";
+  if (LandsOn(output, other)) return std::string("it is the ") + otherRole;
+  return {};
+}
+
+void RefuseToCreate(ProgramState& s, const std::string& name, const std::string& why) {
+  ShowError(s, "Cannot create " + name + ": " + why);
+}
+
+bool CreateSecondOutput(ProgramState& s) {
+  if (const int code = s.SecondOutputFile.file.Create(s.SecondOutputFile.Name); code != 0) {
+    RefuseToCreate(s, s.SecondOutputFile.Name, ErrorText(code));
     return false;
   }
   s.SecondOutputFile.IsOpen = true;
@@ -47,9 +52,24 @@ bool OpenSecondOutput(ProgramState& s) {
   return true;
 }
 
-// Opens whatever the run needs that is not open yet. False when a file could
-// not be opened; the run then ends without touching the counters.
-bool OpenRunFiles(ProgramState& s) {
+// "/DF:s" ticked during a run: the lines it takes need their file, which may
+// land neither on the input nor on the output, both open.
+bool OpenSecondOutputDuringRun(ProgramState& s) {
+  const std::string name = SecondOutputName(s);
+  const std::string why = Refusal(FileIdentity::OfPath(name), s.InputFile.file.identity(),
+                                  s.OutputFile.file.identity(), "output file");
+  if (!why.empty()) {
+    RefuseToCreate(s, name, why);
+    return false;
+  }
+  return CreateSecondOutput(s);
+}
+
+// Opens the input if it is not open and checks every output the run is to
+// create, against the input and against each other, before any is created:
+// a refused one leaves every file as it was. False, with the error shown,
+// when the run cannot start.
+bool OpenInputAndCheckOutputs(ProgramState& s) {
   if (!s.InputFile.IsOpen) {
     if (const int code = s.InputFile.file.Open(s.InputFile.Name); code != 0) {
       ShowError(s, "Cannot reset " + s.InputFile.Name + ": " + ErrorText(code));
@@ -57,21 +77,61 @@ bool OpenRunFiles(ProgramState& s) {
     }
     s.InputFile.IsOpen = true;
   }
+  const FileIdentity input = s.InputFile.file.identity();
+  const FileIdentity output =
+      s.OutputFile.IsOpen ? s.OutputFile.file.identity() : FileIdentity::OfPath(s.OutputFile.Name);
+  FileIdentity second;
+  if (s.lines.options.DivideFile) {
+    const std::string name = SecondOutputName(s);
+    second =
+        s.SecondOutputFile.IsOpen ? s.SecondOutputFile.file.identity() : FileIdentity::OfPath(name);
+    if (!s.SecondOutputFile.IsOpen) {
+      if (const std::string why = Refusal(second, input, output, "output file"); !why.empty()) {
+        RefuseToCreate(s, name, why);
+        return false;
+      }
+    }
+  }
   if (!s.OutputFile.IsOpen) {
-    if (LandsOn(FileIdentity::OfPath(s.OutputFile.Name), s.InputFile.file.identity())) {
-      ShowError(s, "Cannot create " + s.OutputFile.Name + ": it is the input file");
+    if (const std::string why = Refusal(output, input, second, "second output file");
+        !why.empty()) {
+      RefuseToCreate(s, s.OutputFile.Name, why);
       return false;
     }
+  }
+  return true;
+}
+
+// Creates the outputs that are not open, the second first: should it fail,
+// the output, which holds the text that matters most, is still untouched.
+bool CreateOutputs(ProgramState& s) {
+  if (s.lines.options.DivideFile && !s.SecondOutputFile.IsOpen && !CreateSecondOutput(s))
+    return false;
+  if (!s.OutputFile.IsOpen) {
     if (const int code = s.OutputFile.file.Create(s.OutputFile.Name); code != 0) {
-      ShowError(s, "Cannot create " + s.OutputFile.Name + ": " + ErrorText(code));
+      RefuseToCreate(s, s.OutputFile.Name, ErrorText(code));
       return false;
     }
     s.OutputFile.IsOpen = true;
   }
-  if (s.lines.options.DivideFile && !OpenSecondOutput(s)) return false;
   // Every line written follows the input's line-end style (the second
-  // output takes it where it is opened).
+  // output takes it where it is created).
   s.OutputFile.file.SetLineEnd(s.InputFile.file.style());
+  return true;
+}
+
+// Whether a change from `before` to `after` can change what becomes of a
+// line: the end message and quitting cannot.
+bool LinesTreatedAlike(const OptionSet& before, const OptionSet& after) {
+  OptionFlags a = before, b = after;
+  a.StopMessage = b.StopMessage = false;
+  a.QuitAtEnd = b.QuitAtEnd = false;
+  if (!(a == b)) return false;
+  for (size_t p = 0; p < before.params.size(); ++p) {
+    if (before.params[p].text != after.params[p].text ||
+        before.params[p].number != after.params[p].number)
+      return false;
+  }
   return true;
 }
 
@@ -114,6 +174,13 @@ void EndRun(ProgramState& s) {
   s.display->ShowCounters();
   s.display->RunStateChanged(false);
   if (s.runEnded) s.runEnded();
+  // A cancel the run ended before seeing (its input ran out, or an error
+  // stopped it) still ends the program, as it was asked to: it must not lie
+  // in wait for the next run.
+  if (s.CancelRequested && !s.toolkit->terminated()) {
+    CloseAllFiles(s);
+    s.toolkit->Terminate();
+  }
 }
 
 // Stops the run after a read or write error: nothing more is written, every
@@ -186,7 +253,16 @@ void BuildPlan(const OptionSet& o, StagePlan& plan) {
 }
 
 void DoWork(ProgramState& s) {
-  if (!OpenRunFiles(s)) return;
+  // A click that reached "Do work" after the program was told to end.
+  if (s.toolkit->terminated()) return;
+  // A cancel registered before the run: the program ends with every file as
+  // it was.
+  if (s.CancelRequested) {
+    CloseAllFiles(s);
+    s.toolkit->Terminate();
+    return;
+  }
+  if (!OpenInputAndCheckOutputs(s)) return;
 
   auto repeat = std::make_unique<RepeatTest>();
   StartLines(s.lines, *repeat);
@@ -194,14 +270,31 @@ void DoWork(ProgramState& s) {
   s.Running = true;
   s.display->RunStateChanged(true);
   s.display->ShowCounters();
+  // What the user did before the run shows is handled before any output is
+  // created: a Cancel or Quit among it ends the program, no file emptied.
+  s.toolkit->HandlePendingEvents(true);
+  if (s.CancelRequested) {
+    CloseAllFiles(s);
+    s.toolkit->Terminate();
+    EndRun(s);
+    return;
+  }
+  // Checked again: "/DF:s" may have been ticked meanwhile.
+  if (!OpenInputAndCheckOutputs(s) || !CreateOutputs(s)) {
+    s.Running = false;
+    s.lines.repeat = nullptr;
+    s.display->RunStateChanged(false);
+    return;
+  }
 
   if (s.lines.options.TableToHtml) WriteHtmlPageStart(s.lines, s.OutputFile.Name);
-  s.toolkit->HandlePendingEvents(true);
 
   TextReader& input = s.InputFile.file;
   TextWriter& output = s.OutputFile.file;
   StagePlan plan;
   BuildPlan(s.lines.options, plan);
+  // The options the run started with; a change meets only the lines after it.
+  const OptionSet startOptions = s.lines.options;
   ViewedLine viewed;
   const LineBeforeEvents lineBeforeEvents(*s.toolkit, s.lines, viewed);
   unsigned long long planRound = s.toolkit->eventRound();
@@ -215,9 +308,12 @@ void DoWork(ProgramState& s) {
     if (s.toolkit->PollEvents() && s.toolkit->eventRound() != planRound) {
       planRound = s.toolkit->eventRound();
       BuildPlan(s.lines.options, plan);
+      if (s.lines.counters.OptionsChangedAtLine == 0 &&
+          !LinesTreatedAlike(startOptions, s.lines.options))
+        s.lines.counters.OptionsChangedAtLine = s.lines.counters.InputLineCount + 1;
       // "/DF:s" ticked during the run: the lines it takes need their file.
       if (s.lines.options.DivideFile && !s.SecondOutputFile.IsOpen && s.OutputFile.IsOpen &&
-          !OpenSecondOutput(s)) {
+          !OpenSecondOutputDuringRun(s)) {
         CloseAllFiles(s);
         EndRun(s);
         return;

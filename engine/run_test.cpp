@@ -1,13 +1,17 @@
 #include "engine/run.h"
 
+#include <filesystem>
+#include <functional>
 #include <string>
 
+#include "engine/counter_report.h"
 #include "gtest/gtest.h"
 #include "tests/run_fixture.h"
 
 namespace quill {
 namespace {
 
+using testing::ReadFile;
 using testing::RunFixture;
 using testing::WriteFile;
 
@@ -176,6 +180,131 @@ TEST(Run, CancelEndsTheProgramBeforeTheNextLine) {
   EXPECT_TRUE(f.toolkit.terminated());
   EXPECT_FALSE(f.s.InputFile.IsOpen);
   EXPECT_FALSE(f.s.OutputFile.IsOpen);
+}
+
+// However a cancel meets a run, no output is emptied without its first line
+// following, and no cancel lies in wait for a later run.
+TEST(Run, CancelNeverEmptiesAnOutputForNothing) {
+  struct Case {
+    const char* what;
+    int cancelAtPump;  // 0: registered before the run
+    std::string output;
+    int64_t linesRead;
+  };
+  const Case cases[] = {
+      {"before the run", 0, "old\r\n", 0},
+      {"with the events waiting when the run starts", 1, "old\r\n", 0},
+      {"before the first line", 2, "1\r\n", 1},
+      // The input ran out before the run saw it: the work is whole, and the
+      // program ends as it was asked to.
+      {"before the last line", 3, "1\r\n2\r\n", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RunFixture f;
+    WriteFile(f.s.OutputFile.Name, "old\r\n");
+    f.s.CancelRequested = c.cancelAtPump == 0;
+    int pumps = 0;
+    f.toolkit.onPump = [&] {
+      if (++pumps == c.cancelAtPump) f.s.CancelRequested = true;
+    };
+    EXPECT_EQ(c.output, f.Run("1\r\n2\r\n"));
+    EXPECT_EQ(c.linesRead, f.s.lines.counters.InputLineCount);
+    EXPECT_TRUE(f.toolkit.terminated());
+    EXPECT_FALSE(f.s.InputFile.IsOpen || f.s.OutputFile.IsOpen || f.s.Running);
+    EXPECT_TRUE(f.toolkit.messages.empty());
+  }
+}
+
+// Every output is checked against the input and the other output before
+// any is created: a refusal leaves every file as it was.
+TEST(Run, OutputsAreCheckedBeforeAnyIsCreated) {
+  struct Case {
+    const char* what;
+    const char* file;  // given a second name, a hard link
+    const char* link;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"the second output is the input", "IN.TXT", "OUT2.TXT", "it is the input file"},
+      {"the second output is the output", "OUT.TXT", "OUT2.TXT", "it is the output file"},
+      {"the output is the input", "IN.TXT", "OUT.TXT", "it is the input file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RunFixture f;
+    f.s.lines.options.DivideFile = true;
+    WriteFile(f.dir.Path("IN.TXT"), "in\r\n");
+    WriteFile(f.dir.Path("OUT.TXT"), "out\r\n");
+    std::filesystem::remove(f.dir.Path(c.link));
+    std::filesystem::create_hard_link(f.dir.Path(c.file), f.dir.Path(c.link));
+    const std::string linked = ReadFile(f.dir.Path(c.file));
+    DoWork(f.s);
+    EXPECT_EQ(std::vector<std::string>{"Cannot create " + f.dir.Path(c.link) + ": " + c.why},
+              f.toolkit.Texts(MessageKind::kError));
+    EXPECT_EQ("in\r\n", ReadFile(f.dir.Path("IN.TXT")));
+    EXPECT_EQ(linked, ReadFile(f.dir.Path(c.link)));
+    if (std::string(c.link) != "OUT.TXT") {
+      EXPECT_EQ("out\r\n", ReadFile(f.dir.Path("OUT.TXT")));
+    }
+    EXPECT_FALSE(f.s.OutputFile.IsOpen || f.s.SecondOutputFile.IsOpen || f.s.Running);
+    EXPECT_TRUE(f.display.runStates.empty());
+  }
+}
+
+// "/DF:s" ticked while the run handles the events that were waiting, before
+// it creates its files: its second output is checked as well.
+TEST(Run, DivisionTickedBeforeTheFirstLineIsChecked) {
+  RunFixture f;
+  WriteFile(f.dir.Path("OUT.TXT"), "out\r\n");
+  WriteFile(f.dir.Path("OUT2.TXT"), "in\r\n");
+  f.s.InputFile.Name = f.dir.Path("OUT2.TXT");
+  f.toolkit.onPump = [&] { f.s.lines.options.DivideFile = true; };
+  DoWork(f.s);
+  EXPECT_EQ(std::vector<std::string>{"Cannot create " + f.dir.Path("OUT2.TXT") +
+                                     ": it is the input file"},
+            f.toolkit.Texts(MessageKind::kError));
+  EXPECT_EQ("out\r\n", ReadFile(f.dir.Path("OUT.TXT")));
+  EXPECT_EQ("in\r\n", ReadFile(f.dir.Path("OUT2.TXT")));
+  EXPECT_FALSE(f.s.Running || f.s.OutputFile.IsOpen);
+  EXPECT_EQ((std::vector<bool>{true, false}), f.display.runStates);
+}
+
+// An option changed during the run applies from the next line, and the run
+// says from which: the output is not of one kind.
+TEST(Run, OptionChangedDuringTheRunIsReported) {
+  struct Case {
+    const char* what;
+    std::function<void(OptionSet&)> change;
+    int atPump;
+    std::string output;
+    int64_t changedAt;
+  };
+  const Case cases[] = {
+      {"a flag before the third line", [](OptionSet& o) { o.RemoveEmpty = true; }, 4,
+       "a\r\n\r\nb\r\n", 3},
+      {"a parameter before the second line",
+       [](OptionSet& o) { o.SetParameterText(Param::kAddText, "+"); }, 3, "a\r\n\r\n\r\nb+\r\n", 2},
+      {"before the first line, so for every line", [](OptionSet& o) { o.RemoveEmpty = true; }, 1,
+       "a\r\nb\r\n", 0},
+      {"the end message only", [](OptionSet& o) { o.StopMessage = true; }, 3, "a\r\n\r\n\r\nb\r\n",
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RunFixture f;
+    f.s.lines.options.AddChars = true;
+    int pumps = 0;
+    f.toolkit.onPump = [&] {
+      if (++pumps == c.atPump) c.change(f.s.lines.options);
+    };
+    EXPECT_EQ(c.output, f.Run("a\r\n\r\n\r\nb\r\n"));
+    EXPECT_EQ(c.changedAt, f.s.lines.counters.OptionsChangedAtLine);
+    const std::string report = CounterReport(f.s.lines.counters, f.s.lines.options);
+    const std::string line = "Options changed from line: " + std::to_string(c.changedAt) + "\n";
+    EXPECT_EQ(c.changedAt != 0, report.find(line) != std::string::npos) << report;
+    EXPECT_EQ(c.changedAt != 0, report.find("Options changed") != std::string::npos) << report;
+  }
 }
 
 TEST(Run, SecondOutputIsNamedAndCreatedAtEachRun) {

@@ -64,6 +64,8 @@ struct OptionFlags {
   bool ConvertCode = false;       // /CCc1:c2
   bool StopMessage = false;       // /S
   bool QuitAtEnd = false;         // /Q
+
+  bool operator==(const OptionFlags&) const = default;
 };
 
 struct OptionSet : OptionFlags {

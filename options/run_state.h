@@ -53,6 +53,9 @@ struct RunCounters {
   int64_t LinesCutCount = 0;
   // Lines that a zero byte in the input cut; reported at the end of the run.
   int64_t ZeroByteCutCount = 0;
+  // The first line read after an option was changed during the run, 0 when
+  // none was: the lines before it and from it on were treated differently.
+  int64_t OptionsChangedAtLine = 0;
 };
 
 struct LineBuffer {

@@ -32,7 +32,7 @@ constexpr const char* kNoDialog = "no window to ask for one";
 const Files kStart = {
     {"a.txt", "a\r\n\r\n"},   {"b.txt", "b\r\n"},           {"c.txt", "c\r\n"},
     {"README", "read\nme\n"}, {"dv.txt", "one\n--\ntwo\n"}, {"a.d/data.TXT", "d\r\n"},
-    {"-n.txt", "n\r\n"},
+    {"-n.txt", "n\r\n"},      {"a2.txt", "a2\r\n"},
 };
 
 struct Case {
@@ -404,6 +404,13 @@ TEST(CliCommandLines, WhatIsWrittenPrintedAndReturned) {
        {{"out.txt", "n\r\n"}},
        "Input lines: 1\nOutput lines: 1\n",
        {}},
+      {"a second output that is the input: refused before the output is emptied",
+       {"a2.txt", "a.txt", "/DF:#"},
+       "",
+       1,
+       {},
+       "",
+       {"quillsed: Cannot create a2.txt: it is the input file\n"}},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);

@@ -39,6 +39,8 @@ constexpr ControlDesign kOtherLabels[] = {
     {{Form::kSecondOutputLabel, 465, 400, 383}, "Label19"},
     {{9, 16, 480, 70}, "Command line:"},
     {{Form::kCommandLineLabel, 88, 480, 760}, "Label4"},
+    // Beside the output count: what a reader of the output must know of the run.
+    {{Form::kRunStatusLabel, 312, 64, 536}, ""},
 };
 
 // The numbers `pick` gives, over the option table and `others`, run from 1
@@ -245,6 +247,12 @@ void Form::DropInputFile(const std::string& name) {
 
 void Form::Button1Click() {
   if (!s_.toolkit->Confirm("Cancel program ?")) return;
+  // With no run to stop, the program ends now, as Quit would: a cancel left
+  // for the next run would end that run before its first line.
+  if (!s_.Running) {
+    steps_.quitProgram(s_);
+    return;
+  }
   s_.CancelRequested = true;
   label(kInputCountLabel)
       .SetText("Cancel has been registered. Please wait to terminate some processes.");
@@ -285,6 +293,11 @@ void Form::ShowCounters() {
   // Once a cancel is registered its notice stays in Label5 until the end.
   if (!s_.CancelRequested) label(kInputCountLabel).SetText(std::to_string(c.InputLineCount));
   label(kOutputCountLabel).SetText(std::to_string(c.OutputLineCount));
+  // The output is not all of one kind: say from where.
+  label(kRunStatusLabel)
+      .SetText(c.OptionsChangedAtLine == 0 ? ""
+                                           : "Options changed during the run, from line " +
+                                                 std::to_string(c.OptionsChangedAtLine) + " on");
   for (auto [counter, l] : counterLabels_) l->SetText(std::to_string(c.*counter));
   // A run that stopped on an error has closed the input before its last
   // ShowCounters; the closed file still knows where reading stopped. Outside

@@ -67,7 +67,7 @@ class Form : public StateDisplay {
   // are the form's own.
   static constexpr int kCheckBoxes = CountControls(&OptionRow::box) + 2;
   static constexpr int kLabels =
-      CountControls(&OptionRow::counterLabel) + CountControls(&OptionRow::changedLabel) + 9;
+      CountControls(&OptionRow::counterLabel) + CountControls(&OptionRow::changedLabel) + 10;
   static constexpr int kEdits = CountParamBoxes();
   static constexpr int kButtons = 7;
 
@@ -75,7 +75,8 @@ class Form : public StateDisplay {
   static constexpr int kIniReadBox = 4, kDoubleBox = 9, kIgnoreSpacesBox = 10, kDivideBox = 13,
                        kHelpBox = 27;
   static constexpr int kInputNameLabel = 1, kOutputNameLabel = 2, kOutputCountLabel = 3,
-                       kCommandLineLabel = 4, kInputCountLabel = 5, kSecondOutputLabel = 19;
+                       kCommandLineLabel = 4, kInputCountLabel = 5, kSecondOutputLabel = 19,
+                       kRunStatusLabel = kLabels;
   static constexpr int kCancelButton = 1, kDoWorkButton = 2, kQuitButton = 3, kInputButton = 4,
                        kOutputButton = 5, kManualButton = 6, kPreviewButton = 7;
 
@@ -94,8 +95,12 @@ class Form : public StateDisplay {
   Signal<> showPreview;
 
   // Fires when a run starts, before its buttons are disabled, and when it
-  // has ended, after they are enabled again, so a view can keep the focus
-  // off them meanwhile.
+  // has ended, after they are enabled again. While a run goes on the
+  // keyboard focus belongs on "Cancel" (kCancelButton), which asks before it
+  // does anything: on a disabled button the keyboard would go dead, and on
+  // an option box a Space or a letter would change the options mid-file. A
+  // view moves it there when the run starts, wherever it was, and back
+  // afterwards unless the user moved it meanwhile.
   Signal<bool> runStateShown;
 
   // Share of the input read by the current or last run, 0 to 1, as of the

@@ -134,8 +134,10 @@ TEST_F(FormTest, StartWithoutParameters) {
   EXPECT_EQ("", form.label(19).text());
   EXPECT_EQ("Changed:", form.label(17).text());
   EXPECT_EQ("Changed:", form.label(22).text());
-  // No run starts by itself; the output was emptied when it was chosen.
-  EXPECT_TRUE(s.OutputFile.IsOpen);
+  // No run starts by itself; the output is only named: the run creates it.
+  EXPECT_FALSE(s.OutputFile.IsOpen);
+  EXPECT_FALSE(std::filesystem::exists(out));
+  EXPECT_EQ("", form.label(Form::kRunStatusLabel).text());
   EXPECT_TRUE(form.button(2).enabled());
 }
 
@@ -296,15 +298,50 @@ TEST_F(FormTest, CancelQuestion) {
   ASSERT_EQ(std::vector<std::string>{"Cancel program ?"}, toolkit.questions);
   EXPECT_FALSE(s.CancelRequested);
   EXPECT_EQ("0", form.label(5).text());
+  EXPECT_FALSE(toolkit.terminated());
 
+  // During a run: the notice, while the run stops before its next line.
+  toolkit.confirmAnswer = true;
+  std::string shown;
+  toolkit.onPump = [&] {
+    if (!s.Running || !shown.empty()) return;
+    form.button(1).Click();
+    form.ShowCounters();
+    shown = form.label(5).text();
+  };
+  form.button(2).Click();
+  EXPECT_EQ(kCancelNotice, shown);
+  EXPECT_TRUE(s.CancelRequested);
+  EXPECT_TRUE(toolkit.terminated());
+}
+
+// With no run to stop, Yes ends the program at once, as "Quit" does, and
+// leaves no cancel behind for a run.
+TEST_F(FormTest, CancelWithNoRunQuits) {
+  WriteFile(out, "kept\r\n");
+  StartWithoutParameters();
   toolkit.confirmAnswer = true;
   form.button(1).Click();
-  EXPECT_TRUE(s.CancelRequested);
-  EXPECT_EQ(kCancelNotice, form.label(5).text());
-  // The notice stays while the program winds down.
-  form.ShowCounters();
-  EXPECT_EQ(kCancelNotice, form.label(5).text());
-  EXPECT_FALSE(toolkit.terminated());
+  EXPECT_TRUE(toolkit.terminated());
+  EXPECT_FALSE(s.CancelRequested);
+  EXPECT_FALSE(s.InputFile.IsOpen || s.OutputFile.IsOpen);
+  EXPECT_EQ("kept\r\n", ReadFile(out));
+  EXPECT_EQ("0", form.label(5).text());
+}
+
+TEST_F(FormTest, OptionChangedDuringARunIsShownAtItsEnd) {
+  StartWithoutParameters();
+  toolkit.onPump = [&] {
+    if (s.Running && s.lines.counters.InputLineCount == 1) form.checkBox(8).SetChecked(true);
+  };
+  form.button(2).Click();
+  EXPECT_EQ("a\r\nb\r\nb\r\n", ReadFile(out));
+  EXPECT_EQ("Options changed during the run, from line 2 on",
+            form.label(Form::kRunStatusLabel).text());
+  // The next run is of one kind again.
+  toolkit.onPump = nullptr;
+  form.button(2).Click();
+  EXPECT_EQ("", form.label(Form::kRunStatusLabel).text());
 }
 
 TEST_F(FormTest, UntickingDivisionEmptiesSecondOutputName) {

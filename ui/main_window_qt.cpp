@@ -366,11 +366,10 @@ void MainWindow::KeepFocusOffDuringRun(bool running) {
   QWidget* focus = focusWidget();
   if (running) {
     focusBeforeRun_ = focus;
-    // Qt hands the focus of a button being disabled to the next control in
-    // the Tab order; after "Do work" that is "Quit", and a Space would end
-    // the program. "Cancel" asks first.
-    for (int n : {Form::kDoWorkButton, Form::kInputButton, Form::kOutputButton})
-      if (focus == buttons_[n]) cancel->setFocus(Qt::OtherFocusReason);
+    // The window's focus goes to "Cancel" even while it is not active: Qt
+    // gives it back there when the window is activated, instead of to the
+    // first enabled control, an option box.
+    cancel->setFocus(Qt::OtherFocusReason);
     return;
   }
   QWidget* back = focusBeforeRun_;

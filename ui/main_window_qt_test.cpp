@@ -29,6 +29,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -196,11 +197,49 @@ TEST_F(WindowTest, CancelQuestion) {
   Click(window.button(1));
   EXPECT_EQ(std::vector<std::string>{"Cancel program ?"}, toolkit.questions);
   EXPECT_EQ("0", window.label(5)->text());
+  // Yes during a run: the notice shows until the run ends the program, here
+  // before it created the output.
   toolkit.confirmAnswer = true;
-  Click(window.button(1));
+  QString shown;
+  toolkit.beforeEvents = [&] {
+    form.ShowCounters();
+    if (!s.Running || !shown.isEmpty()) return;
+    Click(window.button(1));
+    shown = window.label(5)->text();
+  };
+  Click(window.button(2));
   EXPECT_TRUE(s.CancelRequested);
-  EXPECT_EQ("Cancel has been registered. Please wait to terminate some processes.",
-            window.label(5)->text());
+  EXPECT_EQ("Cancel has been registered. Please wait to terminate some processes.", shown);
+  EXPECT_TRUE(toolkit.terminated());
+  EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+// "Cancel" with no run going on: No changes nothing, so "Do work" then
+// writes the whole output; Yes ends the program at once, the output as it
+// was, and a "Do work" that still reaches the window starts nothing.
+TEST_F(WindowTest, CancelWithNoRunThenDoWork) {
+  for (bool yes : {false, true}) {
+    SCOPED_TRACE(yes ? "Yes" : "No");
+    AnsweringToolkit t;
+    auto state = std::make_unique<ProgramState>();
+    Form f(*state, StartupSteps());
+    MainWindow w(f, *state);
+    state->toolkit = &t;
+    WriteFile(out, "finished\r\n");
+    t.fileAnswers = {in, out};
+    t.replaceAnswers = {true};
+    state->args = {"quillsed"};
+    FormCreate(*state);
+    t.confirmAnswer = yes;
+    QTest::mouseClick(w.button(Form::kCancelButton), Qt::LeftButton);
+    EXPECT_EQ(std::vector<std::string>{"Cancel program ?"}, t.questions);
+    EXPECT_EQ("0", w.label(5)->text());
+    f.button(Form::kDoWorkButton).Click();
+    EXPECT_EQ(yes, t.terminated());
+    EXPECT_EQ(yes ? "finished\r\n" : "one\r\n\r\ntwo\r\ntwo\r\n", ReadFile(out));
+    EXPECT_FALSE(t.errorShown());
+    EXPECT_FALSE(state->CancelRequested);
+  }
 }
 
 TEST_F(WindowTest, DoWorkTwice) {
@@ -256,7 +295,9 @@ TEST_F(WindowTest, QuitOrClosingDuringARunEndsIt) {
     t.fileAnswers = {in, out};
     state->args = {"quillsed"};
     FormCreate(*state);
-    // Arrives with the run's first event round, before its first line.
+    WriteFile(out, "old\r\n");
+    // Arrives with the run's first event round, before it creates the
+    // output: the program ends with the output as it was.
     QTimer::singleShot(0, &w, [&] {
       if (viaClose)
         w.close();
@@ -268,7 +309,7 @@ TEST_F(WindowTest, QuitOrClosingDuringARunEndsIt) {
     EXPECT_EQ(0, state->lines.counters.InputLineCount);
     EXPECT_FALSE(state->InputFile.IsOpen);
     EXPECT_FALSE(state->OutputFile.IsOpen);
-    EXPECT_EQ("", ReadFile(out));
+    EXPECT_EQ("old\r\n", ReadFile(out));
   }
 }
 
@@ -356,9 +397,10 @@ TEST_F(WindowTest, OutputChosenInTheDialogIsReplacedOnlyAfterYes) {
     bool reportKept;
     std::string chosen;  // "" when the program quits
   };
+  // Choosing names the output and touches no file: a run replaces it.
   const Case cases[] = {
       {"No goes back to the dialog", {report, fresh}, {false}, 1, true, fresh},
-      {"Yes replaces", {report}, {true}, 1, false, report},
+      {"Yes names it", {report}, {true}, 1, true, report},
       {"a new name needs no question", {fresh}, {}, 0, true, fresh},
       {"the input is refused before any question", {in, fresh}, {}, 0, true, fresh},
       // Last: cancelling the chooser ends the program.
@@ -377,6 +419,7 @@ TEST_F(WindowTest, OutputChosenInTheDialogIsReplacedOnlyAfterYes) {
     for (const std::string& q : toolkit.replaceQuestions)
       EXPECT_EQ("report.txt already exists. Replace it?", q);
     EXPECT_EQ(c.reportKept ? "precious\r\n" : "", ReadFile(report));
+    EXPECT_FALSE(std::filesystem::exists(fresh));
     for (const FileDialogSetup& d : toolkit.dialogs) EXPECT_TRUE(d.save) << d.title;
     if (c.chosen.empty()) {
       EXPECT_TRUE(toolkit.terminated());
@@ -384,6 +427,42 @@ TEST_F(WindowTest, OutputChosenInTheDialogIsReplacedOnlyAfterYes) {
       EXPECT_EQ(QString::fromStdString(c.chosen), window.label(2)->text());
       EXPECT_EQ(c.chosen, s.OutputFile.Name);
     }
+  }
+}
+
+// An existing file chosen as the output, Yes to replacing it: it keeps its
+// text until a run writes the new one, whatever ends the program first.
+TEST_F(WindowTest, ChosenOutputIsReplacedOnlyByARun) {
+  struct Case {
+    const char* what;
+    std::function<void(MainWindow&, Form&)> then;
+    std::string after;
+  };
+  const Case cases[] = {
+      {"Quit", [](MainWindow& w, Form&) { QTest::mouseClick(w.button(3), Qt::LeftButton); },
+       "precious\r\n"},
+      {"the close box", [](MainWindow& w, Form&) { w.close(); }, "precious\r\n"},
+      {"Do work", [](MainWindow& w, Form&) { QTest::mouseClick(w.button(2), Qt::LeftButton); },
+       "one\r\n\r\ntwo\r\ntwo\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string report = dir.Path("report.txt");
+    WriteFile(report, "precious\r\n");
+    AnsweringToolkit t;
+    auto state = std::make_unique<ProgramState>();
+    Form f(*state, StartupSteps());
+    MainWindow w(f, *state);
+    state->toolkit = &t;
+    t.fileAnswers = {in, report};
+    t.replaceAnswers = {true};
+    state->args = {"quillsed"};
+    FormCreate(*state);
+    ASSERT_EQ(1u, t.replaceQuestions.size());
+    EXPECT_EQ(report, state->OutputFile.Name);
+    EXPECT_EQ("precious\r\n", ReadFile(report));
+    c.then(w, f);
+    EXPECT_EQ(c.after, ReadFile(report));
   }
 }
 
@@ -513,6 +592,69 @@ TEST_F(WindowTest, FocusAfterARunStartedWithoutFocusIsOnDoWork) {
   EXPECT_TRUE(activated);
   EXPECT_EQ("one\r\n\r\ntwo\r\ntwo\r\n", ReadFile(out));
   EXPECT_EQ(window.button(2), window.focusWidget());
+}
+
+// A run started with parameters shows the window, which the desktop may
+// activate only during the run, while the buttons above the options are
+// disabled: the focus it gets is "Cancel", so keys typed meanwhile change no
+// option.
+TEST_F(WindowTest, KeysDuringARunStartedWithParametersChangeNoOption) {
+  OptionSet before;
+  QWidget* focus = nullptr;
+  bool pressed = false;
+  QWidget elsewhere;
+  toolkit.beforeEvents = [&] {
+    form.ShowCounters();
+    if (!s.Running && !elsewhere.isVisible()) {
+      // Start-up's own round: another window is active, ours has no focus.
+      elsewhere.show();
+      elsewhere.activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+      if (QWidget* w = window.focusWidget()) w->clearFocus();
+      ASSERT_EQ(nullptr, window.focusWidget());
+      return;
+    }
+    if (!s.Running || pressed) return;
+    pressed = true;
+    before = s.lines.options;
+    window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&window)) return;
+    focus = QApplication::focusWidget();
+    for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_X, Qt::Key_Enter})
+      QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window, key);
+  };
+  Start({in, out});
+  ASSERT_TRUE(pressed);
+  EXPECT_EQ(window.button(Form::kCancelButton), focus);
+  for (const OptionRow& row : kOptionRows)
+    EXPECT_EQ(before.*row.flag, s.lines.options.*row.flag) << row.switchText;
+  for (int n = 1; n <= Form::kEdits; ++n)
+    EXPECT_EQ(before.ParameterText(ParamOfEdit(n)), s.lines.options.ParameterText(ParamOfEdit(n)));
+  EXPECT_EQ("one\r\n\r\ntwo\r\ntwo\r\n", ReadFile(out));
+  EXPECT_EQ("", window.label(Form::kRunStatusLabel)->text());
+  EXPECT_FALSE(toolkit.terminated());
+}
+
+// A box ticked during a run on purpose applies from the next line, and the
+// window says so once the run has ended.
+TEST_F(WindowTest, OptionTickedDuringARunIsShownAtItsEnd) {
+  Start();
+  // Every line has its event round.
+  struct EveryLine : AnsweringToolkit {
+    void HandlePendingEvents(bool) override { AnsweringToolkit::HandlePendingEvents(true); }
+  } everyLine;
+  everyLine.SetParent(&window);
+  s.toolkit = &everyLine;
+  everyLine.beforeEvents = [&] {
+    form.ShowCounters();
+    if (s.Running && s.lines.counters.InputLineCount == 1 && !window.checkBox(8)->isChecked())
+      Click(window.checkBox(8));
+  };
+  Click(window.button(2));
+  s.toolkit = &toolkit;
+  EXPECT_EQ("one\r\ntwo\r\ntwo\r\n", ReadFile(out));
+  EXPECT_EQ("Options changed during the run, from line 2 on",
+            window.label(Form::kRunStatusLabel)->text());
 }
 
 TEST_F(WindowTest, TabFollowsTheLayout) {

@@ -577,10 +577,7 @@ void MainWindowWin::KeepFocusOffDuringRun(bool running) {
   HWND focus = GetFocus();
   if (running) {
     focusBeforeRun_ = focus;
-    // A disabled button keeps the focus and the keyboard goes dead; "Cancel"
-    // asks before it does anything.
-    for (int n : {Form::kDoWorkButton, Form::kInputButton, Form::kOutputButton})
-      if (focus == buttons_[n]) SendMessageW(hwnd_, WM_NEXTDLGCTL, (WPARAM)cancel, TRUE);
+    SendMessageW(hwnd_, WM_NEXTDLGCTL, (WPARAM)cancel, TRUE);
     return;
   }
   HWND back = focusBeforeRun_;
@@ -746,6 +743,11 @@ LRESULT MainWindowWin::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       if (!name.empty() && !s_.Running) form_.DropInputFile(Utf8FromWide(name));
       return 0;
     }
+    case WM_NEXTDLGCTL:
+      // Only a dialog's own procedure moves the focus on this message; the
+      // window is no dialog, but its keys work as in one.
+      if (LOWORD(lParam)) SetFocus(reinterpret_cast<HWND>(wParam));
+      return 0;
     case WM_CLOSE:
       // The program ends through the form: during a run the run stops before
       // its next line, closes its files and ends it.

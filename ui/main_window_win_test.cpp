@@ -240,8 +240,9 @@ TEST_F(WindowWinTest, OutputChosenInTheDialogIsReplacedOnlyAfterYes) {
     std::string chosen;
   };
   const Case cases[] = {
+      // Choosing touches no file: a run replaces it.
       {"No goes back to the dialog", {report, fresh}, {false}, true, fresh},
-      {"Yes replaces", {report}, {true}, false, report},
+      {"Yes names it", {report}, {true}, true, report},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -256,6 +257,102 @@ TEST_F(WindowWinTest, OutputChosenInTheDialogIsReplacedOnlyAfterYes) {
     EXPECT_EQ(c.reportKept ? "precious\r\n" : "", ReadFile(report));
     EXPECT_EQ(c.chosen, Text(window.label(Form::kOutputNameLabel)));
   }
+}
+
+// An existing file chosen as the output, Yes to replacing it: it keeps its
+// text until a run writes the new one, whatever ends the program first.
+TEST_F(WindowWinTest, ChosenOutputIsReplacedOnlyByARun) {
+  const std::string report = dir.Path("report.txt");
+  WriteFile(report, "precious\r\n");
+  toolkit.fileAnswers = {in, report};
+  toolkit.replaceAnswers = {true};
+  s.args = {"quillsed"};
+  FormCreate(s);
+  Pump();
+  ASSERT_EQ(1u, toolkit.replaceQuestions.size());
+  EXPECT_EQ(report, s.OutputFile.Name);
+  EXPECT_EQ("precious\r\n", ReadFile(report));
+  Click(window.button(Form::kDoWorkButton));
+  EXPECT_EQ("apple\r\napple\r\n\r\n  \r\nbanana\r\n", ReadFile(report));
+  // Chosen again, then the program ends.
+  WriteFile(report, "precious\r\n");
+  toolkit.fileAnswers = {report};
+  toolkit.replaceAnswers = {true};
+  Click(window.button(Form::kOutputButton));
+  Click(window.button(Form::kQuitButton));
+  EXPECT_TRUE(toolkit.terminated());
+  EXPECT_EQ("precious\r\n", ReadFile(report));
+}
+
+// "Cancel" with no run going on: No changes nothing, so "Do work" then
+// writes the whole output; Yes ends the program at once, the output as it
+// was, and a "Do work" that still reaches the window starts nothing.
+TEST_F(WindowWinTest, CancelWithNoRunThenDoWork) {
+  for (bool yes : {false, true}) {
+    SCOPED_TRACE(yes ? "Yes" : "No");
+    Answering<ToolkitWin> t;
+    auto state = std::make_unique<ProgramState>();
+    Form f(*state, StartupSteps());
+    MainWindowWin w(f, *state, t);
+    state->toolkit = &t;
+    WriteFile(out, "finished\r\n");
+    t.fileAnswers = {in, out};
+    t.replaceAnswers = {true};
+    state->args = {"quillsed"};
+    FormCreate(*state);
+    t.HandlePendingEvents(true);
+    t.confirmAnswer = yes;
+    SendMessageW(w.button(Form::kCancelButton), BM_CLICK, 0, 0);
+    t.HandlePendingEvents(true);
+    EXPECT_EQ(std::vector<std::string>{"Cancel program ?"}, t.questions);
+    EXPECT_EQ("0", Text(w.label(Form::kInputCountLabel)));
+    f.button(Form::kDoWorkButton).Click();
+    EXPECT_EQ(yes, t.terminated());
+    EXPECT_EQ(yes ? "finished\r\n" : "apple\r\napple\r\n\r\n  \r\nbanana\r\n", ReadFile(out));
+    EXPECT_FALSE(t.errorShown());
+    EXPECT_FALSE(state->CancelRequested);
+  }
+}
+
+// The window of a run started with parameters: "Cancel" holds the focus,
+// so keys pressed meanwhile change no option; a box ticked on purpose
+// applies from the next line and the window says so at the end.
+TEST_F(WindowWinTest, KeysDuringARunChangeNoOptionAndAChangeIsShown) {
+  OptionSet before;
+  HWND focus = nullptr;
+  bool pressed = false;
+  toolkit.beforeEvents = [&] {
+    form.ShowCounters();
+    if (!s.Running || pressed) return;
+    pressed = true;
+    before = s.lines.options;
+    focus = GetFocus();
+    for (UINT key : {UINT{VK_SPACE}, UINT{VK_RETURN}, UINT{'X'}}) Key(key);
+  };
+  Start({in, out});
+  ASSERT_TRUE(pressed);
+  EXPECT_EQ(window.button(Form::kCancelButton), focus);
+  for (const OptionRow& row : kOptionRows)
+    EXPECT_EQ(before.*row.flag, s.lines.options.*row.flag) << row.switchText;
+  EXPECT_EQ("apple\r\napple\r\n\r\n  \r\nbanana\r\n", ReadFile(out));
+  EXPECT_EQ("", Text(window.label(Form::kRunStatusLabel)));
+  EXPECT_FALSE(toolkit.terminated());
+
+  // Every line has its event round here.
+  struct EveryLine : Answering<ToolkitWin> {
+    void HandlePendingEvents(bool) override { Answering<ToolkitWin>::HandlePendingEvents(true); }
+  } everyLine;
+  s.toolkit = &everyLine;
+  everyLine.beforeEvents = [&] {
+    form.ShowCounters();
+    if (s.Running && s.lines.counters.InputLineCount == 2 && !Checked(window.checkBox(8)))
+      Click(window.checkBox(8));  // /E
+  };
+  Click(window.button(Form::kDoWorkButton));
+  s.toolkit = &toolkit;
+  EXPECT_EQ("apple\r\napple\r\n  \r\nbanana\r\n", ReadFile(out));
+  EXPECT_EQ("Options changed during the run, from line 3 on",
+            Text(window.label(Form::kRunStatusLabel)));
 }
 
 // The system's own boxes, answered by their keys: Enter takes the default,
