@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,13 +13,21 @@
 namespace quill {
 namespace {
 
-TEST(OptionTableTest, RunOrder) {
-  const std::vector<std::string> expected = {
-      "/D",   "/RA",   "/RS", "/RW:c", "/RT:c", "/RLn", "/L",  "/N",  "/A:c", "/R:c",     "/I",
-      "/RFn", "/RP:c", "/RC", "/DF:s", "/T",    "/CA",  "/CE", "/CI", "/CT",  "/CCc1:c2", "/E"};
-  std::vector<std::string> order;
-  for (const OptionRow* row : RunOrder()) order.push_back(row->switchText);
-  EXPECT_EQ(expected, order);
+// The exact order is the one the man page and the manual state, checked in
+// tests/docs_test.cpp. Here: every row with an operation, once, and the phases
+// one after the other, since the plan runs a line through the removals, then
+// the edits, then the empty line's rule; an order that mixed them would state
+// an order the run does not keep.
+TEST(OptionTableTest, RunOrderGoesPhaseByPhase) {
+  std::vector<const OptionRow*> withOperation;
+  for (const OptionRow& row : kOptionRows)
+    if (row.apply != nullptr) withOperation.push_back(&row);
+  std::vector<const OptionRow*> run(RunOrder().begin(), RunOrder().end());
+  EXPECT_TRUE(
+      std::is_permutation(run.begin(), run.end(), withOperation.begin(), withOperation.end()));
+  for (size_t k = 1; k < run.size(); ++k)
+    EXPECT_LE(run[k - 1]->phase, run[k]->phase)
+        << run[k - 1]->switchText << " before " << run[k]->switchText;
 }
 
 // The plan takes each ticked operation into its phase, in run order, and

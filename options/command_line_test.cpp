@@ -516,31 +516,43 @@ TEST_F(CommandLineTest, ShowHelpTextWithoutMessageLeavesMemoShown) {
   EXPECT_FALSE(toolkit_.syntaxShown());
 }
 
+// The help order itself is the man page's (tests/docs_test.cpp) and each
+// switch's line is its row's (engine/option_table_test.cpp); here, the lines
+// around them and their layout.
 TEST(HelpLinesTest, Lines) {
-  const std::vector<std::string>& lines = HelpLines(OptionSwitches());
-  ASSERT_EQ(28u, lines.size());
+  const Switches switches = OptionSwitches();
+  const std::vector<std::string>& lines = HelpLines(switches);
+  // Two lines before the options, one per switch, then the stream name "-".
+  ASSERT_EQ(2 + switches.size() + 1, lines.size());
   EXPECT_EQ("Work on text files (.TXT)", lines[0]);
   EXPECT_EQ("QUILLSED input_file output_file [/option]", lines[1]);
-  EXPECT_EQ("   /A:c  Add chars c at the end of every line", lines[2]);
-  EXPECT_EQ("   /CCc1:c2 convert code1 to code2 (MERIDOC)", lines[7]);
-  EXPECT_EQ("   /DF:s Divide a File in 2 parts: s = separator text", lines[9]);
+  EXPECT_EQ("   -     as input_file: standard input; as output_file: standard output",
+            lines.back());
+  auto lineOf = [&lines](const std::string& sw) {
+    for (const std::string& line : lines)
+      if (line.starts_with("   " + sw + " ")) return line;
+    ADD_FAILURE() << "no help line for " << sw;
+    return std::string();
+  };
+  EXPECT_EQ("   /A:c  Add chars c at the end of every line", lineOf("/A:c"));
+  EXPECT_EQ("   /CCc1:c2 convert code1 to code2 (MERIDOC)", lineOf("/CCc1:c2"));
+  EXPECT_EQ("   /DF:s Divide a File in 2 parts: s = separator text", lineOf("/DF:s"));
+  const std::string quotes = lineOf("/RA");
   EXPECT_EQ(
       "   /RA   Remove \" if one element (between tabs): \"text 1\"<tab>\"text 2\"<tab>text3 => "
       "text 1<tab>text 2<tab>text3",
-      lines[17]);
-  EXPECT_EQ(5, std::count(lines[17].begin(), lines[17].end(), '"'));
-  EXPECT_EQ("   /T    convert Table to html", lines[26]);
-  EXPECT_EQ("   -     as input_file: standard input; as output_file: standard output", lines[27]);
+      quotes);
+  EXPECT_EQ(5, std::count(quotes.begin(), quotes.end(), '"'));
+  EXPECT_EQ("   /T    convert Table to html", lineOf("/T"));
 
-  // Lines 3 to 28 (the options, then the stream name): three spaces and the switch; the description
-  // in column 10 except after "/CCc1:c2".
-  const char* const kSwitches[] = {"/A:c",  "/CA",   "/CE", "/CI",  "/CT",  "/CCc1:c2", "/D",
-                                   "/DF:s", "/DI",   "/E",  "/I",   "/L",   "/N",       "/Q",
-                                   "/R:c",  "/RA",   "/RC", "/RFn", "/RLn", "/RP:c",    "/RS",
-                                   "/RT:c", "/RW:c", "/S",  "/T",   "-"};
+  // From the third line on (the options, then the stream name): three spaces
+  // and the switch; the description in column 10 except after "/CCc1:c2".
+  std::vector<std::string> texts;
+  for (const OptionSwitch& option : switches) texts.emplace_back(option.text);
+  texts.emplace_back("-");
   for (size_t k = 2; k < lines.size(); ++k) {
     const std::string& line = lines[k];
-    const std::string sw = kSwitches[k - 2];
+    const std::string& sw = texts[k - 2];
     SCOPED_TRACE("line " + std::to_string(k + 1));
     EXPECT_EQ("   " + sw + " ", line.substr(0, 4 + sw.size()));
     if (sw != "/CCc1:c2") {

@@ -4,11 +4,14 @@
 # "=" as readline splits them), COMP_CWORD, COMP_LINE and COMP_POINT, then
 # _quillsed with the command, the text after the last break and the word
 # before. Each row gives the line, the replies (sorted) and whether bash is
-# told not to add a blank (compopt -o nospace).
+# told not to add a blank (compopt -o nospace). The switches expected are
+# those the program's help lists.
 #
-#   tests/completion_test.sh COMPLETION_SCRIPT
+#   tests/completion_test.sh COMPLETION_SCRIPT PROGRAM
 set -u
-script=$(realpath "${1:?usage: $0 COMPLETION_SCRIPT}") || exit 1
+usage="usage: $0 COMPLETION_SCRIPT PROGRAM"
+script=$(realpath "${1:?$usage}") || exit 1
+program=$(realpath "${2:?$usage}") || exit 1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
@@ -58,7 +61,17 @@ check() {  # LINE EXPECTED_REPLIES NOSPACE(yes|no)
   fi
 }
 
-all='/A:c /CA /CCc1:c2 /CE /CI /CT /D /DF:s /DI /E /I /L /N /Q /R:c /RA /RC /RFn /RLn /RP:c /RS /RT:c /RW:c /S /T'
+# A switch's help line: three blanks, the switch, a blank.
+all=$(QUILLSED_UI=console "$program" --help | sed -n 's|^   \(/[^ ]*\) .*|\1|p' | LC_ALL=C sort | tr '\n' ' ')
+all=${all% }
+[[ $all == /* ]] || { echo "FAIL: no switch in the help of $program" >&2; exit 1; }
+# The switches that begin with $1, in any case, as the replies are sorted.
+starting() {
+  local w out= ws
+  read -ra ws <<<"$all"
+  for w in "${ws[@]}"; do [[ ${w^^} == "${1^^}"* ]] && out+=" $w"; done
+  echo "${out# }"
+}
 files='--odd.txt dir in.txt log:1.txt notes.txt'
 
 # The two names, then the switches.
@@ -73,10 +86,10 @@ check 'quillsed in.txt out.txt '          "$all" no
 check 'quillsed in.txt out.txt /'         "$all" no
 check 'quillsed in.txt out.txt /e'        '/E' no
 check 'quillsed in.txt out.txt /rs'       '/RS' no
-check 'quillsed in.txt out.txt /R'        '/R:c /RA /RC /RFn /RLn /RP:c /RS /RT:c /RW:c' no
-check 'quillsed in.txt out.txt /D'        '/D /DF:s /DI' no
-check 'quillsed in.txt out.txt /E /D'     '/D /DF:s /DI' no
-check 'quillsed - - /C'                   '/CA /CCc1:c2 /CE /CI /CT' no
+check 'quillsed in.txt out.txt /R'        "$(starting /R)" no
+check 'quillsed in.txt out.txt /D'        "$(starting /D)" no
+check 'quillsed in.txt out.txt /E /D'     "$(starting /D)" no
+check 'quillsed - - /C'                   "$(starting /C)" no
 # A switch with an argument is completed up to it, with no blank after.
 check 'quillsed in.txt out.txt /A'        '/A:' yes
 check 'quillsed in.txt out.txt /dF'       '/DF:' yes
@@ -109,7 +122,7 @@ check 'quillsed in.txt out.txt --q'       '' no
 # In place: the switches, "--", then only files.
 check 'quillsed --in-place '              "-- $all" no
 check 'quillsed --in-place /E '           "-- $all" no
-check 'quillsed --in-place=.orig /R'      '/R:c /RA /RC /RFn /RLn /RP:c /RS /RT:c /RW:c' no
+check 'quillsed --in-place=.orig /R'      "$(starting /R)" no
 check 'quillsed --in-place /E -'          '--' no
 check 'quillsed --in-place /E -- '        "$files" no
 check 'quillsed --in-place /E -- in.txt ' "$files" no

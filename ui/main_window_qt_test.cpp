@@ -26,6 +26,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <deque>
@@ -34,6 +35,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -657,40 +659,58 @@ TEST_F(WindowTest, OptionTickedDuringARunIsShownAtItsEnd) {
             window.label(Form::kRunStatusLabel)->text());
 }
 
+// Tab goes in the layout's reading order, built here from the option table
+// and the form's own controls: the left column top to bottom, a row's check
+// box before its parameter boxes, then the right column, then the row of
+// buttons.
 TEST_F(WindowTest, TabFollowsTheLayout) {
   Start();
-  enum Kind { kBox, kEdit, kButton, kLogo };
-  const std::pair<Kind, int> expected[] = {
-      {kButton, 4}, {kButton, 5}, {kBox, 1},    {kBox, 2},  {kBox, 3},  {kBox, 14},   {kBox, 5},
-      {kBox, 6},    {kEdit, 1},   {kBox, 7},    {kEdit, 2}, {kBox, 18}, {kEdit, 7},   {kBox, 16},
-      {kEdit, 5},   {kBox, 17},   {kEdit, 6},   {kBox, 15}, {kBox, 8},  {kBox, 9},    {kBox, 10},
-      {kBox, 12},   {kEdit, 3},   {kBox, 19},   {kBox, 13}, {kEdit, 4}, {kBox, 20},   {kEdit, 8},
-      {kBox, 21},   {kBox, 11},   {kBox, 22},   {kBox, 23}, {kBox, 24}, {kBox, 25},   {kBox, 26},
-      {kEdit, 9},   {kEdit, 10},  {kButton, 7}, {kLogo, 0}, {kBox, 27}, {kButton, 1}, {kButton, 2},
-      {kButton, 3}, {kButton, 4},
+  struct Stop {
+    int group, top, left;
+    QWidget* widget;
+    std::string name;
   };
-  auto widget = [&](std::pair<Kind, int> k) -> QWidget* {
-    switch (k.first) {
-      case kBox:
-        return window.checkBox(k.second);
-      case kEdit:
-        return window.edit(k.second);
-      case kButton:
-        return window.button(k.second);
-      case kLogo:
-        return window.image();
-    }
-    return nullptr;
-  };
-  window.button(4)->setFocus(Qt::TabFocusReason);
-  for (size_t i = 1; i < std::size(expected); ++i) {
+  std::vector<Stop> stops;
+  // The right column stands right of the window's middle.
+  auto column = [](int left) { return left > kFormWidth / 2 ? 1 : 0; };
+  for (const OptionRow& row : kOptionRows) {
+    const int group = column(row.box.left);
+    stops.push_back({group, row.box.top, row.box.left, window.checkBox(row.box.n), row.switchText});
+    for (const ParamBox& p : row.paramBoxes)
+      if (p.control.n != 0)
+        stops.push_back({group, row.box.top, p.control.left, window.edit(p.control.n),
+                         std::string(row.switchText) + "'s parameter box"});
+  }
+  for (int n : {Form::kInputButton, Form::kOutputButton, Form::kPreviewButton}) {
+    const Button& b = form.button(n);
+    stops.push_back({column(b.rect.left), b.rect.top, b.rect.left, window.button(n), b.caption});
+  }
+  const CheckBox& help = form.checkBox(Form::kHelpBox);
+  stops.push_back({column(help.rect.left), help.rect.top, help.rect.left,
+                   window.checkBox(Form::kHelpBox), help.caption});
+  for (int n : {Form::kCancelButton, Form::kDoWorkButton, Form::kQuitButton}) {
+    const Button& b = form.button(n);
+    stops.push_back({2, b.rect.top, b.rect.left, window.button(n), b.caption});
+  }
+  std::stable_sort(stops.begin(), stops.end(), [](const Stop& a, const Stop& b) {
+    return std::tie(a.group, a.top, a.left) < std::tie(b.group, b.top, b.left);
+  });
+  // The logo, the way to the manual, ends the right column.
+  const auto preview = std::find_if(stops.begin(), stops.end(), [&](const Stop& stop) {
+    return stop.widget == window.button(Form::kPreviewButton);
+  });
+  stops.insert(preview + 1, {0, 0, 0, window.image(), "the logo"});
+
+  // Round the whole window, back to where Tab started.
+  stops.front().widget->setFocus(Qt::TabFocusReason);
+  for (size_t i = 1; i <= stops.size(); ++i) {
     QTest::keyClick(window.focusWidget(), Qt::Key_Tab);
-    const char* kinds[] = {"CheckBox", "Edit", "Button", "Logo"};
-    EXPECT_EQ(widget(expected[i]), window.focusWidget())
-        << "stop " << i << ": expected " << kinds[expected[i].first] << expected[i].second;
+    const Stop& want = stops[i % stops.size()];
+    EXPECT_EQ(want.widget, window.focusWidget())
+        << "after " << stops[i - 1].name << ": expected " << want.name;
   }
   QTest::keyClick(window.focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
-  EXPECT_EQ(window.button(3), window.focusWidget());
+  EXPECT_EQ(stops.back().widget, window.focusWidget());
 
   // The help, once shown, follows its box.
   Click(window.checkBox(27));
