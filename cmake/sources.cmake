@@ -100,24 +100,16 @@ set(QUILL_TEST_SOURCES
   ui/preview_test.cpp
 )
 
-# The unit tests the Windows build runs under Wine: those that depend on
-# no system (the end-to-end runs reach the Windows program from Linux).
-set(QUILL_WIN_TEST_SOURCES
-  app/startup_test.cpp
-  engine/character_conversions_test.cpp
-  engine/field_edits_test.cpp
-  engine/html_export_test.cpp
-  engine/line_edits_test.cpp
-  engine/option_table_test.cpp
-  engine/removal_rules_test.cpp
-  engine/sample_run_test.cpp
-  options/option_set_test.cpp
-  platform/byte_mask_test.cpp
-  platform/data_dir_test.cpp
-  platform/str_to_int_test.cpp
-  platform/toolkit_test.cpp
-  ui/preview_test.cpp
-)
+# The unit tests the Windows build runs under Wine: the list above without
+# the end-to-end runs in tests/ (they reach the Windows program from Linux)
+# and the tests that use what only Linux has: /dev/full (run), /tmp and
+# /dev/null as paths that exist (command line), POSIX files, modes and
+# signals (files, text file), setenv (form). The controls' test has not been
+# tried under Wine.
+set(QUILL_WIN_TEST_SOURCES ${QUILL_TEST_SOURCES})
+list(FILTER QUILL_WIN_TEST_SOURCES EXCLUDE REGEX "^(tests/.*|engine/run_test\\.cpp|\
+options/command_line_test\\.cpp|platform/files_test\\.cpp|platform/text_file_test\\.cpp|\
+ui/controls_test\\.cpp|ui/form_test\\.cpp)$")
 
 # The Windows window's tests, run under Wine on a virtual display.
 set(QUILL_WIN_WINDOW_TEST_SOURCES
