@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "app/startup.h"
 #include "options/command_line.h"
@@ -94,15 +95,32 @@ TEST_F(FormTest, DesignedPlacesStayInsideTheWindowAndDoNotOverlap) {
     EXPECT_LE(c->rect.left + c->rect.width, kFormWidth);
     EXPECT_LE(c->rect.top + c->rect.height, kFormHeight);
   }
-  // Rows are 16 pixels apart and boxes 17 high, so compare with one pixel
-  // to spare.
-  auto overlap = [](const Rect& a, const Rect& b) {
-    return a.left < b.left + b.width && b.left < a.left + a.width && a.top + 1 < b.top + b.height &&
-           b.top + 1 < a.top + a.height;
+  // Rows are 16 pixels apart and the controls on them 17 high (a parameter
+  // box 18, from one pixel above its row), so two controls on rows share the
+  // line between their rows, and a label, which draws only its text, leaves
+  // its last line free. Everything else counts to the pixel: a check box
+  // whose last line touches a button overlaps it.
+  auto onRows = [](const Rect& r) -> std::optional<Rect> {
+    if (r.height == 17) return Rect{r.left, r.top, r.width, 16};
+    if (r.height == 18) return Rect{r.left, r.top + 1, r.width, 16};
+    return std::nullopt;
+  };
+  auto isLabel = [&](const Control* c) {
+    for (int n = 1; n <= Form::kLabels; ++n)
+      if (c == &form.label(n)) return true;
+    return false;
+  };
+  auto overlap = [&](const Control* ca, const Control* cb) {
+    Rect a = ca->rect, b = cb->rect;
+    const auto ra = onRows(a), rb = onRows(b);
+    if (ra && (rb || isLabel(ca))) a = *ra;
+    if (rb && (ra || isLabel(cb))) b = *rb;
+    return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
+           b.top < a.top + a.height;
   };
   for (size_t i = 0; i < controls.size(); ++i)
     for (size_t j = i + 1; j < controls.size(); ++j)
-      EXPECT_FALSE(overlap(controls[i]->rect, controls[j]->rect))
+      EXPECT_FALSE(overlap(controls[i], controls[j]))
           << controls[i]->name() << " and " << controls[j]->name();
 }
 
