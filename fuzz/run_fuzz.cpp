@@ -1,14 +1,18 @@
-// The processing run on random input. The first bytes choose the options:
+// The processing run on random input. The first bytes choose the options,
+// each named by its switch's letters ("DF" for "/DF:s"), so that a seed keeps
+// its meaning when options are added; unknown names are passed over:
 //
-//   bytes 0-3   flags, bit i switching on the i-th option of the report
-//               order ("/Q" aside, which would only end the program)
-//   byte 4      toggle period: when not 0, every this many event pumps (one
-//               per line) the flags of bytes 5-8 are flipped, as a user
-//               clicking check boxes during the run would
-//   bytes 5-8   toggle mask
-//   then        ten parameter texts, typed into their boxes in Param order:
-//               a length byte (255: the next two bytes give the length), then
-//               the text
+//   the switches on, separated by blanks, up to a line end ("/Q" aside,
+//               which would only end the program)
+//   a byte      toggle period: when not 0, every this many event pumps (one
+//               per line) the switches of the next line are flipped, as a
+//               user clicking check boxes during the run would
+//   the switches toggled, as above
+//   the parameter texts, typed into their boxes (the others left empty):
+//               each its switch's letters (the second of "/CCc1:c2" is
+//               "CC2"), "=", a length byte (255: the next two bytes give the
+//               length) and the text; a line end where a name would begin
+//               ends them
 //   the rest    the input file
 //
 // Checked: the line after every stage (LineLength is the position of the
@@ -40,15 +44,49 @@ using quill::OptionSet;
 using quill::ProgramState;
 using quill::RunCounters;
 
-// Every option the input may switch, in table order.
-const std::vector<bool OptionSet::*>& Flags() {
-  static const std::vector<bool OptionSet::*> kFlags = [] {
-    std::vector<bool OptionSet::*> flags;
-    for (const quill::OptionRow* row : quill::ReportOrder())
-      if (row->flag != &OptionSet::QuitAtEnd) flags.push_back(row->flag);
+// The letters that name an option in the input: "RW" for "/RW:c".
+std::string Letters(std::string_view switchText) {
+  std::string letters;
+  for (char c : switchText.substr(1)) {
+    if (c >= 'a' && c <= 'z') break;
+    if (c != ':') letters += c;
+  }
+  return letters;
+}
+
+struct NamedFlag {
+  std::string name;
+  bool OptionSet::*flag;
+};
+
+// Every option the input may switch.
+const std::vector<NamedFlag>& Flags() {
+  static const std::vector<NamedFlag> kFlags = [] {
+    std::vector<NamedFlag> flags;
+    for (const quill::OptionRow& row : quill::kOptionRows)
+      if (row.flag != &OptionSet::QuitAtEnd) flags.push_back({Letters(row.switchText), row.flag});
     return flags;
   }();
   return kFlags;
+}
+
+struct NamedParam {
+  std::string name;
+  quill::Param param;
+};
+
+// Every parameter box, named by its option and, after the first, its place.
+const std::vector<NamedParam>& Params() {
+  static const std::vector<NamedParam> kParams = [] {
+    std::vector<NamedParam> params;
+    for (const quill::OptionRow& row : quill::kOptionRows)
+      for (size_t k = 0; k < std::size(row.paramBoxes); ++k)
+        if (row.paramBoxes[k].control.n != 0)
+          params.push_back({Letters(row.switchText) + (k == 0 ? "" : std::to_string(k + 1)),
+                            row.paramBoxes[k].param});
+    return params;
+  }();
+  return kParams;
 }
 
 // An HTML cell line is a field of the line between fixed pieces: cell start,
@@ -64,10 +102,15 @@ class Reader {
  public:
   Reader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
   uint8_t Byte() { return pos_ < size_ ? data_[pos_++] : 0; }
-  uint32_t Word() {
-    uint32_t w = 0;
-    for (int i = 0; i < 4; ++i) w |= uint32_t(Byte()) << (8 * i);
-    return w;
+  bool Next(char c) const { return pos_ < size_ && data_[pos_] == uint8_t(c); }
+  bool Done() const { return pos_ == size_; }
+  // The bytes before the next `end`, which is passed over too.
+  std::string_view Until(char end) {
+    const std::string_view rest = Rest();
+    const size_t at = rest.find(end);
+    if (at == std::string_view::npos) return rest;
+    pos_ -= rest.size() - at - 1;
+    return rest.substr(0, at);
   }
   std::string_view Text(size_t n) {
     n = std::min(n, size_ - pos_);
@@ -190,13 +233,26 @@ const quill::testing::TempDir& Dir() {
   return dir;
 }
 
+// Which of Flags() the blank-separated names of `names` switch.
+std::vector<bool> NamedFlags(std::string_view names) {
+  const auto& flags = Flags();
+  std::vector<bool> on(flags.size());
+  while (!names.empty()) {
+    const size_t blank = names.find(' ');
+    const std::string_view name = names.substr(0, blank);
+    for (size_t i = 0; i < flags.size(); ++i) on[i] = on[i] || flags[i].name == name;
+    names.remove_prefix(blank == std::string_view::npos ? names.size() : blank + 1);
+  }
+  return on;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Reader in(data, size);
-  const uint32_t flags = in.Word();
+  const std::vector<bool> flags = NamedFlags(in.Until('\n'));
   const uint8_t period = in.Byte();
-  const uint32_t toggles = in.Word();
+  const std::vector<bool> toggles = NamedFlags(in.Until('\n'));
 
   quill::testing::FakeToolkit toolkit;
   quill::testing::FakeDisplay display;
@@ -206,13 +262,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   s.display = &display;
   OptionSet& o = s.lines.options;
   const auto& flagList = Flags();
-  const int flagCount = static_cast<int>(flagList.size());
-  for (int i = 0; i < flagCount; ++i) o.*flagList[i] = (flags >> i) & 1;
-  for (int p = 0; p < quill::kParamCount; ++p) {
+  const size_t flagCount = flagList.size();
+  for (size_t i = 0; i < flagCount; ++i) o.*flagList[i].flag = flags[i];
+  // A box not named is typed empty.
+  for (int p = 0; p < quill::kParamCount; ++p) o.SetParameterText(static_cast<quill::Param>(p), {});
+  while (!in.Done() && !in.Next('\n')) {
+    const std::string_view name = in.Until('=');
     size_t n = in.Byte();
     if (n == 255) n = size_t(in.Byte()) << 8 | in.Byte();
-    o.SetParameterText(static_cast<quill::Param>(p), in.Text(n));
+    const std::string_view text = in.Text(n);
+    for (const NamedParam& p : Params())
+      if (p.name == name) o.SetParameterText(p.param, text);
   }
+  in.Byte();  // the line end after the parameters
   const std::string_view input = in.Rest();
 
   const quill::testing::TempDir& dir = Dir();
@@ -223,7 +285,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   quill::testing::WriteFile(s.InputFile.Name, std::string(input));
 
   // Which options were on at any time of the run.
-  uint32_t everOn = flags;
+  std::vector<bool> everOn = flags;
   int pumps = 0;
   CounterWatch counters;
   watch = &counters;
@@ -232,10 +294,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     counters.Check(s.lines.counters, "event pump");
     ++pumps;
     if (period != 0 && pumps % period == 0) {
-      for (int i = 0; i < flagCount; ++i) {
-        if ((toggles >> i) & 1) o.*flagList[i] = !(o.*flagList[i]);
+      for (size_t i = 0; i < flagCount; ++i) {
+        if (toggles[i]) {
+          o.*flagList[i].flag = !(o.*flagList[i].flag);
+          everOn[i] = true;
+        }
       }
-      everOn |= toggles;
     }
   };
   quill::StageCheck = AfterStage;
@@ -243,8 +307,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   quill::StageCheck = nullptr;
   watch = nullptr;
   auto wasOn = [&](bool OptionSet::*flag) {
-    for (int i = 0; i < flagCount; ++i) {
-      if (flagList[i] == flag) return ((everOn >> i) & 1) != 0;
+    for (size_t i = 0; i < flagCount; ++i) {
+      if (flagList[i].flag == flag) return bool(everOn[i]);
     }
     return false;
   };

@@ -1,12 +1,14 @@
 // The documents and scripts that list the options by hand, checked against
 // the option table, so that a new or renamed option fails here until the man
-// page, the manual, the README and the fuzz seeds know it.
+// page, the manual and the README know it, and a renamed one until the fuzz
+// seeds do.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -100,16 +102,28 @@ TEST(DocsTest, ManualAndReadmeNameEveryOption) {
   }
 }
 
-// fuzz/make_seeds.py numbers the flags as the run fuzz target reads them: the
-// report's order without "/Q".
-TEST(DocsTest, FuzzSeedFlagsFollowTheReportOrder) {
-  const std::string script = Source("fuzz/make_seeds.py");
-  const std::vector<std::string> flags =
-      Matches(Between(script, "FLAGS = [", "]"), R"re("([A-Z]+)")re");
-  std::vector<std::string> expected;
-  for (const OptionRow* row : ReportOrder())
-    if (row->flag != &OptionSet::QuitAtEnd) expected.push_back(Letters(row->switchText));
-  EXPECT_EQ(expected, flags);
+// fuzz/make_seeds.py names the switches and parameter boxes of its run seeds
+// as the run fuzz target reads them: by the switch's letters, a second box
+// with its place ("CC2"). A name no option has would be passed over, and its
+// seed would silently test less.
+TEST(DocsTest, FuzzSeedsNameRealOptions) {
+  std::set<std::string> switches, params;
+  for (const OptionRow& row : kOptionRows) {
+    // "/Q" would only end the program: the target never switches it.
+    if (row.flag != &OptionSet::QuitAtEnd) switches.insert(Letters(row.switchText));
+    for (size_t k = 0; k < std::size(row.paramBoxes); ++k)
+      if (row.paramBoxes[k].control.n != 0)
+        params.insert(Letters(row.switchText) + (k == 0 ? "" : std::to_string(k + 1)));
+  }
+  const std::string seeds = Between(Source("fuzz/make_seeds.py"), "RUN = {", "\n}");
+  const std::vector<std::string> lists = Matches(seeds, R"(\[([^\]]*)\])");
+  ASSERT_FALSE(lists.empty());
+  for (const std::string& list : lists)
+    for (const std::string& name : Matches(list, R"re("([^"]*)")re"))
+      EXPECT_EQ(1u, switches.count(name)) << "switch " << name;
+  const std::vector<std::string> named = Matches(seeds, R"re("([^"]*)": b)re");
+  ASSERT_FALSE(named.empty());
+  for (const std::string& name : named) EXPECT_EQ(1u, params.count(name)) << "parameter " << name;
 }
 
 }  // namespace
