@@ -168,6 +168,12 @@ void ShowWhatWasKept(ProgramState& s, const bool (&wasOpen)[2]) {
   }
 }
 
+// The program ends with every file closed, as Quit and a confirmed Cancel end it.
+void EndProgram(ProgramState& s) {
+  CloseAllFiles(s);
+  s.toolkit->Terminate();
+}
+
 void EndRun(ProgramState& s) {
   s.Running = false;
   s.lines.repeat = nullptr;
@@ -177,10 +183,7 @@ void EndRun(ProgramState& s) {
   // A cancel the run ended before seeing (its input ran out, or an error
   // stopped it) still ends the program, as it was asked to: it must not lie
   // in wait for the next run.
-  if (s.CancelRequested && !s.toolkit->terminated()) {
-    CloseAllFiles(s);
-    s.toolkit->Terminate();
-  }
+  if (s.CancelRequested && !s.toolkit->terminated()) EndProgram(s);
 }
 
 // Stops the run after a read or write error: nothing more is written, every
@@ -201,8 +204,7 @@ void EndRun(ProgramState& s) {
 // A cancelled run ends the program. Out of line: the run's loop keeps its
 // registers for the lines.
 [[gnu::noinline, gnu::cold]] void EndCancelled(ProgramState& s) {
-  CloseAllFiles(s);
-  s.toolkit->Terminate();
+  EndProgram(s);
   EndRun(s);
 }
 
@@ -258,8 +260,7 @@ void DoWork(ProgramState& s) {
   // A cancel registered before the run: the program ends with every file as
   // it was.
   if (s.CancelRequested) {
-    CloseAllFiles(s);
-    s.toolkit->Terminate();
+    EndProgram(s);
     return;
   }
   if (!OpenInputAndCheckOutputs(s)) return;
@@ -274,9 +275,7 @@ void DoWork(ProgramState& s) {
   // created: a Cancel or Quit among it ends the program, no file emptied.
   s.toolkit->HandlePendingEvents(true);
   if (s.CancelRequested) {
-    CloseAllFiles(s);
-    s.toolkit->Terminate();
-    EndRun(s);
+    EndCancelled(s);
     return;
   }
   // Checked again: "/DF:s" may have been ticked meanwhile.

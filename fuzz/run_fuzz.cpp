@@ -35,6 +35,7 @@
 #include "engine/option_table.h"
 #include "engine/run.h"
 #include "tests/fakes.h"
+#include "tests/option_letters.h"
 #include "tests/temp_dir.h"
 
 namespace {
@@ -43,16 +44,7 @@ using quill::kMaxLine;
 using quill::OptionSet;
 using quill::ProgramState;
 using quill::RunCounters;
-
-// The letters that name an option in the input: "RW" for "/RW:c".
-std::string Letters(std::string_view switchText) {
-  std::string letters;
-  for (char c : switchText.substr(1)) {
-    if (c >= 'a' && c <= 'z') break;
-    if (c != ':') letters += c;
-  }
-  return letters;
-}
+using quill::testing::OptionLetters;
 
 struct NamedFlag {
   std::string name;
@@ -64,7 +56,8 @@ const std::vector<NamedFlag>& Flags() {
   static const std::vector<NamedFlag> kFlags = [] {
     std::vector<NamedFlag> flags;
     for (const quill::OptionRow& row : quill::kOptionRows)
-      if (row.flag != &OptionSet::QuitAtEnd) flags.push_back({Letters(row.switchText), row.flag});
+      if (row.flag != &OptionSet::QuitAtEnd)
+        flags.push_back({OptionLetters(row.switchText), row.flag});
     return flags;
   }();
   return kFlags;
@@ -82,7 +75,7 @@ const std::vector<NamedParam>& Params() {
     for (const quill::OptionRow& row : quill::kOptionRows)
       for (size_t k = 0; k < std::size(row.paramBoxes); ++k)
         if (row.paramBoxes[k].control.n != 0)
-          params.push_back({Letters(row.switchText) + (k == 0 ? "" : std::to_string(k + 1)),
+          params.push_back({OptionLetters(row.switchText) + (k == 0 ? "" : std::to_string(k + 1)),
                             row.paramBoxes[k].param});
     return params;
   }();

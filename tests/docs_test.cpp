@@ -13,24 +13,17 @@
 #include <vector>
 
 #include "engine/option_table.h"
+#include "tests/option_letters.h"
 
 namespace quill {
 namespace {
+
+using testing::OptionLetters;
 
 std::string Source(const std::string& path) {
   std::ifstream in(std::string(QUILL_SOURCE_DIR) + "/" + path, std::ios::binary);
   EXPECT_TRUE(in.good()) << path;
   return {std::istreambuf_iterator<char>(in), {}};
-}
-
-// The switch's letters without placeholders or ":": "RW" of "/RW:c".
-std::string Letters(std::string_view switchText) {
-  std::string letters;
-  for (char c : switchText.substr(1)) {
-    if (c >= 'a' && c <= 'z') break;
-    if (c != ':') letters += c;
-  }
-  return letters;
 }
 
 // The switches in the help text's order.
@@ -72,7 +65,7 @@ TEST(DocsTest, ManPageListsTheOptionsInHelpOrder) {
 // The man page's and the manual's account of the order the operations run in.
 TEST(DocsTest, RunOrderInTheManPageAndTheManual) {
   std::vector<std::string> expected;
-  for (const OptionRow* row : RunOrder()) expected.push_back(Letters(row->switchText));
+  for (const OptionRow* row : RunOrder()) expected.push_back(OptionLetters(row->switchText));
 
   const std::string man = Between(Source("docs/quillsed.1"), "fixed order", "\n.SH");
   std::vector<std::string> manOrder;
@@ -86,7 +79,7 @@ TEST(DocsTest, RunOrderInTheManPageAndTheManual) {
   const std::string manual = Between(Source("docs/manual.html"), "<h2 id=\"run\">", "</ol>");
   std::vector<std::string> manualOrder;
   for (const std::string& text : Matches(manual, R"(<code>(/[^<]*)</code>)"))
-    if (text != "/DI") manualOrder.push_back(Letters(text));  // named with "/D"
+    if (text != "/DI") manualOrder.push_back(OptionLetters(text));  // named with "/D"
   EXPECT_EQ(expected, manualOrder);
 }
 
@@ -110,10 +103,10 @@ TEST(DocsTest, FuzzSeedsNameRealOptions) {
   std::set<std::string> switches, params;
   for (const OptionRow& row : kOptionRows) {
     // "/Q" would only end the program: the target never switches it.
-    if (row.flag != &OptionSet::QuitAtEnd) switches.insert(Letters(row.switchText));
+    if (row.flag != &OptionSet::QuitAtEnd) switches.insert(OptionLetters(row.switchText));
     for (size_t k = 0; k < std::size(row.paramBoxes); ++k)
       if (row.paramBoxes[k].control.n != 0)
-        params.insert(Letters(row.switchText) + (k == 0 ? "" : std::to_string(k + 1)));
+        params.insert(OptionLetters(row.switchText) + (k == 0 ? "" : std::to_string(k + 1)));
   }
   const std::string seeds = Between(Source("fuzz/make_seeds.py"), "RUN = {", "\n}");
   const std::vector<std::string> lists = Matches(seeds, R"(\[([^\]]*)\])");
