@@ -25,6 +25,7 @@ set(QUILL_CORE_SOURCES
   platform/console_signals_posix.cpp
   platform/data_dir.cpp
   platform/data_dir_posix.cpp
+  platform/encoding.cpp
   platform/files.cpp
   platform/files_posix.cpp
   platform/program_args_posix.cpp

@@ -11,6 +11,7 @@
 
 #include "options/option_set.h"
 #include "platform/byte_mask.h"
+#include "platform/encoding.h"
 #include "platform/text_file.h"
 
 namespace quill {
@@ -93,6 +94,10 @@ struct LineState {
   LineBuffer line;
   // The line still goes to the main output.
   bool KeepLine = false;
+  // The line is Unicode text in UTF-8 (the input was UTF-8 or UTF-16):
+  // where the operations count or test characters, they take UTF-8
+  // sequences, not bytes. Set by the run from what the reader found.
+  bool unicode = false;
   // Remembered by "/CI" from one line to the next; emptied at each run start.
   std::string LastItem;
   // The previous line that "/D" compares with; owned by the run.
@@ -118,6 +123,8 @@ struct ProgramState {
   std::vector<std::string> args;
   // "--" came before the file names: they are names, whatever they look like.
   bool namesAfterDashes = false;
+  // How the input is to be read ("--encoding=", the window's choice).
+  EncodingRequest encodingRequest = EncodingRequest::kAuto;
 
   Toolkit* toolkit = nullptr;
   StateDisplay* display = nullptr;

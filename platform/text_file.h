@@ -21,6 +21,7 @@
 #include <string_view>
 
 #include "platform/byte_mask.h"
+#include "platform/encoding.h"
 #include "platform/files.h"
 
 namespace quill {
@@ -118,6 +119,11 @@ class TextReader {
   size_t CopyLines(TextWriter& out, size_t cap, const volatile std::sig_atomic_t& wake,
                    const char** last, size_t* lastLength);
   LineEnd style() const { return style_; }
+  // How the next Open reads the input: by its marks and contents, or as told.
+  void SetEncodingRequest(EncodingRequest request) { request_ = request; }
+  // The input's encoding, decided at opening. Lines of a Unicode input are
+  // given in UTF-8, without the byte order mark.
+  TextEncoding encoding() const { return encoding_; }
   // What reads from a pipe or a terminal do around a wait (files.h); kept
   // for later openings.
   void SetWaitHooks(std::function<void()> beforeWait, const volatile std::sig_atomic_t* stop) {
@@ -209,6 +215,8 @@ class TextReader {
   uint64_t linesCutAtZero_ = 0;
   int error_ = 0;
   LineEnd style_ = LineEnd::kWindows;
+  EncodingRequest request_ = EncodingRequest::kAuto;
+  TextEncoding encoding_;
   char* buffer_ = nullptr;  // kBlockSize bytes and kTextBlockPadding more
   size_t pos_ = 0;
   size_t end_ = 0;
@@ -246,6 +254,10 @@ class TextWriter {
     lineEndLength_ = style == LineEnd::kWindows ? 2 : 1;
     lineEnd_[0] = style == LineEnd::kWindows ? '\r' : '\n';
   }
+  // The encoding lines are written in, given in UTF-8 for a Unicode one;
+  // set before the first line (a byte order mark goes first when asked).
+  void SetEncoding(TextEncoding encoding) { encoding_ = encoding; }
+  TextEncoding encoding() const { return encoding_; }
   // Appends one line and its line end. A failure is kept in error(); later
   // writes are dropped.
   void WriteLine(const char* text, size_t length) {
@@ -321,6 +333,7 @@ class TextWriter {
   size_t writeLimit_ = 0;
   char lineEnd_[2] = {'\r', '\n'};
   size_t lineEndLength_ = 2;
+  TextEncoding encoding_;
   char* buffer_ = nullptr;  // kBlockSize bytes and kTextBlockPadding more
   size_t end_ = 0;
   uint64_t lines_ = 0;        // lines put in blocks
