@@ -283,7 +283,7 @@ void PreviewWindow::UpdateNow() {
     timer_.start(100);
     return;
   }
-  preview_.Follow(s_.InputFile.Name, s_.lines.options, s_.OutputFile.Name);
+  preview_.Follow(s_.InputFile.Name, s_.lines.options, s_.OutputFile.Name, s_.encodingRequest);
   ShowPreview();
 }
 
@@ -359,7 +359,7 @@ void PreviewWindow::ShowCurrentPage() {
   second_->setPlainText(FromUtf8(preview_.SecondOutputText()));
   if (pageIsTable_) {
     htmlView_->setHtml(FromUtf8(preview_.PageStart(kRenderedLines)));
-    htmlSource_->setPlainText(FromUtf8(DecodeWindows1252(preview_.result().output)));
+    htmlSource_->setPlainText(FromUtf8(DecodeText(preview_.result().output, preview_.encoding())));
   } else {
     htmlView_->clear();
     htmlSource_->clear();
