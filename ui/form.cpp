@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <span>
 
-#include "app/startup.h"
 #include "engine/option_table.h"
 #include "engine/run.h"
 #include "options/command_line.h"
@@ -374,8 +373,8 @@ void Form::ShowParameters() {
 
 void Form::ShowInputEncoding() {
   const std::string& name = label(kInputNameLabel).text();
-  // Standard input is read once, by the run.
-  if (name.empty() || name == kStandardStream) {
+  // "-", standard input, is read once, by the run.
+  if (name.empty() || name == "-") {
     EncodingLabel.SetText("");
     return;
   }

@@ -451,7 +451,7 @@ void MainWindow::dropEvent(QDropEvent* event) {
     return;
   }
   event->acceptProposedAction();
-  form_.DropInputFile(ToModel(name, false));
+  form_.DropInputFile(ToBytes(name));
 }
 
 void MainWindow::OpenPreview() {

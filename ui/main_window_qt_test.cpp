@@ -65,12 +65,17 @@ class WindowTest : public quill::testing::WindowFixture {
   void TypeOver(QLineEdit* e, const QString& text) {
     e->setFocus();
     e->selectAll();
-    for (QChar c : text) {
-      // keyClicks knows only ASCII keys.
-      if (c.unicode() < 128)
+    for (qsizetype i = 0; i < text.size(); ++i) {
+      const QChar c = text[i];
+      // keyClicks knows only ASCII keys; a key gives a whole character,
+      // both halves of a surrogate pair.
+      if (c.unicode() < 128) {
         QTest::keyClick(e, c.toLatin1());
-      else
-        QTest::sendKeyEvent(QTest::Click, e, Qt::Key_unknown, QString(c), Qt::NoModifier);
+      } else {
+        const qsizetype n = c.isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        QTest::sendKeyEvent(QTest::Click, e, Qt::Key_unknown, text.mid(i, n), Qt::NoModifier);
+        i += n - 1;
+      }
     }
   }
 };

@@ -55,7 +55,7 @@ TEST(VisibleLine, ReadsEachLineByTheInputsEncoding) {
       {"", "¶", "¶"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(c.bytes));
+    SCOPED_TRACE(::testing::PrintToString(c.bytes));
     EXPECT_EQ(c.asAnsi, VisibleLine(c.bytes, ansi));
     for (TextEncoding e : {utf8, utf8Bom, utf16le, utf16be})
       EXPECT_EQ(c.asUnicode, VisibleLine(c.bytes, e)) << EncodingName(e);
@@ -280,7 +280,7 @@ TEST(Preview, TypedTextsMeetAn8BitInputAsItsOwnText) {
       {"\xE6\x97\xA5", true, "x\xE6\x97\xA5\r\n", "\"/A:c\" holds \"\xE6\x97\xA5\""},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(c.added));
+    SCOPED_TRACE(::testing::PrintToString(c.added));
     Preview preview;
     preview.SetSample("x\r\n", true);
     OptionSet o;
