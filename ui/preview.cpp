@@ -178,9 +178,10 @@ void Preview::Update(const OptionSet& options, const std::string& outputName) {
   // the lines, with the texts as typed.
   notice_.clear();
   if (s.unicode && options.DosToAnsi)
-    notice_ = "A run stops here: \"/CA\" converts 8-bit DOS text and is not done on Unicode text.";
+    notice_ =
+        "A run stops before writing anything: \"/CA\" converts 8-bit DOS text, not Unicode text.";
   else if (!s.unicode && !ParamsFor8BitText(s.options, &notice_))
-    notice_ = "A run stops here: " + notice_;
+    notice_ = "A run stops before writing anything. " + notice_;
   RunSample(s, input_, outputName, &result_);
   input_.Close();
   const TextEncoding shown = encoding_;
