@@ -168,6 +168,7 @@ TEST_F(WindowWinTest, ClicksReachTheOptions) {
 
 TEST_F(WindowWinTest, TypingRunsTheParameterRules) {
   Start();
+  EXPECT_FALSE(s.lines.options.paramsAreUnicode);
   struct Case {
     int edit;
     const wchar_t* typed;
@@ -197,7 +198,6 @@ TEST_F(WindowWinTest, TypingRunsTheParameterRules) {
   // The code boxes take three characters at most.
   Type(window.edit(9), L"1234");
   EXPECT_EQ("123", Text(window.edit(9)));
-  EXPECT_FALSE(s.lines.options.paramsAreUnicode);
   // A text box takes any character, held as UTF-8 and marked as typed
   // text; whether an 8-bit input can hold it is the run's question.
   Type(window.edit(1), L"\u65e5\u00e9\u03a9");
@@ -230,7 +230,6 @@ TEST_F(WindowWinTest, EncodingChoiceSetsTheRequest) {
   SetFocus(window.button(Form::kInputButton));
   Key(VK_TAB);
   EXPECT_EQ(choice, GetFocus());
-}
 }
 
 TEST_F(WindowWinTest, DoWorkWritesTheFileAndShowsTheCounts) {
