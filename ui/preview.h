@@ -1,8 +1,9 @@
 // The preview of the ticked options, without Qt: the start of the input file
 // held in memory, run through the engine (RunSample) with a state of its own,
-// and what each line became, in a form made for showing: Windows-1252 bytes
-// as UTF-8, tabs, trailing spaces and line ends made visible. The windows in
-// preview_qt and preview_win only show it.
+// and what each line became, in a form made for showing: UTF-8 read by the
+// input's encoding (Windows-1252 for 8-bit text), tabs, trailing spaces and
+// line ends made visible. The windows in preview_qt and preview_win only
+// show it.
 #pragma once
 
 #include <cstddef>
