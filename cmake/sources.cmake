@@ -22,6 +22,9 @@ set(QUILL_CORE_SOURCES
   options/command_line.cpp
   options/file_slots.cpp
   options/option_set.cpp
+  options/param_text.cpp
+  platform/ansi_text.cpp
+  platform/ansi_text_posix.cpp
   platform/console_signals_posix.cpp
   platform/data_dir.cpp
   platform/data_dir_posix.cpp
@@ -41,6 +44,7 @@ set(QUILL_CORE_SOURCES
 # The Windows side of the platform seams (the POSIX side is each *_posix.cpp
 # of the lists above).
 set(QUILL_WIN_SOURCES
+  platform/ansi_text_win.cpp
   platform/console_signals_win.cpp
   platform/data_dir_win.cpp
   platform/files_win.cpp
@@ -83,6 +87,8 @@ set(QUILL_TEST_SOURCES
   engine/sample_run_test.cpp
   options/command_line_test.cpp
   options/option_set_test.cpp
+  options/param_text_test.cpp
+  platform/ansi_text_test.cpp
   platform/byte_mask_test.cpp
   platform/data_dir_test.cpp
   platform/files_test.cpp

@@ -32,6 +32,7 @@ OptionSet::OptionSet() {
 
 void OptionSet::ResetToStart() {
   static_cast<OptionFlags&>(*this) = OptionFlags{};
+  paramsAreUnicode = false;
   for (auto& p : params) {
     p.text.clear();
     p.number = 0;

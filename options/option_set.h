@@ -70,6 +70,10 @@ struct OptionFlags {
 
 struct OptionSet : OptionFlags {
   std::array<Parameter, kParamCount> params;
+  // The text parameters are Unicode text in UTF-8 (typed in a window, or a
+  // wide command line): an 8-bit input takes them only once they are made
+  // 8-bit text (options/param_text.h). Clear: they are the input's bytes.
+  bool paramsAreUnicode = false;
 
   OptionSet();
 

@@ -36,6 +36,13 @@ void Edit::SetText(const std::string& t) {
   if (onChange) onChange();
 }
 
+void Choice::SetIndex(int i) {
+  if (i == index_ || i < 0 || i >= static_cast<int>(items.size())) return;
+  index_ = i;
+  Changed();
+  if (onChange) onChange();
+}
+
 void Memo::Clear() {
   if (lines_.empty()) return;
   lines_.clear();

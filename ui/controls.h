@@ -83,6 +83,21 @@ class Edit : public Control {
   std::string text_;
 };
 
+// A drop-down list of fixed items, one of them chosen.
+class Choice : public Control {
+ public:
+  using Control::Control;
+  std::vector<std::string> items;
+  int index() const { return index_; }
+  // Fires onChange when the choice changes; an index outside the items is
+  // ignored.
+  void SetIndex(int i);
+  std::function<void()> onChange;
+
+ private:
+  int index_ = 0;
+};
+
 class Button : public Control {
  public:
   using Control::Control;

@@ -94,6 +94,39 @@ TEST(ControlsTest, EditChangeFiresOnlyWhenTheTextChanges) {
   }
 }
 
+TEST(ControlsTest, ChoiceChangeFiresOnlyForAnotherItem) {
+  struct Case {
+    int before, set, index, changes;
+  } cases[] = {
+      {0, 0, 0, 0},
+      {0, 2, 2, 1},
+      {2, 0, 0, 1},
+      {1, 1, 1, 0},
+      // No such item: the choice stays.
+      {1, 3, 1, 0},
+      {1, -1, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.before << " -> " << c.set);
+    Choice choice("Choice1");
+    choice.items = {"a", "b", "c"};
+    choice.SetIndex(c.before);
+    int changes = 0, views = 0, seen = -1;
+    choice.onChange = [&] {
+      ++changes;
+      seen = choice.index();
+    };
+    Connection view = choice.viewChanged.Connect([&] { ++views; });
+    choice.SetIndex(c.set);
+    EXPECT_EQ(c.index, choice.index());
+    EXPECT_EQ(c.changes, changes);
+    EXPECT_EQ(c.changes, views);
+    if (c.changes > 0) {
+      EXPECT_EQ(c.index, seen);
+    }
+  }
+}
+
 // A view redraws on viewChanged: it must hear of every change it shows and
 // of nothing else, or it shows stale state or redraws for nothing.
 TEST(ControlsTest, ViewHearsOfChangesOnly) {

@@ -30,10 +30,12 @@ constexpr ControlDesign kOtherBoxes[] = {
 };
 
 constexpr ControlDesign kOtherLabels[] = {
-    {{Form::kInputNameLabel, 104, 8, 744}, "Label1"},
-    {{Form::kOutputNameLabel, 104, 24, 744}, "Label2"},
+    // The names leave the right end of their rows to the encoding choice.
+    {{Form::kInputNameLabel, 104, 8, 632}, "Label1"},
+    {{Form::kOutputNameLabel, 104, 24, 632}, "Label2"},
     {{7, 16, 48, 84}, "Input lines:"},
-    {{Form::kInputCountLabel, 104, 48, 744}, "InputLineCount"},
+    // Wide enough for the cancel notice; the encoding found stands after it.
+    {{Form::kInputCountLabel, 104, 48, 416}, "InputLineCount"},
     {{8, 16, 64, 84}, "Output lines:"},
     {{Form::kOutputCountLabel, 104, 64, 200}, "OutputLineCount"},
     {{Form::kSecondOutputLabel, 465, 400, 383}, "Label19"},
@@ -168,6 +170,13 @@ void Form::Build() {
 
   Image1.rect = {392, 296, 79, 21};
   Image1.file = DataDir() + "/logo.jpg";
+
+  // Taller than a row, as a drop-down list needs; the name rows leave it room.
+  EncodingChoice.rect = {744, 6, 104, 20};
+  EncodingChoice.items = {"Automatic", "8-bit (ANSI)", "UTF-8", "UTF-16 LE", "UTF-16 BE"};
+  EncodingChoice.toolTip =
+      "How the input is read: Automatic decides by its byte order mark and contents";
+  EncodingLabel.rect = {528, 48, 320, kRowHeight};
 }
 
 void Form::Wire() {
@@ -211,12 +220,23 @@ void Form::Wire() {
     Edit& e = edit(n);
     Param p = ParamOfEdit(n);
     // The parameter's rule may replace what was typed ("1" for "0").
-    e.onChange = [this, &e, p] {
-      if (s_.lines.options.SetParameterText(p, e.text()))
-        e.SetText(s_.lines.options.ParameterText(p));
+    // A box holds what was typed as UTF-8; the options then hold Unicode
+    // text, which an 8-bit input takes only once it is made 8-bit text. The
+    // boxes are set to what the options hold without a change, so only new
+    // text sets the flag.
+    const bool text = KindOf(p) == ParamKind::kText;
+    e.onChange = [this, &e, p, text] {
+      if (!s_.lines.options.SetParameterText(p, e.text())) return;
+      if (text) s_.lines.options.paramsAreUnicode = true;
+      e.SetText(s_.lines.options.ParameterText(p));
     };
   }
   ShowParameters();
+
+  EncodingChoice.onChange = [this] {
+    s_.encodingRequest = static_cast<EncodingRequest>(EncodingChoice.index());
+    ShowInputEncoding();
+  };
 
   button(kCancelButton).onClick = [this] { Button1Click(); };
   button(kDoWorkButton).onClick = [this] {
@@ -277,6 +297,7 @@ std::vector<Connection> Form::FollowForPreview(const std::function<void()>& chan
   for (int n = 1; n <= kEdits; ++n) connections.push_back(edit(n).viewChanged.Connect(changed));
   for (int n : {kInputNameLabel, kOutputNameLabel})
     connections.push_back(label(n).viewChanged.Connect(changed));
+  connections.push_back(EncodingChoice.viewChanged.Connect(changed));
   connections.push_back(runStateShown.Connect([changed](bool running) {
     if (!running) changed();
   }));
@@ -318,6 +339,7 @@ void Form::ShowFileName(FileRole role, const std::string& name) {
   switch (role) {
     case FileRole::kInput:
       label(kInputNameLabel).SetText(name);
+      ShowInputEncoding();
       break;
     case FileRole::kOutput:
       label(kOutputNameLabel).SetText(name);
@@ -340,12 +362,32 @@ void Form::HideMemo() { Memo1.SetVisible(false); }
 
 void Form::ShowOptions() {
   for (auto [row, box] : optionBoxes_) box->SetChecked(s_.lines.options.*row->flag);
+  EncodingChoice.SetIndex(static_cast<int>(s_.encodingRequest));
   ShowParameters();
 }
 
 void Form::ShowParameters() {
   // Their rules see the same text again and leave it.
   for (int n = 1; n <= kEdits; ++n) edit(n).SetText(s_.lines.options.ParameterText(ParamOfEdit(n)));
+}
+
+void Form::ShowInputEncoding() {
+  const std::string& name = label(kInputNameLabel).text();
+  // "-", standard input, is read once, by the run.
+  if (name.empty() || name == "-") {
+    EncodingLabel.SetText("");
+    return;
+  }
+  TextReader input;
+  input.SetEncodingRequest(s_.encodingRequest);
+  if (input.Open(name) != 0) {
+    EncodingLabel.SetText("");
+    return;
+  }
+  const bool unix = input.style() == LineEnd::kUnix;
+  input.Close();
+  EncodingLabel.SetText(EncodingName(input.encoding()) +
+                        (unix ? ", Unix line ends" : ", Windows line ends"));
 }
 
 void Form::ShowIniRead(bool read) { checkBox(kIniReadBox).SetChecked(read); }
@@ -355,6 +397,8 @@ void Form::RunStateChanged(bool running) {
   running_ = running;
   if (running) runStateShown(true);
   for (int n : {kDoWorkButton, kInputButton, kOutputButton}) button(n).SetEnabled(!running);
+  // The run reads the input as chosen when it started.
+  EncodingChoice.SetEnabled(!running);
   if (!running) runStateShown(false);
 }
 

@@ -82,6 +82,10 @@ class Form : public StateDisplay {
 
   Memo Memo1{"Memo1"};
   Image Image1{"Image1"};
+  // Beside the input's name: how the input is to be read (its items in the
+  // order of EncodingRequest), and what the reader found in it.
+  Choice EncodingChoice{"EncodingChoice"};
+  Label EncodingLabel{"EncodingLabel"};
 
   // The window itself: its title and whether it has been shown. `formChanged`
   // fires when either changes.
@@ -140,6 +144,9 @@ class Form : public StateDisplay {
   void Build();
   void Wire();
   void ShowParameters();
+  // Reads the start of the input as the run would and says in EncodingLabel
+  // what it is: "UTF-16 LE with BOM, Windows line ends".
+  void ShowInputEncoding();
   void Button1Click();
   void Quit();
 

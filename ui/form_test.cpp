@@ -89,6 +89,8 @@ TEST_F(FormTest, DesignedPlacesStayInsideTheWindowAndDoNotOverlap) {
   for (int n = 1; n <= 5; ++n) controls.push_back(&form.button(n));
   controls.push_back(&form.button(Form::kPreviewButton));
   controls.push_back(&form.Image1);
+  controls.push_back(&form.EncodingChoice);
+  controls.push_back(&form.EncodingLabel);
   for (const Control* c : controls) {
     SCOPED_TRACE(c->name());
     EXPECT_GT(c->rect.width, 0);
@@ -106,6 +108,7 @@ TEST_F(FormTest, DesignedPlacesStayInsideTheWindowAndDoNotOverlap) {
     return std::nullopt;
   };
   auto isLabel = [&](const Control* c) {
+    if (c == &form.EncodingLabel) return true;
     for (int n = 1; n <= Form::kLabels; ++n)
       if (c == &form.label(n)) return true;
     return false;
@@ -450,6 +453,7 @@ TEST_F(FormTest, RunDisablesWhatMustNotNest) {
   toolkit.onPump = [&] {
     if (!s.Running) return;
     for (int n : {2, 4, 5}) enabledDuringRun.push_back(form.button(n).enabled());
+    enabledDuringRun.push_back(form.EncodingChoice.enabled());
     // A click on a disabled button does nothing.
     form.button(2).Click();
   };
@@ -457,7 +461,61 @@ TEST_F(FormTest, RunDisablesWhatMustNotNest) {
   ASSERT_FALSE(enabledDuringRun.empty());
   for (bool enabled : enabledDuringRun) EXPECT_FALSE(enabled);
   for (int n : {1, 2, 3, 4, 5}) EXPECT_TRUE(form.button(n).enabled()) << n;
+  EXPECT_TRUE(form.EncodingChoice.enabled());
   EXPECT_EQ("a\r\n\r\nb\r\nb\r\n", ReadFile(out));
+}
+
+// A text typed in a box is Unicode text; texts the program puts in the boxes
+// (the command line's, the settings') stay what they were.
+TEST_F(FormTest, TypedTextsAreMarkedUnicode) {
+  Start({in, out, "/A:'caf\xC3\xA9'"});
+  EXPECT_EQ("caf\xC3\xA9", form.edit(1).text());
+  EXPECT_FALSE(s.lines.options.paramsAreUnicode);
+  s.lines.options.SetParameterValue(Param::kRemoveText, "x");
+  s.display->ShowOptions();
+  EXPECT_FALSE(s.lines.options.paramsAreUnicode);
+  // A code box takes numbers, not text.
+  Type(form.edit(9), "65");
+  EXPECT_FALSE(s.lines.options.paramsAreUnicode);
+  Type(form.edit(7), "\xE6\x97\xA5");
+  EXPECT_EQ("\xE6\x97\xA5", s.lines.options.StartText());
+  EXPECT_TRUE(s.lines.options.paramsAreUnicode);
+}
+
+// The choice beside the input's name says how the run reads the input, and
+// the label beside it what reading its start found.
+TEST_F(FormTest, EncodingChoiceSetsTheRequestAndTheLabelSaysWhatWasFound) {
+  WriteFile(in, "a\nb\n");
+  StartWithoutParameters();
+  ASSERT_EQ(5u, form.EncodingChoice.items.size());
+  EXPECT_EQ(0, form.EncodingChoice.index());
+  EXPECT_EQ(EncodingRequest::kAuto, s.encodingRequest);
+  EXPECT_EQ("8-bit, Unix line ends", form.EncodingLabel.text());
+  const struct {
+    int index;
+    EncodingRequest request;
+  } cases[] = {
+      {1, EncodingRequest::kAnsi},    {2, EncodingRequest::kUtf8}, {3, EncodingRequest::kUtf16Le},
+      {4, EncodingRequest::kUtf16Be}, {0, EncodingRequest::kAuto},
+  };
+  for (const auto& c : cases) {
+    form.EncodingChoice.SetIndex(c.index);
+    EXPECT_EQ(c.request, s.encodingRequest) << c.index;
+  }
+  // Another input is read afresh; standard input only by the run.
+  const std::string other = dir.Path("OTHER.TXT");
+  WriteFile(other, "x\r\ny\r\n");
+  form.DropInputFile(other);
+  EXPECT_EQ("8-bit, Windows line ends", form.EncodingLabel.text());
+  form.EncodingChoice.SetIndex(1);
+  EXPECT_EQ("8-bit, Windows line ends", form.EncodingLabel.text());
+  form.ShowFileName(FileRole::kInput, "-");
+  EXPECT_EQ("", form.EncodingLabel.text());
+  // What the program sets (the command line's "--encoding=") shows.
+  s.encodingRequest = EncodingRequest::kUtf16Be;
+  s.display->ShowOptions();
+  EXPECT_EQ(4, form.EncodingChoice.index());
+  EXPECT_EQ(EncodingRequest::kUtf16Be, s.encodingRequest);
 }
 
 TEST_F(FormTest, QuitOrCloseDuringARunStopsItBeforeTheNextLine) {

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFontDatabase>
@@ -35,15 +36,18 @@ namespace quill {
 
 namespace {
 
+QString ToView(const std::string& bytes) { return FromBytes(bytes); }
+
 // A code box holds one byte per typed character: one character up to 255
-// stands for that code, whatever the encoding.
-QString ToView(const std::string& bytes, bool codeBox = false) {
+// stands for that code, whatever the encoding. A text box holds UTF-8.
+QString ParamToView(const std::string& bytes, bool codeBox) {
   if (codeBox && bytes.size() == 1) return QString(QChar(static_cast<unsigned char>(bytes[0])));
-  return FromBytes(bytes);
+  return codeBox ? FromBytes(bytes) : FromParamText(bytes);
 }
 
-std::string ToModel(const QString& text, bool codeBox) {
-  if (codeBox && text.size() == 1 && text[0].unicode() <= 255)
+std::string ParamToModel(const QString& text, bool codeBox) {
+  if (!codeBox) return ToUtf8(text);
+  if (text.size() == 1 && text[0].unicode() <= 255)
     return std::string(1, static_cast<char>(text[0].unicode()));
   return ToBytes(text);
 }
@@ -231,14 +235,14 @@ void MainWindow::Build() {
     if (!model.toolTip.empty()) w->setToolTip(ToView(model.toolTip));
     if (model.maxLength > 0) w->setMaxLength(model.maxLength);
     Observe(model.viewChanged, [w, &model, codeBox] {
-      QString shown = ToView(model.text(), codeBox);
+      QString shown = ParamToView(model.text(), codeBox);
       // Only a replacement by the parameter's rule moves the cursor.
       if (w->text() != shown) w->setText(shown);
       Place(w, model);
     });
     // textEdited comes from the user only, so setText above cannot loop.
     connect(w, &QLineEdit::textEdited, this,
-            [&model, codeBox](const QString& text) { model.SetText(ToModel(text, codeBox)); });
+            [&model, codeBox](const QString& text) { model.SetText(ParamToModel(text, codeBox)); });
     edits_[n] = w;
   }
 
@@ -287,6 +291,24 @@ void MainWindow::Build() {
     if (memo_->isVisible()) memo_->raise();
   });
 
+  encodingChoice_ = new QComboBox(content_);
+  for (const std::string& item : form_.EncodingChoice.items) encodingChoice_->addItem(ToView(item));
+  encodingChoice_->setToolTip(ToView(form_.EncodingChoice.toolTip));
+  Observe(form_.EncodingChoice.viewChanged, [this] {
+    QSignalBlocker block(encodingChoice_);
+    encodingChoice_->setCurrentIndex(form_.EncodingChoice.index());
+    Place(encodingChoice_, form_.EncodingChoice);
+  });
+  connect(encodingChoice_, &QComboBox::currentIndexChanged, this,
+          [this](int index) { form_.EncodingChoice.SetIndex(index); });
+  encodingLabel_ = new QLabel(content_);
+  encodingLabel_->setTextFormat(Qt::PlainText);
+  encodingLabel_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  Observe(form_.EncodingLabel.viewChanged, [this] {
+    encodingLabel_->setText(ToView(form_.EncodingLabel.text()));
+    Place(encodingLabel_, form_.EncodingLabel);
+  });
+
   progress_ = new QProgressBar(content_);
   progress_->setGeometry(16, kProgressTop, 825, kProgressHeight);
   progress_->setRange(0, 1000);
@@ -312,6 +334,10 @@ void MainWindow::SetTabOrder() {
   for (int n = 1; n <= Form::kEdits; ++n) add(edits_[n], form_.edit(n), false);
   for (int n : {Form::kInputButton, Form::kOutputButton, Form::kPreviewButton})
     add(buttons_[n], form_.button(n), false);
+  // The encoding choice stands at the right, but belongs to the input's row
+  // of the left column: right after its button.
+  const Rect& choice = form_.EncodingChoice.rect;
+  stops.push_back({0, choice.top + choice.height / 2, choice.left, encodingChoice_});
   for (int n : {Form::kCancelButton, Form::kDoWorkButton, Form::kQuitButton})
     add(buttons_[n], form_.button(n), true);
   std::sort(stops.begin(), stops.end(), [](const Stop& a, const Stop& b) {
@@ -425,7 +451,7 @@ void MainWindow::dropEvent(QDropEvent* event) {
     return;
   }
   event->acceptProposedAction();
-  form_.DropInputFile(ToModel(name, false));
+  form_.DropInputFile(ToBytes(name));
 }
 
 void MainWindow::OpenPreview() {

@@ -13,6 +13,7 @@
 #include "ui/signal.h"
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -48,6 +49,8 @@ class MainWindow : public QWidget {
   QPlainTextEdit* memo() const { return memo_; }
   QLabel* image() const { return image_; }
   QProgressBar* progress() const { return progress_; }
+  QComboBox* encodingChoice() const { return encodingChoice_; }
+  QLabel* encodingLabel() const { return encodingLabel_; }
   QScrollArea* scrollArea() const { return scroll_; }
   Form& form() const { return form_; }
 
@@ -89,6 +92,8 @@ class MainWindow : public QWidget {
   QPlainTextEdit* memo_ = nullptr;
   QLabel* image_ = nullptr;
   QProgressBar* progress_ = nullptr;
+  QComboBox* encodingChoice_ = nullptr;
+  QLabel* encodingLabel_ = nullptr;
   QScrollArea* scroll_ = nullptr;
   QWidget* content_ = nullptr;  // the controls at their designed places
   QPointer<QWidget> focusBeforeRun_;

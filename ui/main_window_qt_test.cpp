@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -64,12 +65,17 @@ class WindowTest : public quill::testing::WindowFixture {
   void TypeOver(QLineEdit* e, const QString& text) {
     e->setFocus();
     e->selectAll();
-    for (QChar c : text) {
-      // keyClicks knows only ASCII keys.
-      if (c.unicode() < 128)
+    for (qsizetype i = 0; i < text.size(); ++i) {
+      const QChar c = text[i];
+      // keyClicks knows only ASCII keys; a key gives a whole character,
+      // both halves of a surrogate pair.
+      if (c.unicode() < 128) {
         QTest::keyClick(e, c.toLatin1());
-      else
-        QTest::sendKeyEvent(QTest::Click, e, Qt::Key_unknown, QString(c), Qt::NoModifier);
+      } else {
+        const qsizetype n = c.isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        QTest::sendKeyEvent(QTest::Click, e, Qt::Key_unknown, text.mid(i, n), Qt::NoModifier);
+        i += n - 1;
+      }
     }
   }
 };
@@ -176,9 +182,60 @@ TEST_F(WindowTest, TypingRunsTheParameterRules) {
   QTest::keyClicks(window.edit(9), "5");
   EXPECT_EQ(65, s.lines.options.Code1());
 
-  // Text boxes pass the locale's bytes through.
+  // Text boxes hold typed text as UTF-8.
   TypeOver(window.edit(1), QString::fromUtf8("x\xC3\xA9"));
   EXPECT_EQ("x\xC3\xA9", s.lines.options.AddText());
+}
+
+// Any character goes into a text box, held as UTF-8 and marked as typed
+// text; a text given as 8-bit bytes shows as Windows-1252 text.
+TEST_F(WindowTest, TextBoxesTakeUnicodeText) {
+  Start({in, out, "/A:'caf\xE9'", "/R:'caf\xC3\xA9'"});
+  EXPECT_EQ(QString::fromUtf8("caf\xC3\xA9"), window.edit(1)->text());
+  EXPECT_EQ(QString::fromUtf8("caf\xC3\xA9"), window.edit(2)->text());
+  EXPECT_EQ("caf\xE9", s.lines.options.AddText());
+  EXPECT_FALSE(s.lines.options.paramsAreUnicode);
+  const struct {
+    int edit;
+    const char* typed;  // UTF-8
+  } cases[] = {
+      {7, "\xC3\xA9"},                  // é
+      {8, "\xE6\x97\xA5\xE6\x9C\xAC"},  // 日本
+      {5, "\xCE\xA9 \xC3\x9F"},         // Ω ß
+      {4, "\xF0\x9F\x98\x80"},          // outside the BMP
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    TypeOver(window.edit(c.edit), QString::fromUtf8(c.typed));
+    EXPECT_EQ(QString::fromUtf8(c.typed), window.edit(c.edit)->text());
+    EXPECT_EQ(c.typed, s.lines.options.params[int(ParamOfEdit(c.edit))].text);
+    EXPECT_TRUE(s.lines.options.paramsAreUnicode);
+  }
+  EXPECT_EQ("caf\xE9", s.lines.options.AddText());
+}
+
+// The encoding choice stands beside the input's name and sets how the run
+// reads it; the label beside it says what the start of the input is.
+TEST_F(WindowTest, EncodingChoiceSetsTheRequest) {
+  Start();
+  QComboBox* choice = window.encodingChoice();
+  ASSERT_NE(nullptr, choice);
+  EXPECT_EQ(5, choice->count());
+  EXPECT_EQ("UTF-16 LE", choice->itemText(3));
+  EXPECT_EQ(0, choice->currentIndex());
+  EXPECT_EQ("8-bit, Windows line ends", window.encodingLabel()->text());
+  EXPECT_TRUE(window.encodingLabel()->isVisibleTo(&window));
+  choice->setCurrentIndex(2);
+  EXPECT_EQ(EncodingRequest::kUtf8, s.encodingRequest);
+  choice->setFocus();
+  QTest::keyClick(choice, Qt::Key_Down);
+  EXPECT_EQ(3, choice->currentIndex());
+  EXPECT_EQ(EncodingRequest::kUtf16Le, s.encodingRequest);
+  s.encodingRequest = EncodingRequest::kAnsi;
+  s.display->ShowOptions();
+  EXPECT_EQ(1, choice->currentIndex());
+  const Rect& r = form.EncodingChoice.rect;
+  EXPECT_EQ(QRect(r.left, r.top, r.width, r.height), choice->geometry());
 }
 
 TEST_F(WindowTest, HelpTextShowsAndHides) {
@@ -695,6 +752,11 @@ TEST_F(WindowTest, TabFollowsTheLayout) {
   std::stable_sort(stops.begin(), stops.end(), [](const Stop& a, const Stop& b) {
     return std::tie(a.group, a.top, a.left) < std::tie(b.group, b.top, b.left);
   });
+  // The encoding choice follows the input's button, on the input's row.
+  const auto inputButton = std::find_if(stops.begin(), stops.end(), [&](const Stop& stop) {
+    return stop.widget == window.button(Form::kInputButton);
+  });
+  stops.insert(inputButton + 1, {0, 0, 0, window.encodingChoice(), "the encoding choice"});
   // The logo, the way to the manual, ends the right column.
   const auto preview = std::find_if(stops.begin(), stops.end(), [&](const Stop& stop) {
     return stop.widget == window.button(Form::kPreviewButton);

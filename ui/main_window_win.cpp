@@ -29,15 +29,22 @@ constexpr int kRightColumnLeft = 528;
 constexpr int kFontPoints = 8;
 
 // A code box holds one byte per typed character: one character up to 255
-// stands for that code, whatever the code page.
+// stands for that code, whatever the code page; else the number, in the
+// code page. A text box holds any character, as UTF-8; an 8-bit input takes
+// the text once it is made 8-bit text, at the run (options/param_text.h).
 std::wstring ToView(const std::string& bytes, bool codeBox) {
-  if (codeBox && bytes.size() == 1)
+  if (!codeBox) return WideFromText(bytes);
+  if (bytes.size() == 1)
     return std::wstring(1, static_cast<wchar_t>(static_cast<unsigned char>(bytes[0])));
   return WideFromAnsi(bytes);
 }
 
 bool ToModel(const std::wstring& text, bool codeBox, std::string* bytes) {
-  if (codeBox && text.size() == 1 && text[0] <= 255) {
+  if (!codeBox) {
+    *bytes = Utf8FromWide(text);
+    return true;
+  }
+  if (text.size() == 1 && text[0] <= 255) {
     *bytes = std::string(1, static_cast<char>(text[0]));
     return true;
   }
@@ -252,7 +259,10 @@ void MainWindowWin::Place(HWND w, const Control& c) {
                Scaled(c.rect.left) + (shift != shift_.end() ? shift->second : 0) - scrollX_,
                Scaled(c.rect.top) - scrollY_,
                Scaled(c.rect.width) + (widen != widen_.end() ? widen->second : 0),
-               Scaled(c.rect.height), SWP_NOZORDER | SWP_NOACTIVATE);
+               // A drop-down list's height is that of its open list.
+               Scaled(c.rect.height) *
+                   (&c == &form_.EncodingChoice ? int(form_.EncodingChoice.items.size()) + 2 : 1),
+               SWP_NOZORDER | SWP_NOACTIVATE);
   // The help covers the first option rows; what it covers is out of reach.
   bool visible = c.visible();
   if (form_.Memo1.visible() && &c != &form_.Memo1 && Overlap(c.rect, form_.Memo1.rect))
@@ -268,6 +278,8 @@ void MainWindowWin::PlaceAll() {
   for (int n = 1; n <= Form::kButtons; ++n) Place(buttons_[n], form_.button(n));
   Place(image_, form_.Image1);
   Place(memo_, form_.Memo1);
+  Place(encodingChoice_, form_.EncodingChoice);
+  Place(encodingLabel_, form_.EncodingLabel);
   SetWindowPos(progress_, nullptr, Scaled(kProgressLeft) - scrollX_,
                Scaled(kProgressTop) - scrollY_, Scaled(kProgressWidth), Scaled(kProgressHeight),
                SWP_NOZORDER | SWP_NOACTIVATE);
@@ -312,7 +324,7 @@ void MainWindowWin::Build() {
   // reading order, the left column top to bottom (a check box before the
   // parameter boxes of its row), then the right column, then the row of
   // buttons. A row's controls share their middle line.
-  enum Kind { kBox, kEditBox, kButton, kLogo, kHelp };
+  enum Kind { kBox, kEditBox, kButton, kLogo, kHelp, kChoice };
   struct Stop {
     int group, middle, left;
     Kind kind;
@@ -330,6 +342,10 @@ void MainWindowWin::Build() {
     add(kButton, n, form_.button(n), false);
   for (int n : {Form::kCancelButton, Form::kDoWorkButton, Form::kQuitButton})
     add(kButton, n, form_.button(n), true);
+  // The encoding choice stands at the right, but belongs to the input's row
+  // of the left column: right after its button.
+  const Rect& choice = form_.EncodingChoice.rect;
+  stops.push_back({0, choice.top + choice.height / 2, choice.left, kChoice, 0});
   std::sort(stops.begin(), stops.end(), [](const Stop& a, const Stop& b) {
     return std::tie(a.group, a.middle, a.left) < std::tie(b.group, b.middle, b.left);
   });
@@ -384,6 +400,14 @@ void MainWindowWin::Build() {
                      kMemoId, WS_EX_CLIENTEDGE);
         SendMessageW(memo_, WM_SETFONT, reinterpret_cast<WPARAM>(fixedFont_), FALSE);
         break;
+      case kChoice:
+        encodingChoice_ =
+            make(WC_COMBOBOXW, L"", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, kEncodingChoiceId);
+        for (const std::string& item : form_.EncodingChoice.items)
+          SendMessageW(encodingChoice_, CB_ADDSTRING, 0,
+                       reinterpret_cast<LPARAM>(WideFromUtf8(item).c_str()));
+        AddToolTip(encodingChoice_, form_.EncodingChoice.toolTip);
+        break;
     }
   }
   // Shows what the program found; the keyboard cannot reach it.
@@ -401,6 +425,8 @@ void MainWindowWin::Build() {
                           (fileName ? SS_PATHELLIPSIS | SS_NOTIFY : 0),
                       kFirstLabelId + n);
   }
+  encodingLabel_ =
+      make(WC_STATICW, L"", SS_NOPREFIX | SS_LEFTNOWORDWRAP | SS_CENTERIMAGE, kEncodingLabelId);
   progress_ = make(PROGRESS_CLASSW, L"", PBS_SMOOTH | WS_VISIBLE, kProgressId);
   SendMessageW(progress_, PBM_SETRANGE32, 0, 1000);
 
@@ -447,6 +473,14 @@ void MainWindowWin::Build() {
   }
   Observe(form_.Image1.viewChanged, [this] { Place(image_, form_.Image1); });
   Observe(form_.Memo1.viewChanged, [this] { ShowMemo(); });
+  Observe(form_.EncodingChoice.viewChanged, [this] {
+    SendMessageW(encodingChoice_, CB_SETCURSEL, form_.EncodingChoice.index(), 0);
+    Place(encodingChoice_, form_.EncodingChoice);
+  });
+  Observe(form_.EncodingLabel.viewChanged, [this] {
+    SetWindowTextW(encodingLabel_, WideFromUtf8(form_.EncodingLabel.text()).c_str());
+    Place(encodingLabel_, form_.EncodingLabel);
+  });
 }
 
 void MainWindowWin::ShowMemo() {
@@ -637,6 +671,12 @@ void MainWindowWin::Command(int id, int code, HWND from) {
     return;
   }
   if (id == kImageId && code == BN_CLICKED) form_.Image1.Click();
+  if (id == kEncodingChoiceId && code == CBN_SELCHANGE) {
+    const LRESULT index = SendMessageW(from, CB_GETCURSEL, 0, 0);
+    if (index != CB_ERR) form_.EncodingChoice.SetIndex(static_cast<int>(index));
+    // A choice the form did not take shows what it holds.
+    SendMessageW(from, CB_SETCURSEL, form_.EncodingChoice.index(), 0);
+  }
 }
 
 void MainWindowWin::DrawImage(const DRAWITEMSTRUCT& item) {

@@ -37,6 +37,8 @@ class MainWindowWin {
   HWND memo() const { return memo_; }
   HWND image() const { return image_; }
   HWND progress() const { return progress_; }
+  HWND encodingChoice() const { return encodingChoice_; }
+  HWND encodingLabel() const { return encodingLabel_; }
   Form& form() const { return form_; }
 
   // Dots per inch the window is laid out for (96 is the design's scale).
@@ -59,7 +61,8 @@ class MainWindowWin {
   PreviewWindowWin* preview() const { return preview_.get(); }
 
   static constexpr int kFirstCheckBoxId = 1000, kFirstEditId = 2000, kFirstLabelId = 3000,
-                       kFirstButtonId = 4000, kImageId = 5001, kMemoId = 5002, kProgressId = 5003;
+                       kFirstButtonId = 4000, kImageId = 5001, kMemoId = 5002, kProgressId = 5003,
+                       kEncodingChoiceId = 5004, kEncodingLabelId = 5005;
 
  private:
   static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -96,6 +99,8 @@ class MainWindowWin {
   HWND memo_ = nullptr;
   HWND image_ = nullptr;
   HWND progress_ = nullptr;
+  HWND encodingChoice_ = nullptr;
+  HWND encodingLabel_ = nullptr;
   HFONT font_ = nullptr;
   HFONT fixedFont_ = nullptr;
   HBITMAP logo_ = nullptr;

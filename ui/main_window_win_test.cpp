@@ -168,6 +168,7 @@ TEST_F(WindowWinTest, ClicksReachTheOptions) {
 
 TEST_F(WindowWinTest, TypingRunsTheParameterRules) {
   Start();
+  EXPECT_FALSE(s.lines.options.paramsAreUnicode);
   struct Case {
     int edit;
     const wchar_t* typed;
@@ -197,12 +198,38 @@ TEST_F(WindowWinTest, TypingRunsTheParameterRules) {
   // The code boxes take three characters at most.
   Type(window.edit(9), L"1234");
   EXPECT_EQ("123", Text(window.edit(9)));
-  // A character the code page cannot hold is refused; the box keeps its text.
-  Type(window.edit(1), L"\u65e5");
-  if (GetACP() != CP_UTF8) {
-    EXPECT_EQ("; x", Text(window.edit(1)));
-    EXPECT_EQ("; x", s.lines.options.ParameterText(Param::kAddText));
-  }
+  // A text box takes any character, held as UTF-8 and marked as typed
+  // text; whether an 8-bit input can hold it is the run's question.
+  Type(window.edit(1), L"\u65e5\u00e9\u03a9");
+  EXPECT_EQ("\xE6\x97\xA5\xC3\xA9\xCE\xA9", Text(window.edit(1)));
+  EXPECT_EQ("\xE6\x97\xA5\xC3\xA9\xCE\xA9", s.lines.options.AddText());
+  EXPECT_TRUE(s.lines.options.paramsAreUnicode);
+  // A code box still takes a number or one character of the code page.
+  Type(window.edit(9), L"\u65e5");
+  EXPECT_EQ("123", Text(window.edit(9)));
+}
+
+// The encoding choice beside the input's name sets how the run reads it;
+// the label beside it says what the start of the input is.
+TEST_F(WindowWinTest, EncodingChoiceSetsTheRequest) {
+  Start();
+  HWND choice = window.encodingChoice();
+  EXPECT_EQ(5, SendMessageW(choice, CB_GETCOUNT, 0, 0));
+  EXPECT_EQ(0, SendMessageW(choice, CB_GETCURSEL, 0, 0));
+  EXPECT_EQ("8-bit, Windows line ends", Text(window.encodingLabel()));
+  SendMessageW(choice, CB_SETCURSEL, 3, 0);
+  SendMessageW(window.hwnd(), WM_COMMAND,
+               MAKEWPARAM(MainWindowWin::kEncodingChoiceId, CBN_SELCHANGE),
+               reinterpret_cast<LPARAM>(choice));
+  Pump();
+  EXPECT_EQ(EncodingRequest::kUtf16Le, s.encodingRequest);
+  s.encodingRequest = EncodingRequest::kUtf8;
+  s.display->ShowOptions();
+  EXPECT_EQ(2, SendMessageW(choice, CB_GETCURSEL, 0, 0));
+  // Tab reaches it right after the input's button.
+  SetFocus(window.button(Form::kInputButton));
+  Key(VK_TAB);
+  EXPECT_EQ(choice, GetFocus());
 }
 
 TEST_F(WindowWinTest, DoWorkWritesTheFileAndShowsTheCounts) {

@@ -5,89 +5,83 @@
 
 #include "engine/counter_report.h"
 #include "engine/option_table.h"
+#include "options/param_text.h"
+#include "platform/ansi_text.h"
 #include "platform/files.h"
 
 namespace quill {
 
 namespace {
 
-// Windows-1252 bytes 0x80-0x9F; 0 where the code page defines none.
-constexpr char16_t kHighControls[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
-};
-constexpr char32_t kReplacement = 0xFFFD;
-
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
-char32_t Windows1252(unsigned char b) {
-  if (b >= 0x80 && b < 0xA0) {
-    const char16_t c = kHighControls[b - 0x80];
-    return c != 0 ? c : kReplacement;
-  }
-  return b;
-}
-
 // The lines of `text`, each ended by the style's line end, in visible form,
 // with `between` between two of them.
 void AppendVisibleLines(std::string& out, std::string_view text, LineEnd style,
-                        std::string_view between = {}) {
+                        TextEncoding encoding, std::string_view between = {}) {
   const std::string_view end = style == LineEnd::kWindows ? "\r\n" : "\n";
   for (bool first = true; !text.empty(); first = false) {
     size_t stop = text.find(end);
     if (stop == std::string_view::npos) stop = text.size();
     if (!first) out += between;
-    out += VisibleLine(text.substr(0, stop));
+    out += VisibleLine(text.substr(0, stop), encoding);
     text.remove_prefix(std::min(text.size(), stop + end.size()));
   }
 }
 
+// The character at the start of `bytes` and its length in bytes: UTF-8 for
+// a Unicode line (a byte of no well-formed sequence is one "�"), else a
+// Windows-1252 byte.
+size_t NextCharacter(std::string_view bytes, bool unicode, char32_t* c) {
+  const unsigned char b = static_cast<unsigned char>(bytes[0]);
+  if (!unicode) {
+    *c = FromWindows1252(b);
+    return 1;
+  }
+  if (const size_t n = NextUtf8(bytes, c); n != 0) return n;
+  *c = kReplacementCharacter;
+  return 1;
+}
+
 }  // namespace
 
-std::string VisibleLine(std::string_view bytes) {
+std::string VisibleLine(std::string_view bytes, TextEncoding encoding) {
   size_t trailing = bytes.size();
   while (trailing > 0 && bytes[trailing - 1] == ' ') --trailing;
   std::string out;
   out.reserve(bytes.size() + 8);
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    const unsigned char b = static_cast<unsigned char>(bytes[i]);
-    if (b == '\t') {
+  for (size_t i = 0; i < bytes.size();) {
+    char32_t c;
+    const size_t n = NextCharacter(bytes.substr(i), encoding.unicode(), &c);
+    if (c == '\t') {
       AppendUtf8(out, U'\u21E5');
-    } else if (b == ' ' && i >= trailing) {
+    } else if (c == ' ' && i >= trailing) {
       AppendUtf8(out, U'\u00B7');
-    } else if (b < 0x20) {
-      AppendUtf8(out, 0x2400 + b);
-    } else if (b == 0x7F) {
+    } else if (c < 0x20) {
+      AppendUtf8(out, 0x2400 + c);
+    } else if (c == 0x7F) {
       AppendUtf8(out, U'\u2421');
     } else {
-      AppendUtf8(out, Windows1252(b));
+      AppendUtf8(out, c);
     }
+    i += n;
   }
   AppendUtf8(out, U'\u00B6');
   return out;
 }
 
-std::string DecodeWindows1252(std::string_view bytes) {
+std::string DecodeText(std::string_view bytes, TextEncoding encoding) {
   std::string out;
   out.reserve(bytes.size());
-  for (char c : bytes) AppendUtf8(out, Windows1252(static_cast<unsigned char>(c)));
+  for (size_t i = 0; i < bytes.size();) {
+    char32_t c;
+    i += NextCharacter(bytes.substr(i), encoding.unicode(), &c);
+    AppendUtf8(out, c);
+  }
   return out;
 }
 
-int CutSample(std::string* data, bool more, int maxLines) {
+int CutSample(std::string* data, bool more, int maxLines, EncodingRequest request) {
   TextReader file;
+  file.SetEncodingRequest(request);
   file.OpenMemory(*data);
   auto line = std::make_unique<LineBuffer>();
   size_t kept = 0;
@@ -139,17 +133,19 @@ int Preview::Load(const std::string& path) {
 void Preview::SetSample(std::string sample, bool whole) {
   sample_ = std::move(sample);
   const size_t size = sample_.size();
-  sampleLines_ = CutSample(&sample_, !whole);
+  sampleLines_ = CutSample(&sample_, !whole, kSampleLines, request_);
   whole_ = whole && sample_.size() == size;
   rows_.clear();
   result_.lineCount = 0;
 }
 
 void Preview::Follow(const std::string& inputName, const OptionSet& options,
-                     const std::string& outputName) {
-  if (!followed_ || followedName_ != inputName) {
+                     const std::string& outputName, EncodingRequest request) {
+  if (!followed_ || followedName_ != inputName || followedRequest_ != request) {
     followed_ = true;
     followedName_ = inputName;
+    followedRequest_ = request;
+    request_ = request;
     if (!inputName.empty())
       Load(inputName);
     else
@@ -164,29 +160,44 @@ std::string Preview::Summary() const {
                      : sampleLines_ == 1 ? (whole_ ? "1 line" : "the first line")
                      : whole_            ? "all " + n + " lines"
                                          : "the first " + n + " lines";
+  if (encoding_.unicode()) text += ", " + EncodingName(encoding_);
   text += result_.style == LineEnd::kUnix ? ", Unix line ends" : ", Windows line ends";
-  return text + ". Nothing is written.";
+  text += ". Nothing is written.";
+  if (!notice_.empty()) text += " " + notice_;
+  return text;
 }
 
 void Preview::Update(const OptionSet& options, const std::string& outputName) {
   LineState& s = *state_;
   s.options = options;
+  input_.SetEncodingRequest(request_);
   input_.OpenMemory(sample_);
+  encoding_ = input_.encoding();
+  s.unicode = encoding_.unicode();
+  // What the run refuses before writing, the preview says; it still shows
+  // the lines, with the texts as typed.
+  notice_.clear();
+  if (s.unicode && options.DosToAnsi)
+    notice_ =
+        "A run stops before writing anything: \"/CA\" converts 8-bit DOS text, not Unicode text.";
+  else if (!s.unicode && !ParamsFor8BitText(s.options, &notice_))
+    notice_ = "A run stops before writing anything. " + notice_;
   RunSample(s, input_, outputName, &result_);
   input_.Close();
+  const TextEncoding shown = encoding_;
 
   const size_t lineEnd = result_.style == LineEnd::kWindows ? 2 : 1;
   rows_.resize(result_.lineCount);
   for (size_t i = 0; i < result_.lineCount; ++i) {
     const SampleLine& line = result_.lines[i];
     PreviewRow& row = rows_[i];
-    row.input = VisibleLine(line.input);
+    row.input = VisibleLine(line.input, shown);
     row.story.clear();
     for (const SampleStep& step : line.steps)
       row.story.push_back(std::string(step.option->switchText) + " \u2192 " +
-                          VisibleLine(step.text));
+                          VisibleLine(step.text, shown));
     row.output.clear();
-    AppendVisibleLines(row.output, line.output, result_.style);
+    AppendVisibleLines(row.output, line.output, result_.style, shown);
     row.note.clear();
     if (line.takenBy == nullptr) {
       const bool same = line.output.size() == line.input.size() + lineEnd &&
@@ -197,7 +208,7 @@ void Preview::Update(const OptionSet& options, const std::string& outputName) {
       if (line.takenBy->flag == &OptionSet::DivideFile) {
         row.kind = RowKind::kSecond;
         row.note += " \u2192 second output";
-        if (line.output.empty()) AppendVisibleLines(row.output, line.second, result_.style);
+        if (line.output.empty()) AppendVisibleLines(row.output, line.second, result_.style, shown);
       } else if (line.takenBy->flag == &OptionSet::TableToHtml) {
         row.kind = RowKind::kHtml;
       } else {
@@ -216,12 +227,12 @@ std::string Preview::PageStart(size_t maxLines) const {
   const size_t lines = std::min(maxLines, result_.lineCount);
   for (size_t i = 0; i < lines; ++i) page += result_.lines[i].output;
   page += output.substr(std::min(output.size(), result_.linesEnd));
-  return DecodeWindows1252(page);
+  return DecodeText(page, encoding_);
 }
 
 std::string Preview::SecondOutputText() const {
   std::string out;
-  AppendVisibleLines(out, result_.second, result_.style, "\n");
+  AppendVisibleLines(out, result_.second, result_.style, encoding_, "\n");
   return out;
 }
 

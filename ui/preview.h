@@ -1,8 +1,9 @@
 // The preview of the ticked options, without Qt: the start of the input file
 // held in memory, run through the engine (RunSample) with a state of its own,
-// and what each line became, in a form made for showing: Windows-1252 bytes
-// as UTF-8, tabs, trailing spaces and line ends made visible. The windows in
-// preview_qt and preview_win only show it.
+// and what each line became, in a form made for showing: UTF-8 read by the
+// input's encoding (Windows-1252 for 8-bit text), tabs, trailing spaces and
+// line ends made visible. The windows in preview_qt and preview_win only
+// show it.
 #pragma once
 
 #include <cstddef>
@@ -23,18 +24,23 @@ namespace quill {
 inline constexpr int kSampleLines = 1000;
 inline constexpr size_t kSampleBytes = 256 * 1024;
 
-// The bytes as UTF-8 read as Windows-1252, with a tab shown as "⇥", each
-// space of a trailing run as "·", other control bytes as their pictures
-// ("␀"), bytes that code page leaves undefined as "�", and "¶" at the end.
-std::string VisibleLine(std::string_view bytes);
-// The bytes as UTF-8 read as Windows-1252, nothing marked (the HTML page).
-std::string DecodeWindows1252(std::string_view bytes);
+// The line as UTF-8, with a tab shown as "⇥", each space of a trailing run
+// as "·", other control characters as their pictures ("␀") and "¶" at the
+// end. An 8-bit line is read as Windows-1252, whose five undefined bytes
+// show as "�"; a Unicode line (UTF-8 whatever the file's encoding) shows
+// each byte that is not part of a well-formed UTF-8 sequence as "�".
+std::string VisibleLine(std::string_view bytes, TextEncoding encoding = {});
+// The text as UTF-8 read by `encoding` as VisibleLine reads it, nothing
+// marked (the HTML page).
+std::string DecodeText(std::string_view bytes, TextEncoding encoding = {});
 
 // Cuts `data`, the first bytes of a file, to its first `maxLines` lines by
 // the program's line rules. When `more` (the file goes on after `data`), a
 // last line that reaches the end of `data` may be incomplete and is left
 // out, unless it is the only one. Returns the number of lines kept.
-int CutSample(std::string* data, bool more, int maxLines = kSampleLines);
+// `request` says how the lines are read, as for the run.
+int CutSample(std::string* data, bool more, int maxLines = kSampleLines,
+              EncodingRequest request = EncodingRequest::kAuto);
 
 enum class RowKind {
   kKept,     // goes to the output as read
@@ -61,6 +67,9 @@ class Preview {
   Preview(const Preview&) = delete;
   Preview& operator=(const Preview&) = delete;
 
+  // How the sample is read from the next Load or SetSample on, as the run
+  // reads its input.
+  void SetEncodingRequest(EncodingRequest request) { request_ = request; }
   // Reads the sample of `path` (only kSampleBytes of it, whatever its size).
   // 0, or the system's error code with the sample emptied.
   int Load(const std::string& path);
@@ -76,15 +85,23 @@ class Preview {
   // only.
   void Update(const OptionSet& options, const std::string& outputName);
   // What a preview window does when the form changes: reads the sample of
-  // `inputName` when it is not the one read last (an empty sample for no
-  // name), then Update.
-  void Follow(const std::string& inputName, const OptionSet& options,
-              const std::string& outputName);
+  // `inputName` when it or `request` is not the one read last (an empty
+  // sample for no name), then Update.
+  void Follow(const std::string& inputName, const OptionSet& options, const std::string& outputName,
+              EncodingRequest request = EncodingRequest::kAuto);
   // The input Follow read last; empty for none.
   const std::string& inputName() const { return followedName_; }
   // What a heading says after the input's name: "all 4 lines, Unix line
-  // ends. Nothing is written."
+  // ends. Nothing is written."; the encoding of a Unicode input after the
+  // lines ("all 4 lines, UTF-8 with BOM, Unix line ends."), and what a real
+  // run would refuse to do at the end (Notice).
   std::string Summary() const;
+  // Why a run with the options of the last Update would stop before
+  // writing: "/CA" on Unicode text, or a typed text that 8-bit text cannot
+  // hold. Empty when it would run.
+  const std::string& Notice() const { return notice_; }
+  // The encoding of the sample as read by the last Update.
+  TextEncoding encoding() const { return encoding_; }
 
   const std::vector<PreviewRow>& rows() const { return rows_; }
   // The counts as the console reports them after a run over the sample.
@@ -105,6 +122,10 @@ class Preview {
   std::string sample_;
   TextReader input_;  // reads sample_; kept, so an update allocates no block
   std::string path_;
+  std::string notice_;
+  EncodingRequest request_ = EncodingRequest::kAuto;
+  EncodingRequest followedRequest_ = EncodingRequest::kAuto;
+  TextEncoding encoding_;
   int sampleLines_ = 0;
   bool whole_ = true;
   bool followed_ = false;

@@ -86,15 +86,32 @@ class PreviewTableModel : public QAbstractTableModel {
         if (column == kOutput) return FromUtf8(row.output);
         return FromUtf8(row.note);
       case Qt::ForegroundRole:
+        // A tinted cell brings its own dark text: the palette's text may be
+        // light (a dark theme), and light text on a light tint is unreadable.
         if (row.kind == RowKind::kRemoved) return QBrush(kRemovedText);
         if (row.kind == RowKind::kSecond && column == kOutput) return QBrush(QColor(0, 70, 170));
         if (row.kind == RowKind::kHtml && column == kOutput) return QBrush(QColor(0, 110, 0));
+        if (Tint(row.kind, column).isValid()) return QBrush(Qt::black);
         return {};
       case Qt::BackgroundRole:
-        if (row.kind == RowKind::kRemoved) return QBrush(kRemovedBackground);
-        if (row.kind == RowKind::kChanged && column != kNote) return QBrush(QColor(255, 243, 176));
-        if (row.kind == RowKind::kSecond) return QBrush(QColor(226, 236, 255));
+        if (const QColor tint = Tint(row.kind, column); tint.isValid()) return QBrush(tint);
         return {};
+      default:
+        return {};
+    }
+  }
+
+  // The background of a cell of a line of `kind`; invalid for none.
+  static QColor Tint(RowKind kind, int column) {
+    switch (kind) {
+      case RowKind::kRemoved:
+        return kRemovedBackground;
+      case RowKind::kChanged:
+        return column != kNote ? QColor(255, 243, 176) : QColor();
+      case RowKind::kSecond:
+        return QColor(226, 236, 255);
+      case RowKind::kHtml:
+        return column == kOutput ? QColor(232, 245, 232) : QColor();
       default:
         return {};
     }
@@ -283,7 +300,7 @@ void PreviewWindow::UpdateNow() {
     timer_.start(100);
     return;
   }
-  preview_.Follow(s_.InputFile.Name, s_.lines.options, s_.OutputFile.Name);
+  preview_.Follow(s_.InputFile.Name, s_.lines.options, s_.OutputFile.Name, s_.encodingRequest);
   ShowPreview();
 }
 
@@ -359,7 +376,7 @@ void PreviewWindow::ShowCurrentPage() {
   second_->setPlainText(FromUtf8(preview_.SecondOutputText()));
   if (pageIsTable_) {
     htmlView_->setHtml(FromUtf8(preview_.PageStart(kRenderedLines)));
-    htmlSource_->setPlainText(FromUtf8(DecodeWindows1252(preview_.result().output)));
+    htmlSource_->setPlainText(FromUtf8(DecodeText(preview_.result().output, preview_.encoding())));
   } else {
     htmlView_->clear();
     htmlSource_->clear();

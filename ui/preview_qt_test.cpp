@@ -186,6 +186,37 @@ TEST_F(PreviewWindowTest, RemovedLinesStayReadable) {
   }
 }
 
+// A tinted line keeps its text readable whatever the palette: on a dark
+// one the palette's light text would vanish on a light tint.
+TEST_F(PreviewWindowTest, TintedLinesStayReadableOnADarkPalette) {
+  PreviewWindow& p = Open();
+  QPalette dark = p.table()->palette();
+  dark.setColor(QPalette::Base, QColor(35, 35, 35));
+  dark.setColor(QPalette::Text, Qt::white);
+  p.table()->setPalette(dark);
+  auto readable = [&](int row, const char* what) {
+    for (int column : {0, 1, 2}) {
+      SCOPED_TRACE(std::string(what) + " column " + std::to_string(column));
+      const Look look = CellLook(row, column);
+      EXPECT_GE(Contrast(look.text, look.background), 4.5);
+    }
+  };
+  Click(window.checkBox(6));  // "/A:c" changes the kept lines
+  TypeOver(window.edit(1), ";");
+  Click(window.checkBox(Form::kDoubleBox));  // "/D" takes the second "one "
+  ASSERT_TRUE(WaitFor([&] { return Cell(1, 2) == "/D" && Cell(0, 1) == "one ;¶"; }));
+  readable(0, "changed");
+  readable(1, "removed");
+  readable(2, "changed empty line");
+  TypeOver(window.edit(4), "t");
+  Click(window.checkBox(Form::kDivideBox));
+  ASSERT_TRUE(WaitFor([&] { return Cell(3, 2) == "/DF:s → second output"; }));
+  readable(3, "second output");
+  Click(window.checkBox(11));  // "/T"
+  ASSERT_TRUE(WaitFor([&] { return Cell(0, 2) == "/T"; }));
+  readable(0, "table row");
+}
+
 TEST_F(PreviewWindowTest, ShowsALongLineWhole) {
   const std::string longLine = std::string(300, 'x') + "END";
   WriteFile(in, "short\n" + longLine + "\n");

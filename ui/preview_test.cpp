@@ -28,7 +28,40 @@ TEST(VisibleLine, MarksWhatCannotBeSeen) {
       {"\x81\x8D\x9D", "���¶"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.shown, VisibleLine(c.bytes)) << c.bytes;
-  EXPECT_EQ("a\tb  \xE2\x82\xAC", DecodeWindows1252("a\tb  \x80"));
+  EXPECT_EQ("a\tb  \xE2\x82\xAC", DecodeText("a\tb  \x80"));
+}
+
+// The same bytes shown by each encoding: a Unicode line is UTF-8 whatever
+// the file held (the reader turns UTF-16 into UTF-8), an 8-bit one
+// Windows-1252.
+TEST(VisibleLine, ReadsEachLineByTheInputsEncoding) {
+  const TextEncoding ansi, utf8{Encoding::kUtf8, false}, utf8Bom{Encoding::kUtf8, true},
+      utf16le{Encoding::kUtf16Le, true}, utf16be{Encoding::kUtf16Be, false};
+  const struct {
+    std::string bytes;
+    std::string asAnsi;
+    std::string asUnicode;
+  } cases[] = {
+      {"caf\xC3\xA9", "cafÃ©¶", "café¶"},
+      {"\xE6\x97\xA5\xE6\x9C\xAC \xCE\xA9", "æ—¥æœ¬ Î©¶", "日本 Ω¶"},
+      {"Stra\xC3\x9F"
+       "e\t\xF0\x9F\x98\x80  ",
+       "StraÃŸe⇥ðŸ˜€··¶", "Straße⇥😀··¶"},
+      // Not UTF-8: each stray byte is one mark, the rest is read on.
+      {"caf\xE9 \xDF", "café ß¶", "caf� �¶"},
+      {"\xE6\x97x", "æ—x¶", "��x¶"},
+      {"\xED\xA0\x80", "í\u00A0€¶", "���¶"},  // a surrogate
+      {std::string("\x01\x7F", 2), "␁␡¶", "␁␡¶"},
+      {"", "¶", "¶"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.bytes));
+    EXPECT_EQ(c.asAnsi, VisibleLine(c.bytes, ansi));
+    for (TextEncoding e : {utf8, utf8Bom, utf16le, utf16be})
+      EXPECT_EQ(c.asUnicode, VisibleLine(c.bytes, e)) << EncodingName(e);
+  }
+  EXPECT_EQ("<td>caf\xC3\xA9</td>\t\xEF\xBF\xBD", DecodeText("<td>caf\xC3\xA9</td>\t\xE9", utf8));
+  EXPECT_EQ("<td>caf\xC3\x83\xC2\xA9</td>", DecodeText("<td>caf\xC3\xA9</td>", ansi));
 }
 
 TEST(CutSample, KeepsWholeLinesByTheProgramsRules) {
@@ -139,7 +172,7 @@ TEST(Preview, PageStartKeepsTheRowsOfTheFirstLines) {
   EXPECT_NE(std::string::npos, page.find(">a</td>"));
   EXPECT_EQ(std::string::npos, page.find(">b</td>"));
   EXPECT_NE(std::string::npos, page.find("</table>\n</body>\n</html>\n"));
-  EXPECT_EQ(DecodeWindows1252(preview.result().output), preview.PageStart(3));
+  EXPECT_EQ(DecodeText(preview.result().output), preview.PageStart(3));
 }
 
 TEST(Preview, ReportCountsTheSampleAsTheConsoleDoes) {
@@ -220,6 +253,51 @@ TEST(Preview, FollowReadsANewInputAndSummarisesIt) {
   WriteFile(b, "");
   preview.Follow(b, o, "");
   EXPECT_EQ("no lines, Windows line ends. Nothing is written.", preview.Summary());
+  // Another way of reading it reads it again.
+  WriteFile(b, "one\n");
+  preview.Follow(b, o, "", EncodingRequest::kUtf8);
+  EXPECT_EQ(1, preview.sampleLines());
+  WriteFile(b, "one\ntwo\n");
+  preview.Follow(b, o, "", EncodingRequest::kUtf8);
+  EXPECT_EQ(1, preview.sampleLines());
+  preview.Follow(b, o, "", EncodingRequest::kAuto);
+  EXPECT_EQ(2, preview.sampleLines());
+}
+
+// Texts typed in a window are UTF-8; an 8-bit input gets them as 8-bit text,
+// or the preview says why a run would refuse them. Texts that are the
+// input's bytes already (the Linux command line) stay as given.
+TEST(Preview, TypedTextsMeetAn8BitInputAsItsOwnText) {
+  const struct {
+    const char* added;
+    bool typed;
+    std::string output;  // of the line "x"
+    const char* notice;  // a part of it; "" for none
+  } cases[] = {
+      {"\xC3\xA9", true, "x\xE9\r\n", ""},
+      {"\xE2\x82\xAC", true, "x\x80\r\n", ""},
+      {"\xC3\xA9", false, "x\xC3\xA9\r\n", ""},
+      {"\xE6\x97\xA5", true, "x\xE6\x97\xA5\r\n", "\"/A:c\" holds \"\xE6\x97\xA5\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.added));
+    Preview preview;
+    preview.SetSample("x\r\n", true);
+    OptionSet o;
+    o.AddChars = true;
+    o.SetParameterText(Param::kAddText, c.added);
+    o.paramsAreUnicode = c.typed;
+    preview.Update(o, "OUT.TXT");
+    ASSERT_EQ(1u, preview.result().lineCount);
+    EXPECT_EQ(c.output, preview.result().lines[0].output);
+    if (*c.notice == '\0') {
+      EXPECT_EQ("", preview.Notice());
+      EXPECT_EQ("1 line, Windows line ends. Nothing is written.", preview.Summary());
+    } else {
+      EXPECT_NE(std::string::npos, preview.Notice().find(c.notice)) << preview.Notice();
+      EXPECT_NE(std::string::npos, preview.Summary().find(preview.Notice()));
+    }
+  }
 }
 
 }  // namespace

@@ -392,7 +392,7 @@ void PreviewWindowWin::UpdateNow() {
     SetTimer(hwnd_, kUpdateTimer, kRunPollMs, nullptr);
     return;
   }
-  preview_.Follow(s_.InputFile.Name, s_.lines.options, s_.OutputFile.Name);
+  preview_.Follow(s_.InputFile.Name, s_.lines.options, s_.OutputFile.Name, s_.encodingRequest);
   ShowPreview();
 }
 
@@ -504,9 +504,10 @@ void PreviewWindowWin::ShowCurrentPage() {
   if (!pagesStale_ || page == list_) return;
   pagesStale_ = false;
   SetText(second_, EditText(Shown(preview_.SecondOutputText())));
-  SetText(html_, s_.lines.options.TableToHtml
-                     ? EditText(WideFromUtf8(DecodeWindows1252(preview_.result().output)))
-                     : std::wstring());
+  SetText(html_,
+          s_.lines.options.TableToHtml
+              ? EditText(WideFromUtf8(DecodeText(preview_.result().output, preview_.encoding())))
+              : std::wstring());
 }
 
 void PreviewWindowWin::Layout() {

@@ -1,7 +1,7 @@
 // The crossing between the program's bytes and the window's UTF-16 text on
-// Windows. File names and messages travel as UTF-8; what the line operations
-// read (the parameter boxes, the command line) is in the system's ANSI code
-// page, as the console program reads its switches.
+// Windows. File names, messages and typed texts travel as UTF-8; the code
+// boxes and an 8-bit text given on the command line are in the system's ANSI
+// code page, as the console program reads 8-bit text.
 #pragma once
 
 #include <windows.h>
@@ -22,7 +22,7 @@ inline std::wstring WideFromCodePage(UINT codePage, std::string_view bytes) {
   return wide;
 }
 
-// Parameter texts: the ANSI code page.
+// 8-bit texts: the ANSI code page.
 inline std::wstring WideFromAnsi(std::string_view bytes) { return WideFromCodePage(CP_ACP, bytes); }
 
 // False when a character has no place in the ANSI code page: a look-alike
