@@ -22,6 +22,7 @@ set(QUILL_CORE_SOURCES
   options/command_line.cpp
   options/file_slots.cpp
   options/option_set.cpp
+  platform/ansi_charset_posix.cpp
   platform/console_signals_posix.cpp
   platform/data_dir.cpp
   platform/data_dir_posix.cpp
@@ -33,6 +34,7 @@ set(QUILL_CORE_SOURCES
   platform/str_to_int.cpp
   platform/text_file.cpp
   platform/toolkit_console.cpp
+  platform/unicode_letters.cpp
   ui/controls.cpp
   ui/form.cpp
   ui/preview.cpp
@@ -41,6 +43,7 @@ set(QUILL_CORE_SOURCES
 # The Windows side of the platform seams (the POSIX side is each *_posix.cpp
 # of the lists above).
 set(QUILL_WIN_SOURCES
+  platform/ansi_charset_win.cpp
   platform/console_signals_win.cpp
   platform/data_dir_win.cpp
   platform/files_win.cpp
@@ -89,6 +92,7 @@ set(QUILL_TEST_SOURCES
   platform/str_to_int_test.cpp
   platform/text_file_test.cpp
   platform/toolkit_test.cpp
+  platform/unicode_letters_test.cpp
   tests/cli_command_lines_test.cpp
   tests/cli_faults_test.cpp
   tests/cli_in_place_test.cpp

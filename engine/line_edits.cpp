@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include "platform/unicode_letters.h"
+
 namespace quill {
 
 namespace {
@@ -41,12 +43,19 @@ void ApplyAddChars(LineState& s) {
   LineBuffer& line = s.line;
   size_t n = add.size();
   const size_t room = static_cast<size_t>(kMaxLine - line.length);
-  if (n > room) {
-    n = room;
+  if (n <= room) {
+    std::memcpy(line.text + line.length, add.data(), n);
+    line.length += static_cast<int32_t>(n);
+  } else {
+    std::memcpy(line.text + line.length, add.data(), room);
+    line.length = kMaxLine;
+    // Unicode text is cut between characters, never inside one.
+    if (s.unicode) {
+      line.length = static_cast<int32_t>(
+          Utf8CutPoint(line.text, kMaxLine, static_cast<unsigned char>(add[room])));
+    }
     line.cut = true;
   }
-  std::memcpy(line.text + line.length, add.data(), n);
-  line.length += static_cast<int32_t>(n);
   line.text[line.length] = '\0';
   ++s.counters.AddCharsCount;
 }
@@ -129,11 +138,16 @@ void ApplyFirstSpaceToTab(LineState& s) {
         // No space in the field: a new empty field follows it. On a full
         // buffer the last character falls off.
         int32_t newLength = line.length + 1;
+        const unsigned char last = static_cast<unsigned char>(b[line.length - 1]);
         if (newLength > kMaxLine) {
           newLength = kMaxLine;
           line.cut = true;
         }
         std::memmove(b + i + 1, b + i, static_cast<size_t>(newLength - i - 1));
+        // On Unicode text a character the last byte belonged to goes whole.
+        if (line.cut && s.unicode) {
+          newLength = static_cast<int32_t>(Utf8CutPoint(b, static_cast<size_t>(newLength), last));
+        }
         b[newLength] = '\0';
         line.length = newLength;
       }

@@ -9,6 +9,7 @@
 
 #include "platform/byte_mask.h"
 #include "platform/paths.h"
+#include "platform/unicode_letters.h"
 
 namespace quill {
 
@@ -57,6 +58,15 @@ inline bool LineStartsWith(const LineBuffer& line, const std::string& text) {
   return CandidatesAt(text + i, word) & LowBits(starts - i);
 }
 
+// The word-end test of "/RW:c": whether the character at `at` (below `end`)
+// is a letter, by the 8-bit table or, on a Unicode line, as a UTF-8 sequence.
+inline bool LetterAt(const char* at, const char* end, bool unicode) {
+  if (!unicode) return IsFoldedLetter(static_cast<unsigned char>(*at));
+  char32_t code;
+  DecodeUtf8(at, end, code);
+  return IsUnicodeLetter(code);
+}
+
 // Tries the candidates of step i and of the steps after it until a match
 // counts: it ends the line, no letter follows it, or the word is not all
 // letters. Out of line and reached by a tail call, so that the scan of the
@@ -71,8 +81,8 @@ inline bool LineStartsWith(const LineBuffer& line, const std::string& text) {
       const size_t p = i + FirstBit(candidates);
       // The first, second and last bytes match already.
       if (m > 3 && std::memcmp(text + p + 2, word.data() + 2, m - 3) != 0) continue;
-      if (p + m == n || !IsFoldedLetter(static_cast<unsigned char>(text[p + m])) ||
-          !IsAllLetters(word)) {
+      if (p + m == n || !LetterAt(text + p + m, text + n, s.unicode) ||
+          !(s.unicode ? IsAllUnicodeLetters(word) : IsAllLetters(word))) {
         Drop(s, &RunCounters::RemoveWordCount);
         return;
       }
@@ -111,6 +121,17 @@ bool IsAllLetters(std::string_view s) {
   if (s.empty()) return false;
   for (char c : s) {
     if (!IsFoldedLetter(static_cast<unsigned char>(c))) return false;
+  }
+  return true;
+}
+
+bool IsAllUnicodeLetters(std::string_view s) {
+  if (s.empty()) return false;
+  const char* end = s.data() + s.size();
+  for (const char* p = s.data(); p < end;) {
+    char32_t code;
+    p += DecodeUtf8(p, end, code);
+    if (!IsUnicodeLetter(code)) return false;
   }
   return true;
 }
@@ -193,9 +214,34 @@ void ApplyRemoveTextStart(LineState& s) {
   if (LineStartsWith(s.line, s.options.StartText())) Drop(s, &RunCounters::RemoveTextStartCount);
 }
 
+namespace {
+
+// Whether the first field of a Unicode line holds at most `limit`
+// characters; a byte that starts no UTF-8 sequence is one.
+bool FirstFieldFitsUnicode(const LineBuffer& line, int64_t limit) {
+  const char* p = line.text;
+  const char* end = line.text + line.length;
+  for (int64_t count = 0; p < end && *p != '\t'; ++count) {
+    if (count == limit) return false;
+    if (static_cast<unsigned char>(*p) < 0x80) {
+      ++p;
+    } else {
+      char32_t code;
+      p += DecodeUtf8(p, end, code);
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 void ApplyRemoveShortFirst(LineState& s) {
   const int64_t limit = s.options.FirstWordLimit();
   if (limit < 0) return;
+  if (s.unicode) {
+    if (FirstFieldFitsUnicode(s.line, limit)) Drop(s, &RunCounters::RemoveShortFirstCount);
+    return;
+  }
   // Looking one byte past the limit is enough to know the field is too long.
   const int64_t span = limit + 1 < s.line.length ? limit + 1 : s.line.length;
   const void* tab = std::memchr(s.line.text, '\t', static_cast<size_t>(span));

@@ -54,11 +54,13 @@ inline std::ostream& operator<<(std::ostream& os, const Edited& e) {
 using Apply = LineOp;
 using OptionSetup = std::function<void(OptionSet&)>;
 
-// Loads `line`, lets `setup` set the parameters and runs `edit`; checks that
-// the terminator sits at the length and the line was not dropped.
+// Loads `line` (Unicode text when `unicode`), lets `setup` set the
+// parameters and runs `edit`; checks that the terminator sits at the length
+// and the line was not dropped.
 inline std::unique_ptr<LineState> RunEdit(Apply edit, std::string_view line,
-                                          const OptionSetup& setup = {}) {
+                                          const OptionSetup& setup = {}, bool unicode = false) {
   auto s = StateWithLine(line);
+  s->unicode = unicode;
   if (setup) setup(s->options);
   edit(*s);
   EXPECT_EQ(std::strlen(s->line.text), static_cast<size_t>(s->line.length));
@@ -76,10 +78,21 @@ inline Edited Edit(Apply edit, int64_t RunCounters::*counter, std::string_view l
   return EditedOf(*RunEdit(edit, line, setup), counter);
 }
 
+// Whether a table's case is a Unicode line: its `unicode` column, where the
+// table has one.
+template <class Case>
+bool IsUnicodeCase(const Case& c) {
+  if constexpr (requires { c.unicode; }) {
+    return c.unicode;
+  } else {
+    return false;
+  }
+}
+
 // The expect loop of an edit's table: each case's `before` goes through
 // `edit`, after `setup(options, case)` when one is given, and must come out
 // as the case's `after` with its `count`, not cut (cases that cut have tests
-// of their own).
+// of their own). A case with a `unicode` column is a Unicode line when set.
 template <class Cases, class Setup = std::nullptr_t>
 void ExpectEdits(Apply edit, int64_t RunCounters::*counter, const Cases& cases,
                  Setup setup = nullptr) {
@@ -88,7 +101,7 @@ void ExpectEdits(Apply edit, int64_t RunCounters::*counter, const Cases& cases,
     SCOPED_TRACE(::testing::Message() << "row " << row++ << ", line '" << c.before << "'");
     OptionSetup options;
     if constexpr (!std::is_null_pointer_v<Setup>) options = [&](OptionSet& o) { setup(o, c); };
-    const auto s = RunEdit(edit, c.before, options);
+    const auto s = RunEdit(edit, c.before, options, IsUnicodeCase(c));
     EXPECT_EQ((Edited{c.after, c.count}), EditedOf(*s, counter));
     EXPECT_FALSE(s->line.cut);
   }
@@ -110,7 +123,8 @@ inline constexpr Verdict kKept{false, 0};
 
 // The expect loop of a removal rule's table: each case's `line` goes through
 // `rule`, after `setup(options, case)` when one is given; the line must stay
-// as it was and the rule give the case's `verdict`.
+// as it was and the rule give the case's `verdict`. A case with a `unicode`
+// column is a Unicode line when set.
 template <class Cases, class Setup = std::nullptr_t>
 void ExpectVerdicts(Apply rule, int64_t RunCounters::*counter, const Cases& cases,
                     Setup setup = nullptr) {
@@ -123,6 +137,7 @@ void ExpectVerdicts(Apply rule, int64_t RunCounters::*counter, const Cases& case
                  << (line.size() > 60 ? "..." + line.substr(line.size() - 40) : line) << "' ("
                  << line.size() << " bytes)");
     auto s = StateWithLine(line);
+    s->unicode = IsUnicodeCase(c);
     if constexpr (!std::is_null_pointer_v<Setup>) setup(s->options, c);
     rule(*s);
     EXPECT_EQ(line, std::string(s->line.text, s->line.length));
