@@ -34,8 +34,8 @@ constexpr unsigned char kDosHighHalf[128] = {
 // U+from becomes U+to, whose UTF-8 forms may differ in length. The line is
 // built anew; what passes kMaxLine is cut between characters. Every match in
 // the line counts, as on 8-bit text, also one past a cut or a zero that
-// ends the line.
-void ConvertCodePoint(LineState& s, char32_t from, char32_t to) {
+// ends the line. Out of line: its buffer would cost every call a stack probe.
+[[gnu::noinline]] void ConvertCodePoint(LineState& s, char32_t from, char32_t to) {
   char fromBytes[4];
   char toBytes[4];
   const std::string_view find(fromBytes, size_t(EncodeUtf8(from, fromBytes)));

@@ -37,25 +37,37 @@ bool AcceptTab(const LineBuffer& line, int32_t& p) {
   return true;
 }
 
+namespace {
+
+// "/A:c" past the limit: what fits of `add`, on Unicode text up to the last
+// whole character. Out of line, as it is rare.
+[[gnu::noinline]] void AddWhatFits(LineState& s, const std::string& add, size_t room) {
+  LineBuffer& line = s.line;
+  std::memcpy(line.text + line.length, add.data(), room);
+  line.length = kMaxLine;
+  if (s.unicode) {
+    line.length = static_cast<int32_t>(
+        Utf8CutPoint(line.text, kMaxLine, static_cast<unsigned char>(add[room])));
+  }
+  line.text[line.length] = '\0';
+  line.cut = true;
+  ++s.counters.AddCharsCount;
+}
+
+}  // namespace
+
 void ApplyAddChars(LineState& s) {
   const std::string& add = s.options.AddText();
   if (add.empty()) return;
   LineBuffer& line = s.line;
-  size_t n = add.size();
+  const size_t n = add.size();
   const size_t room = static_cast<size_t>(kMaxLine - line.length);
-  if (n <= room) {
-    std::memcpy(line.text + line.length, add.data(), n);
-    line.length += static_cast<int32_t>(n);
-  } else {
-    std::memcpy(line.text + line.length, add.data(), room);
-    line.length = kMaxLine;
-    // Unicode text is cut between characters, never inside one.
-    if (s.unicode) {
-      line.length = static_cast<int32_t>(
-          Utf8CutPoint(line.text, kMaxLine, static_cast<unsigned char>(add[room])));
-    }
-    line.cut = true;
+  if (n > room) {
+    AddWhatFits(s, add, room);
+    return;
   }
+  std::memcpy(line.text + line.length, add.data(), n);
+  line.length += static_cast<int32_t>(n);
   line.text[line.length] = '\0';
   ++s.counters.AddCharsCount;
 }
