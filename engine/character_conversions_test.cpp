@@ -346,6 +346,38 @@ TEST_F(ConversionsTest, InsertLastItemKeepsWhatFits) {
   }
 }
 
+// Random Unicode lines near the limit: "/CI" and "/CC" keep whole
+// characters, as many as fit.
+TEST_F(ConversionsTest, RandomUnicodeLinesKeepWholeCharacters) {
+  std::mt19937 random(31);
+  for (int round = 0; round < 300; ++round) {
+    const bool insert = round % 2 == 0;
+    SCOPED_TRACE(::testing::Message() << "round " << round << (insert ? ", /CI" : ", /CC97:233"));
+    s = std::make_unique<LineState>();
+    s->unicode = true;
+    std::string line;
+    std::string full;
+    if (insert) {
+      s->LastItem = testing::RandomUtf8(random, 1 + round % 9);
+      line = "\t" + testing::RandomUtf8(random, kMaxLine - 1 - round % 12, true);
+      full = s->LastItem + line;
+    } else {
+      // Every "a" (one byte) becomes "é" (two).
+      s->options.params[int(Param::kCode1)].number = 'a';
+      s->options.params[int(Param::kCode2)].number = 0xE9;
+      line = testing::RandomUtf8(random, kMaxLine - round % 12, true);
+      for (const char c : line) full += c == 'a' ? std::string("\xC3\xA9") : std::string(1, c);
+    }
+    const int64_t before = s->counters.InsertLastItemCount + s->counters.ConvertCodeCount;
+    SetLine(line);
+    ApplyInsertLastItem(*s);
+    if (!insert) ApplyConvertCode(*s);
+    EXPECT_EQ(testing::WholeCharactersPrefix(full, kMaxLine), Line());
+    EXPECT_EQ(full.size() > size_t(kMaxLine), s->line.cut);
+    EXPECT_LT(before, s->counters.InsertLastItemCount + s->counters.ConvertCodeCount);
+  }
+}
+
 TEST_F(ConversionsTest, InsertLastItemCutsUnicodeTextBetweenCharacters) {
   // "ab" in front of a line of kMaxLine - 1 bytes that ends in 日: the limit
   // falls inside 日, which goes whole on Unicode text.

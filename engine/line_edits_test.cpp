@@ -325,6 +325,31 @@ TEST_F(LongLineTest, UnicodeLinesAreCutBetweenCharacters) {
   }
 }
 
+// Random Unicode lines near the limit and random texts: "/A:c" and "/RFn"
+// keep whole characters, as many as fit.
+TEST_F(LongLineTest, RandomUnicodeLinesKeepWholeCharacters) {
+  std::mt19937 random(31);
+  for (int round = 0; round < 300; ++round) {
+    const bool addText = round % 2 == 0;
+    SCOPED_TRACE(::testing::Message() << "round " << round << (addText ? ", /A:c" : ", /RF1"));
+    // "/A:c" adds its text to a line; "/RF1" a tab to "a⇥" and the rest.
+    const std::string rest = testing::RandomUtf8(random, kMaxLine - round % 12 - (addText ? 0 : 2));
+    const std::string add = testing::RandomUtf8(random, 1 + round % 9);
+    Load(addText ? rest : "a\t" + rest);
+    s_->unicode = true;
+    s_->options.SetParameterValue(Param::kAddText, add);
+    const std::string full = addText ? rest + add : "a\t\t" + rest;
+    if (addText) {
+      ApplyAddChars(*s_);
+    } else {
+      ApplyFirstSpaceToTab(*s_);
+    }
+    EXPECT_EQ(testing::WholeCharactersPrefix(full, kMaxLine), Line());
+    EXPECT_EQ(full.size() > size_t(kMaxLine), s_->line.cut);
+    ExpectTerminated();
+  }
+}
+
 TEST_F(LongLineTest, UnicodeTextThatFitsIsNotCut) {
   Load(std::string(kMaxLine - 3, 'x'));
   s_->unicode = true;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <random>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -143,6 +144,34 @@ void ExpectVerdicts(Apply rule, int64_t RunCounters::*counter, const Cases& case
     EXPECT_EQ(line, std::string(s->line.text, s->line.length));
     EXPECT_EQ(c.verdict, (Verdict{!s->KeepLine, s->counters.*counter}));
   }
+}
+
+// Characters of 1 to 4 UTF-8 bytes, from which random Unicode lines are made.
+inline constexpr const char* kUtf8Characters[] = {"a", "\t", "\xC3\xA9", "\xE6\x97\xA5",
+                                                  "\xF0\x9F\x98\x80"};
+
+// Random valid UTF-8 of `bytes` bytes or up to three fewer (whole characters
+// only; at least "a"), without a tab unless `tabs`.
+inline std::string RandomUtf8(std::mt19937& random, size_t bytes, bool tabs = false) {
+  std::string text;
+  std::uniform_int_distribution<size_t> pick(0, std::size(kUtf8Characters) - 1);
+  for (;;) {
+    size_t k = pick(random);
+    if (!tabs && k == 1) k = 0;
+    const std::string_view c = kUtf8Characters[k];
+    if (text.size() + c.size() > bytes) return text.empty() ? std::string("a") : text;
+    text += c;
+  }
+}
+
+// What a Unicode line `full` keeps when cut to `limit` bytes: the longest
+// prefix that ends between two characters. `full` is valid UTF-8, so a cut
+// is between characters unless the byte after it continues a sequence.
+inline std::string WholeCharactersPrefix(const std::string& full, size_t limit) {
+  if (full.size() <= limit) return full;
+  size_t n = limit;
+  while (n > 0 && (static_cast<unsigned char>(full[n]) & 0xC0) == 0x80) --n;
+  return full.substr(0, n);
 }
 
 }  // namespace quill::testing
