@@ -20,7 +20,7 @@ TESTING    ?= ON
 CLANG_FORMAT ?= clang-format
 PACKAGES   := g++ cmake ninja-build pkg-config libgtest-dev clang-format \
               libbenchmark-dev qt6-base-dev libxcb1-dev xvfb xauth xdotool imagemagick fonts-liberation \
-              dpkg-dev file groff-base desktop-file-utils clang libclang-rt-dev parallel lintian bash-completion \
+              dpkg-dev file groff-base unicode-data desktop-file-utils clang libclang-rt-dev parallel lintian bash-completion \
               g++-mingw-w64-x86-64-posix wine wine64
 BIN        := $(BUILD)/quillsed
 RUN_DIR    := $(BUILD)/run

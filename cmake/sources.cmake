@@ -23,6 +23,7 @@ set(QUILL_CORE_SOURCES
   options/file_slots.cpp
   options/option_set.cpp
   options/param_text.cpp
+  platform/ansi_charset_posix.cpp
   platform/ansi_text.cpp
   platform/ansi_text_posix.cpp
   platform/console_signals_posix.cpp
@@ -36,6 +37,7 @@ set(QUILL_CORE_SOURCES
   platform/str_to_int.cpp
   platform/text_file.cpp
   platform/toolkit_console.cpp
+  platform/unicode_letters.cpp
   ui/controls.cpp
   ui/form.cpp
   ui/preview.cpp
@@ -44,6 +46,7 @@ set(QUILL_CORE_SOURCES
 # The Windows side of the platform seams (the POSIX side is each *_posix.cpp
 # of the lists above).
 set(QUILL_WIN_SOURCES
+  platform/ansi_charset_win.cpp
   platform/ansi_text_win.cpp
   platform/console_signals_win.cpp
   platform/data_dir_win.cpp
@@ -95,6 +98,7 @@ set(QUILL_TEST_SOURCES
   platform/str_to_int_test.cpp
   platform/text_file_test.cpp
   platform/toolkit_test.cpp
+  platform/unicode_letters_test.cpp
   tests/cli_command_lines_test.cpp
   tests/cli_faults_test.cpp
   tests/cli_in_place_test.cpp

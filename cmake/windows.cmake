@@ -12,6 +12,7 @@ add_link_options(-static)
 
 add_library(quill_core STATIC ${QUILL_CORE_SOURCES})
 target_include_directories(quill_core PUBLIC ${CMAKE_SOURCE_DIR} ${QUILL_GENERATED_DIR})
+add_dependencies(quill_core quill_unicode_letters)
 target_link_libraries(quill_core PUBLIC shell32)
 
 # quillsed.com: cmd and PowerShell run a ".com" before an ".exe" of the same

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 #include "platform/byte_mask.h"
+#include "platform/unicode_letters.h"
 
 namespace quill {
 
@@ -27,6 +29,60 @@ constexpr unsigned char kDosHighHalf[128] = {
     0x61, 0xDF, 0x47, 0x70, 0x53, 0x73, 0xB5, 0x74, 0x46, 0x54, 0x4F, 0x64, 0x69, 0x66, 0x45, 0x5F,
     0x3D, 0xB1, 0x3E, 0x3C, 0x7C, 0x7C, 0xF7, 0x7E, 0xB0, 0xBA, 0xB7, 0x5F, 0x6E, 0xB2, 0xA4, 0xA0,
 };
+
+// "/CC" on a Unicode line where either code is above 127: the character
+// U+from becomes U+to, whose UTF-8 forms may differ in length. The line is
+// built anew; what passes kMaxLine is cut between characters. Every match in
+// the line counts, as on 8-bit text, also one past a cut or a zero that
+// ends the line. Out of line: its buffer would cost every call a stack probe.
+[[gnu::noinline]] void ConvertCodePoint(LineState& s, char32_t from, char32_t to) {
+  char fromBytes[4];
+  char toBytes[4];
+  const std::string_view find(fromBytes, size_t(EncodeUtf8(from, fromBytes)));
+  const std::string_view replace(toBytes, to == 0 ? 0 : size_t(EncodeUtf8(to, toBytes)));
+  LineBuffer& line = s.line;
+  const std::string_view text(line.text, size_t(line.length));
+  size_t at = text.find(find);
+  if (at == std::string_view::npos) return;
+
+  char out[kMaxLine + 1];
+  size_t w = 0;
+  bool full = false;   // the line was cut: nothing more is written
+  bool ended = false;  // a zero replaced a match: the line ends there
+  size_t i = 0;
+  for (;;) {
+    const size_t end = at == std::string_view::npos ? text.size() : at;
+    if (!full && !ended) {
+      const size_t room = size_t(kMaxLine) - w;
+      if (end - i <= room) {
+        std::memcpy(out + w, text.data() + i, end - i);
+        w += end - i;
+      } else {
+        std::memcpy(out + w, text.data() + i, room);
+        w = Utf8CutPoint(out, size_t(kMaxLine), static_cast<unsigned char>(text[i + room]));
+        full = true;
+      }
+    }
+    if (at == std::string_view::npos) break;
+    ++s.counters.ConvertCodeCount;
+    if (to == 0) {
+      ended = true;
+    } else if (!full && !ended) {
+      if (w + replace.size() <= size_t(kMaxLine)) {
+        std::memcpy(out + w, replace.data(), replace.size());
+        w += replace.size();
+      } else {
+        full = true;
+      }
+    }
+    i = at + find.size();
+    at = text.find(find, i);
+  }
+  std::memcpy(line.text, out, w);
+  line.text[w] = '\0';
+  line.length = int32_t(w);
+  if (full) line.cut = true;
+}
 
 bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
 
@@ -85,9 +141,14 @@ void ApplyInsertLastItem(LineState& s) {
   const int64_t wanted = int64_t(line.length) + int64_t(item.size());
   const int32_t itemKept = int32_t(std::min<size_t>(item.size(), kMaxLine));
   const int32_t lineKept = std::min(line.length, kMaxLine - itemKept);
+  const auto firstDropped = static_cast<unsigned char>(line.text[lineKept]);
   std::memmove(line.text + itemKept, line.text, lineKept);
   std::memcpy(line.text, item.data(), itemKept);
   line.length = itemKept + lineKept;
+  // Unicode text is cut between characters, never inside one.
+  if (wanted > kMaxLine && s.unicode) {
+    line.length = int32_t(Utf8CutPoint(line.text, size_t(line.length), firstDropped));
+  }
   line.text[line.length] = '\0';
   if (wanted > kMaxLine) line.cut = true;
   ++s.counters.InsertLastItemCount;
@@ -112,6 +173,12 @@ void ApplyTermFirst(LineState& s) {
 void ApplyConvertCode(LineState& s) {
   const int32_t from = s.options.Code1();
   if (from < 0 || from > 255) return;
+  // On Unicode text codes 1-255 name U+0001-U+00FF; an ASCII character is
+  // one byte, so only codes above 127 need the sequences.
+  if (s.unicode && from != 0 && (from > 127 || (s.options.Code2() & 0xFF) > 127)) {
+    ConvertCodePoint(s, char32_t(from), char32_t(s.options.Code2() & 0xFF));
+    return;
+  }
   const char to = static_cast<char>(s.options.Code2() & 0xFF);
   char* text = s.line.text;
   const int32_t n = s.line.length;

@@ -186,6 +186,92 @@ TEST_F(ConversionsTest, ConvertCode) {
               });
 }
 
+// On Unicode text codes name the code points U+0001-U+00FF: a character, not
+// a byte of one, is replaced, and the line grows or shrinks with its
+// sequence. The 8-bit rows show the same bytes as 8-bit text.
+TEST_F(ConversionsTest, ConvertCodeOnUnicodeText) {
+  struct CodeCase {
+    int32_t code1, code2;
+    const char* before;
+    const char* after;
+    int64_t count;
+    bool unicode;
+  };
+  const CodeCase cases[] = {
+      {233, 101, "caf\xC3\xA9", "cafe", 1, true},  // é to e: shrinks
+      {233, 101, "caf\xC3\xA9", "caf\xC3\xA9", 0, false},
+      {233, 101, "caf\xE9", "cafe", 1, false},
+      {233, 101, "caf\xE9", "caf\xE9", 0, true},   // a lone byte E9 is no é
+      {101, 233, "cafe", "caf\xC3\xA9", 1, true},  // grows
+      {101, 233, "eee", "\xC3\xA9\xC3\xA9\xC3\xA9", 3, true},
+      {233, 201, "\xC3\xA9t\xC3\xA9", "\xC3\x89t\xC3\x89", 2, true},  // é to É
+      {195, 65, "caf\xC3\xA9", "caf\xC3\xA9", 0, true},               // Ã: not the lead byte of é
+      {195, 65, "caf\xC3\xA9", "cafA\xA9", 1, false},
+      {169, 65, "\xC3\xA9", "\xC3\xA9", 0, true},          // ©: not é's second byte
+      {151, 65, "\xE6\x97\xA5", "\xE6\x97\xA5", 0, true},  // U+0097 is not in 日
+      {65, 66,
+       "A\xC3\xA9"
+       "A",
+       "B\xC3\xA9"
+       "B",
+       2, true},
+      {65, 233,
+       "A\xE6\x97\xA5"
+       "A",
+       "\xC3\xA9\xE6\x97\xA5\xC3\xA9", 2, true},
+      {233, 288, "\xC3\xA9", " ", 1, true},  // the low 8 bits of Code2
+      {462, 32, "\xC3\xA9", "\xC3\xA9", 0, true},
+      {0, 233, "abc", "abc", 0, true},
+      // A zero ends the line; every match of the whole line still counts.
+      {233, 0,
+       "a\xC3\xA9"
+       "b\xC3\xA9",
+       "a", 2, true},
+      {98, 0,
+       "a\xC3\xA9"
+       "b\xC3\xA9",
+       "a\xC3\xA9", 1, true},
+  };
+  ExpectEdits(ApplyConvertCode, &RunCounters::ConvertCodeCount, cases,
+              [](OptionSet& o, const CodeCase& c) {
+                o.params[int(Param::kCode1)].number = c.code1;
+                o.params[int(Param::kCode2)].number = c.code2;
+              });
+}
+
+// A line that grows past the limit keeps what fits, cut between characters,
+// and every match still counts.
+TEST_F(ConversionsTest, ConvertCodeOnUnicodeTextKeepsWhatFits) {
+  const std::string es(kMaxLine, 'e');
+  std::string eAcutes;
+  for (int i = 0; i < kMaxLine / 2; ++i) eAcutes += "\xC3\xA9";
+  const struct {
+    const char* what;
+    int32_t code1, code2;
+    std::string before;
+    std::string after;
+    int64_t count;
+    bool cut;
+  } kCases[] = {
+      {"exactly full", 101, 233, es.substr(kMaxLine / 2), eAcutes, kMaxLine / 2, false},
+      {"one more e", 101, 233, es.substr(kMaxLine / 2 - 1), eAcutes, kMaxLine / 2 + 1, true},
+      {"an é would pass the limit by one", 101, 233, "x" + es.substr(1), "x" + eAcutes.substr(2),
+       kMaxLine - 1, true},
+      {"日 after the last é passes it", 101, 233, std::string(kMaxLine - 4, 'x') + "e\xE6\x97\xA5",
+       std::string(kMaxLine - 4, 'x') + "\xC3\xA9", 1, true},
+      {"a full line shrinks", 233, 101, eAcutes, es.substr(kMaxLine / 2), kMaxLine / 2, false},
+  };
+  for (const auto& c : kCases) {
+    s->unicode = true;
+    s->options.params[int(Param::kCode1)].number = c.code1;
+    s->options.params[int(Param::kCode2)].number = c.code2;
+    const auto [after, count] = Run(ApplyConvertCode, &RunCounters::ConvertCodeCount, c.before);
+    EXPECT_EQ(c.after, after) << c.what;
+    EXPECT_EQ(c.count, count) << c.what;
+    EXPECT_EQ(c.cut, s->line.cut) << c.what;
+  }
+}
+
 // Line sequences through one or more conversions in the run's order, with the
 // state (LastItem) carried from line to line as in a run.
 struct SequenceCase {
@@ -257,6 +343,54 @@ TEST_F(ConversionsTest, InsertLastItemKeepsWhatFits) {
     EXPECT_EQ(1, count) << c.itemLength << "+" << c.lineLength;
     EXPECT_EQ(c.cut, s->line.cut) << c.itemLength << "+" << c.lineLength;
     EXPECT_EQ(item, s->LastItem);
+  }
+}
+
+// Random Unicode lines near the limit: "/CI" and "/CC" keep whole
+// characters, as many as fit.
+TEST_F(ConversionsTest, RandomUnicodeLinesKeepWholeCharacters) {
+  std::mt19937 random(31);
+  for (int round = 0; round < 300; ++round) {
+    const bool insert = round % 2 == 0;
+    SCOPED_TRACE(::testing::Message() << "round " << round << (insert ? ", /CI" : ", /CC97:233"));
+    s = std::make_unique<LineState>();
+    s->unicode = true;
+    std::string line;
+    std::string full;
+    if (insert) {
+      s->LastItem = testing::RandomUtf8(random, 1 + round % 9);
+      line = "\t" + testing::RandomUtf8(random, kMaxLine - 1 - round % 12, true);
+      full = s->LastItem + line;
+    } else {
+      // Every "a" (one byte) becomes "é" (two).
+      s->options.params[int(Param::kCode1)].number = 'a';
+      s->options.params[int(Param::kCode2)].number = 0xE9;
+      line = testing::RandomUtf8(random, kMaxLine - round % 12, true);
+      for (const char c : line) full += c == 'a' ? std::string("\xC3\xA9") : std::string(1, c);
+    }
+    const int64_t before = s->counters.InsertLastItemCount + s->counters.ConvertCodeCount;
+    SetLine(line);
+    ApplyInsertLastItem(*s);
+    if (!insert) ApplyConvertCode(*s);
+    EXPECT_EQ(testing::WholeCharactersPrefix(full, kMaxLine), Line());
+    EXPECT_EQ(full.size() > size_t(kMaxLine), s->line.cut);
+    EXPECT_LT(before, s->counters.InsertLastItemCount + s->counters.ConvertCodeCount);
+  }
+}
+
+TEST_F(ConversionsTest, InsertLastItemCutsUnicodeTextBetweenCharacters) {
+  // "ab" in front of a line of kMaxLine - 1 bytes that ends in 日: the limit
+  // falls inside 日, which goes whole on Unicode text.
+  const std::string line = "\t" + std::string(kMaxLine - 5, 'x') + "\xE6\x97\xA5";
+  for (const bool unicode : {true, false}) {
+    s = std::make_unique<LineState>();
+    s->unicode = unicode;
+    s->LastItem = "ab";
+    const auto [after, count] = Run(ApplyInsertLastItem, &RunCounters::InsertLastItemCount, line);
+    const std::string kept = "ab\t" + std::string(kMaxLine - 5, 'x');
+    EXPECT_EQ(unicode ? kept : kept + "\xE6\x97", after) << unicode;
+    EXPECT_EQ(1, count);
+    EXPECT_TRUE(s->line.cut);
   }
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/line_edits.h"
+#include "platform/ansi_charset.h"
 
 namespace quill {
 
@@ -125,6 +126,10 @@ void WriteHtmlPageStart(LineState& s, const std::string& name) {
   WriteFixedLine(s, "       \"http://www.w3.org/TR/html4/loose.dtd\">");
   WriteFixedLine(s, "<html>");
   WriteFixedLine(s, "<head>");
+  // First in the head, before the title's text: a browser reads the page in
+  // the input's character set. The page's HTML 4.01 takes it as http-equiv.
+  WriteFixedLine(s, std::string(R"(<meta http-equiv="Content-Type" content="text/html; charset=)") +
+                        (s.unicode ? "UTF-8" : AnsiCharsetName()) + "\">");
   WriteFixedLine(s, "<title>" + name + "</title>");
   WriteFixedLine(s, "</head>");
   WriteFixedLine(s, "<body>");

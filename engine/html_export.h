@@ -19,7 +19,9 @@ bool ReadNumber(const LineBuffer& line, int32_t& p, int32_t& number);
 std::string_view ReadTextToTab(const LineBuffer& line, int32_t& p);
 
 // Each writes its lines to s.sink.output and adds one to OutputLineCount per
-// line. ApplyTableToHtml clears s.KeepLine. The page is titled `name`.
+// line. ApplyTableToHtml clears s.KeepLine. The page is titled `name` and
+// declares its character set: UTF-8 for Unicode text (s.unicode), else the
+// 8-bit one (AnsiCharsetName).
 void WriteHtmlPageStart(LineState& s, const std::string& name);
 void ApplyTableToHtml(LineState& s);
 void WriteHtmlPageEnd(LineState& s);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ansi_charset.h"
 #include "tests/line_fixture.h"
 
 namespace quill {
@@ -133,12 +134,15 @@ class HtmlExportTest : public ::testing::Test {
   std::string path_;
 };
 
-std::vector<std::string> PageStart(const std::string& name) {
+// The page start of an 8-bit input unless `charset` is given.
+std::vector<std::string> PageStart(const std::string& name,
+                                   const std::string& charset = AnsiCharsetName()) {
   return {
       R"(<!DOCTYPE HTML PUBLIC "-//W3C//DTD HTML 4.01 Transitional//EN")",
       R"(       "http://www.w3.org/TR/html4/loose.dtd">)",
       "<html>",
       "<head>",
+      R"(<meta http-equiv="Content-Type" content="text/html; charset=)" + charset + R"(">)",
       "<title>" + name + "</title>",
       "</head>",
       "<body>",
@@ -172,20 +176,44 @@ TEST_F(HtmlExportTest, CompletePage) {
       "</html>",
   };
   expected.insert(expected.end(), rest.begin(), rest.end());
-  ASSERT_EQ(23u, expected.size());
+  ASSERT_EQ(24u, expected.size());
   EXPECT_EQ(Join(expected), End());
-  EXPECT_EQ(23, s->counters.OutputLineCount);
+  EXPECT_EQ(24, s->counters.OutputLineCount);
 }
 
 TEST_F(HtmlExportTest, EmptyPage) {
   Begin();
   WriteHtmlPageStart(*s, path_);
-  EXPECT_EQ(9, s->counters.OutputLineCount);
+  EXPECT_EQ(10, s->counters.OutputLineCount);
   WriteHtmlPageEnd(*s);
   std::vector<std::string> expected = PageStart(path_);
   expected.insert(expected.end(), {"</table>", "</body>", "</html>"});
   EXPECT_EQ(Join(expected), End());
-  EXPECT_EQ(12, s->counters.OutputLineCount);
+  EXPECT_EQ(13, s->counters.OutputLineCount);
+}
+
+// The page says which character set its texts are in: UTF-8 for a Unicode
+// input, whatever its UTF; the 8-bit one otherwise. Rows copy the bytes.
+TEST_F(HtmlExportTest, DeclaresTheInputsCharacterSet) {
+#ifndef _WIN32
+  EXPECT_STREQ("windows-1252", AnsiCharsetName());
+#endif
+  for (const bool unicode : {true, false}) {
+    s = std::make_unique<LineState>();
+    s->sink.output = &output_;
+    s->unicode = unicode;
+    Begin();
+    WriteHtmlPageStart(*s, "caf\xC3\xA9.htm");
+    Row("\xE6\x97\xA5\tday");
+    WriteHtmlPageEnd(*s);
+    std::vector<std::string> expected =
+        unicode ? PageStart("caf\xC3\xA9.htm", "UTF-8") : PageStart("caf\xC3\xA9.htm");
+    expected.insert(expected.end(),
+                    {"<tr>", "<td width=\"20\">\xE6\x97\xA5</td>", R"(<td width="20">day</td>)",
+                     R"(<td width="20">?</td>)", "</tr>", "</table>", "</body>", "</html>"});
+    EXPECT_EQ(Join(expected), End()) << unicode;
+    EXPECT_EQ(18, s->counters.OutputLineCount);
+  }
 }
 
 TEST_F(HtmlExportTest, Rows) {

@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include "platform/unicode_letters.h"
+
 namespace quill {
 
 namespace {
@@ -35,15 +37,34 @@ bool AcceptTab(const LineBuffer& line, int32_t& p) {
   return true;
 }
 
+namespace {
+
+// "/A:c" past the limit: what fits of `add`, on Unicode text up to the last
+// whole character. Out of line, as it is rare.
+[[gnu::noinline]] void AddWhatFits(LineState& s, const std::string& add, size_t room) {
+  LineBuffer& line = s.line;
+  std::memcpy(line.text + line.length, add.data(), room);
+  line.length = kMaxLine;
+  if (s.unicode) {
+    line.length = static_cast<int32_t>(
+        Utf8CutPoint(line.text, kMaxLine, static_cast<unsigned char>(add[room])));
+  }
+  line.text[line.length] = '\0';
+  line.cut = true;
+  ++s.counters.AddCharsCount;
+}
+
+}  // namespace
+
 void ApplyAddChars(LineState& s) {
   const std::string& add = s.options.AddText();
   if (add.empty()) return;
   LineBuffer& line = s.line;
-  size_t n = add.size();
+  const size_t n = add.size();
   const size_t room = static_cast<size_t>(kMaxLine - line.length);
   if (n > room) {
-    n = room;
-    line.cut = true;
+    AddWhatFits(s, add, room);
+    return;
   }
   std::memcpy(line.text + line.length, add.data(), n);
   line.length += static_cast<int32_t>(n);
@@ -129,11 +150,16 @@ void ApplyFirstSpaceToTab(LineState& s) {
         // No space in the field: a new empty field follows it. On a full
         // buffer the last character falls off.
         int32_t newLength = line.length + 1;
+        const unsigned char last = static_cast<unsigned char>(b[line.length - 1]);
         if (newLength > kMaxLine) {
           newLength = kMaxLine;
           line.cut = true;
         }
         std::memmove(b + i + 1, b + i, static_cast<size_t>(newLength - i - 1));
+        // On Unicode text a character the last byte belonged to goes whole.
+        if (line.cut && s.unicode) {
+          newLength = static_cast<int32_t>(Utf8CutPoint(b, static_cast<size_t>(newLength), last));
+        }
         b[newLength] = '\0';
         line.length = newLength;
       }

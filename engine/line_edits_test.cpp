@@ -11,6 +11,7 @@
 namespace quill {
 namespace {
 
+using testing::Apply;
 using testing::Edited;
 using testing::ExpectEdits;
 using testing::LineCase;
@@ -276,6 +277,87 @@ TEST_F(LongLineTest, SpaceBranchOnFullLineIsNotCut) {
   EXPECT_EQ("a\tb\t" + std::string(kMaxLine - 4, 'x'), Line());
   EXPECT_FALSE(s_->line.cut);
   EXPECT_EQ(1, s_->counters.FirstSpaceToTabCount);
+}
+
+// A lengthening edit that passes the limit on Unicode text cuts between
+// characters: the character the limit falls in goes whole. The same bytes
+// as 8-bit text are cut at the limit.
+TEST_F(LongLineTest, UnicodeLinesAreCutBetweenCharacters) {
+  const std::string xs = std::string(kMaxLine - 4, 'x');
+  const struct {
+    const char* what;
+    Apply edit;
+    const char* add;
+    std::string before;
+    std::string unicodeAfter;
+    std::string ansiAfter;
+  } kCases[] = {
+      {"é after one free byte", ApplyAddChars, "\xC3\xA9", xs + "abc", xs + "abc", xs + "abc\xC3"},
+      {"日 after two free bytes", ApplyAddChars, "\xE6\x97\xA5", xs + "ab", xs + "ab",
+       xs + "ab\xE6\x97"},
+      {"an emoji after three", ApplyAddChars, "\xF0\x9F\x98\x80", xs + "a", xs + "a",
+       xs + "a\xF0\x9F\x98"},
+      {"é fits, 日 does not", ApplyAddChars, "\xC3\xA9\xE6\x97\xA5", xs + "a", xs + "a\xC3\xA9",
+       xs + "a\xC3\xA9\xE6"},
+      {"a full line", ApplyAddChars, "\xC3\xA9", xs + "abcd", xs + "abcd", xs + "abcd"},
+      {"a stray byte is a character", ApplyAddChars, "\x80\x80", xs + "abc", xs + "abc\x80",
+       xs + "abc\x80"},
+      {"the inserted tab pushes é's end out", ApplyFirstSpaceToTab, "",
+       "a\t" + std::string(kMaxLine - 4, 'x') + "\xC3\xA9", "a\t\t" + xs.substr(2) + "xx",
+       "a\t\t" + xs.substr(2) + "xx\xC3"},
+      {"and 日's", ApplyFirstSpaceToTab, "",
+       "a\t" + std::string(kMaxLine - 5, 'x') + "\xE6\x97\xA5",
+       "a\t\t" + std::string(kMaxLine - 5, 'x'),
+       "a\t\t" + std::string(kMaxLine - 5, 'x') + "\xE6\x97"},
+  };
+  for (const auto& c : kCases) {
+    for (const bool unicode : {true, false}) {
+      SCOPED_TRACE(::testing::Message() << c.what << (unicode ? ", Unicode" : ", 8-bit"));
+      Load(c.before);
+      s_->unicode = unicode;
+      s_->options.SetParameterValue(Param::kAddText, c.add);
+      c.edit(*s_);
+      EXPECT_EQ(unicode ? c.unicodeAfter : c.ansiAfter, Line());
+      EXPECT_TRUE(s_->line.cut);
+      EXPECT_EQ(1, s_->counters.AddCharsCount + s_->counters.FirstSpaceToTabCount);
+      ExpectTerminated();
+    }
+  }
+}
+
+// Random Unicode lines near the limit and random texts: "/A:c" and "/RFn"
+// keep whole characters, as many as fit.
+TEST_F(LongLineTest, RandomUnicodeLinesKeepWholeCharacters) {
+  std::mt19937 random(31);
+  for (int round = 0; round < 300; ++round) {
+    const bool addText = round % 2 == 0;
+    SCOPED_TRACE(::testing::Message() << "round " << round << (addText ? ", /A:c" : ", /RF1"));
+    // "/A:c" adds its text to a line; "/RF1" a tab to "a⇥" and the rest.
+    const std::string rest = testing::RandomUtf8(random, kMaxLine - round % 12 - (addText ? 0 : 2));
+    const std::string add = testing::RandomUtf8(random, 1 + round % 9);
+    Load(addText ? rest : "a\t" + rest);
+    s_->unicode = true;
+    s_->options.SetParameterValue(Param::kAddText, add);
+    const std::string full = addText ? rest + add : "a\t\t" + rest;
+    if (addText) {
+      ApplyAddChars(*s_);
+    } else {
+      ApplyFirstSpaceToTab(*s_);
+    }
+    EXPECT_EQ(testing::WholeCharactersPrefix(full, kMaxLine), Line());
+    EXPECT_EQ(full.size() > size_t(kMaxLine), s_->line.cut);
+    ExpectTerminated();
+  }
+}
+
+TEST_F(LongLineTest, UnicodeTextThatFitsIsNotCut) {
+  Load(std::string(kMaxLine - 3, 'x'));
+  s_->unicode = true;
+  s_->options.SetParameterValue(Param::kAddText, "\xE6\x97\xA5");
+  ApplyAddChars(*s_);
+  EXPECT_EQ(std::string(kMaxLine - 3, 'x') + "\xE6\x97\xA5", Line());
+  EXPECT_FALSE(s_->line.cut);
+  ExpectTerminated();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "platform/byte_mask.h"
 #include "platform/paths.h"
+#include "platform/unicode_letters.h"
 
 namespace quill {
 
@@ -57,10 +58,30 @@ inline bool LineStartsWith(const LineBuffer& line, const std::string& text) {
   return CandidatesAt(text + i, word) & LowBits(starts - i);
 }
 
+// The word-end test of "/RW:c": whether the character at `at` (below `end`)
+// is a letter, by the 8-bit table or, on a Unicode line, as a UTF-8 sequence.
+template <bool kUnicode>
+inline bool LetterAt(const char* at, const char* end) {
+  if constexpr (!kUnicode) {
+    return IsFoldedLetter(static_cast<unsigned char>(*at));
+  } else {
+    char32_t code;
+    DecodeUtf8(at, end, code);
+    return IsUnicodeLetter(code);
+  }
+}
+
+template <bool kUnicode>
+inline bool AllLetters(std::string_view word) {
+  return kUnicode ? IsAllUnicodeLetters(word) : IsAllLetters(word);
+}
+
 // Tries the candidates of step i and of the steps after it until a match
 // counts: it ends the line, no letter follows it, or the word is not all
 // letters. Out of line and reached by a tail call, so that the scan of the
-// many lines without a candidate holds nothing across a call.
+// many lines without a candidate holds nothing across a call; one for each
+// kind of text, so that the 8-bit one tests nothing more.
+template <bool kUnicode>
 [[gnu::noinline]] void CheckCandidates(LineState& s, size_t i, uint64_t candidates) {
   const std::string& word = s.options.RemoveWords();
   const size_t n = static_cast<size_t>(s.line.length);
@@ -71,8 +92,8 @@ inline bool LineStartsWith(const LineBuffer& line, const std::string& text) {
       const size_t p = i + FirstBit(candidates);
       // The first, second and last bytes match already.
       if (m > 3 && std::memcmp(text + p + 2, word.data() + 2, m - 3) != 0) continue;
-      if (p + m == n || !IsFoldedLetter(static_cast<unsigned char>(text[p + m])) ||
-          !IsAllLetters(word)) {
+      if (p + m == n || !LetterAt<kUnicode>(text + p + m, text + n) ||
+          !AllLetters<kUnicode>(word)) {
         Drop(s, &RunCounters::RemoveWordCount);
         return;
       }
@@ -111,6 +132,17 @@ bool IsAllLetters(std::string_view s) {
   if (s.empty()) return false;
   for (char c : s) {
     if (!IsFoldedLetter(static_cast<unsigned char>(c))) return false;
+  }
+  return true;
+}
+
+bool IsAllUnicodeLetters(std::string_view s) {
+  if (s.empty()) return false;
+  const char* end = s.data() + s.size();
+  for (const char* p = s.data(); p < end;) {
+    char32_t code;
+    p += DecodeUtf8(p, end, code);
+    if (!IsUnicodeLetter(code)) return false;
   }
   return true;
 }
@@ -186,12 +218,39 @@ void ApplyRemoveWord(LineState& s) {
   if (m == 0 || m > n) return;
   size_t i = 0;
   const uint64_t candidates = NextCandidates(s.line.text, word, n - m + 1, i);
-  if (candidates != 0) CheckCandidates(s, i, candidates);
+  if (candidates == 0) return;
+  if (s.unicode) {
+    CheckCandidates<true>(s, i, candidates);
+  } else {
+    CheckCandidates<false>(s, i, candidates);
+  }
 }
 
 void ApplyRemoveTextStart(LineState& s) {
   if (LineStartsWith(s.line, s.options.StartText())) Drop(s, &RunCounters::RemoveTextStartCount);
 }
+
+namespace {
+
+// Whether the first field of a Unicode line holds at most `limit`
+// characters; a byte that starts no UTF-8 sequence is one. Out of line, so
+// that the 8-bit test around it stays as lean as it was.
+[[gnu::noinline]] bool FirstFieldFitsUnicode(const LineBuffer& line, int64_t limit) {
+  const char* p = line.text;
+  const char* end = line.text + line.length;
+  for (int64_t count = 0; p < end && *p != '\t'; ++count) {
+    if (count == limit) return false;
+    if (static_cast<unsigned char>(*p) < 0x80) {
+      ++p;
+    } else {
+      char32_t code;
+      p += DecodeUtf8(p, end, code);
+    }
+  }
+  return true;
+}
+
+}  // namespace
 
 void ApplyRemoveShortFirst(LineState& s) {
   const int64_t limit = s.options.FirstWordLimit();
@@ -200,7 +259,11 @@ void ApplyRemoveShortFirst(LineState& s) {
   const int64_t span = limit + 1 < s.line.length ? limit + 1 : s.line.length;
   const void* tab = std::memchr(s.line.text, '\t', static_cast<size_t>(span));
   const int64_t first = tab ? static_cast<const char*>(tab) - s.line.text : span;
-  if (first <= limit) Drop(s, &RunCounters::RemoveShortFirstCount);
+  // A field of at most `limit` bytes holds at most `limit` characters; a
+  // longer one may still on Unicode text.
+  if (first <= limit || (s.unicode && FirstFieldFitsUnicode(s.line, limit))) {
+    Drop(s, &RunCounters::RemoveShortFirstCount);
+  }
 }
 
 void ApplyDivideFile(LineState& s) {

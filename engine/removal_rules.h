@@ -14,11 +14,14 @@ namespace quill {
 
 using LetterTable = std::array<unsigned char, 256>;
 
-// The letter folding used for the word end of "/RW:c": letters to their
-// upper-case base letter, other bytes above 127 to "_".
+// The letter folding used for the word end of "/RW:c" on 8-bit text:
+// letters to their upper-case base letter, other bytes above 127 to "_".
 extern const LetterTable kLetterFoldTable;
 bool IsFoldedLetter(unsigned char c);
 bool IsAllLetters(std::string_view s);
+// On Unicode text a letter is a Unicode letter, taken as a UTF-8 sequence; a
+// byte that starts no sequence is none.
+bool IsAllUnicodeLetters(std::string_view s);
 
 // What "/D" compares a line with: the last line that was not a repeat, as
 // read, and the scratch of the "/DI" comparison. The run makes one per run.

@@ -164,6 +164,73 @@ TEST(RemoveWordTest, Lines) {
       [](OptionSet& o, const auto& c) { o.SetParameterValue(Param::kRemoveWords, c.word); });
 }
 
+// On a Unicode line the letter after the match is a Unicode letter, read as
+// a UTF-8 sequence, and a word of Unicode letters gets the word-end test; the
+// 8-bit column shows the same bytes read as 8-bit text.
+TEST(RemoveWordTest, UnicodeLettersEndWords) {
+  const struct {
+    const char* word;
+    const char* line;
+    Verdict verdict;
+    bool unicode;
+  } kCases[] = {
+      {"CAT", "CAT\xC3\xA9", kKept, true},     // é is a letter
+      {"CAT", "CAT\xC3\xA9", kKept, false},    // 0xC3 (Ã) is a letter in the 8-bit table
+      {"CAT", "CAT\xC3\x97", kDropped, true},  // × is none
+      {"CAT", "CAT\xC3\x97", kKept, false},
+      {"CAT", "CAT\xC2\xB7", kDropped, true},          // middle dot
+      {"CAT", "CAT\xCE\xA9", kKept, true},             // Ω
+      {"CAT", "CAT\xE6\x97\xA5", kKept, true},         // 日
+      {"CAT", "CAT\xD9\xA1", kDropped, true},          // Arabic-Indic digit one
+      {"CAT", "CAT\xF0\x9F\x98\x80", kDropped, true},  // an emoji
+      {"CAT", "CAT\xC3", kDropped, true},              // a lone lead byte at the end is no letter
+      {"CAT", "CAT\xC3x", kDropped, true},             // nor one before an ASCII letter
+      {"CAT", "CAT\xC3", kKept, false},
+      {"caf\xC3\xA9", "caf\xC3\xA9", kDropped, true},
+      {"caf\xC3\xA9", "caf\xC3\xA9s", kKept, true},  // all letters: the word end counts
+      {"caf\xC3\xA9", "un caf\xC3\xA9.", kDropped, true},
+      {"caf\xC3\xA9", "caf\xC3\xA9s caf\xC3\xA9", kDropped, true},
+      {"caf\xC3\xA9", "caf\xC3\xA9s", kDropped, false},  // é's bytes are no letters in 8-bit
+      {"caf\xC3\xA9", "CAF\xC3\x89", kKept, true},       // case-sensitive
+      {"\xE6\x97\xA5", "\xE6\x97\xA5\xE6\x9C\xAC", kKept, true},     // 日本: 本 is a letter
+      {"\xE6\x97\xA5", "\xE6\x97\xA5\xE3\x80\x82", kDropped, true},  // 日。
+      {"a\xC2\xB7",
+       "a\xC2\xB7"
+       "b",
+       kDropped, true},                      // a word with a non-letter: no test
+      {"\xC3", "\xC3\xA9", kDropped, true},  // a lone lead byte is no letter
+  };
+  ExpectVerdicts(
+      ApplyRemoveWord, &RunCounters::RemoveWordCount, kCases,
+      [](OptionSet& o, const auto& c) { o.SetParameterValue(Param::kRemoveWords, c.word); });
+}
+
+TEST(LetterFoldTableTest, IsAllUnicodeLetters) {
+  const struct {
+    const char* text;
+    bool all;
+  } kCases[] = {
+      {"", false},
+      {"CAT", true},
+      {"caf\xC3\xA9", true},
+      {"Stra\xC3\x9F"
+       "e",
+       true},                          // ß
+      {"\xCE\xA9\xE6\x97\xA5", true},  // Ω日
+      {"a\xC2\xB7"
+       "b",
+       false},                      // middle dot
+      {"\xD9\xA1", false},          // Arabic-Indic digit
+      {"\xF0\x9F\x98\x80", false},  // emoji
+      {"caf\xC3", false},           // cut sequence
+      {"\xC4Z", false},             // 8-bit Ä is no UTF-8
+      {"a b", false},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(c.all, IsAllUnicodeLetters(c.text)) << ::testing::PrintToString(std::string(c.text));
+  }
+}
+
 TEST(RemoveWordTest, MatchesAnywhereInLongLines) {
   const std::string x20(20, 'x');
   const std::string nearlyFull(kMaxLine - 20, 'x');
@@ -279,6 +346,45 @@ TEST(RemoveShortFirstTest, Lines) {
       {3, "abc\tdef\tghi", kDropped},
       {5, "ab\tcdefghij", kDropped},
       {2147483647, "a long first field without a tab", kDropped},
+  };
+  ExpectVerdicts(
+      ApplyRemoveShortFirst, &RunCounters::RemoveShortFirstCount, kCases,
+      [](OptionSet& o, const auto& c) { o.SetParameterValue(Param::kFirstWordLimit, c.limit); });
+}
+
+// On a Unicode line the first field is counted in characters: a UTF-8
+// sequence is one, and so is a byte that starts none.
+TEST(RemoveShortFirstTest, UnicodeLinesCountCharacters) {
+  const struct {
+    int32_t limit;
+    const char* line;
+    Verdict verdict;
+    bool unicode;
+  } kCases[] = {
+      {2, "\xC3\xA9t\tx", kDropped, true},  // "ét": 2 characters
+      {2, "\xC3\xA9t\tx", kKept, false},    // 3 bytes
+      {1, "\xC3\xA9", kDropped, true},
+      {1, "\xC3\xA9", kKept, false},
+      {2, "\xE6\x97\xA5\xE6\x9C\xAC", kDropped, true},  // 日本
+      {1, "\xE6\x97\xA5\xE6\x9C\xAC", kKept, true},
+      {1, "\xF0\x9F\x98\x80\tx", kDropped, true},  // an emoji
+      {2, "a\x80\x80", kKept, true},               // stray bytes count one each
+      {3, "a\x80\x80", kDropped, true},
+      {1, "\xC3", kDropped, true},  // a lone lead byte
+      {1,
+       "\xC3"
+       "a",
+       kKept, true},
+      {2,
+       "\xC3"
+       "a",
+       kDropped, true},
+      {3, "\xC3\xA9 \xC3\xA8", kDropped, true},
+      {2, "\xC3\xA9 \xC3\xA8", kKept, true},
+      {2, "", kDropped, true},
+      {2, "\tabc", kDropped, true},
+      {2, "abc", kKept, true},
+      {2147483647, "\xC3\xA9 a long first field", kDropped, true},
   };
   ExpectVerdicts(
       ApplyRemoveShortFirst, &RunCounters::RemoveShortFirstCount, kCases,

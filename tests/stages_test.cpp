@@ -30,7 +30,9 @@ struct Case {
 const std::string kPageStart =
     "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\"\r\n"
     "       \"http://www.w3.org/TR/html4/loose.dtd\">\r\n"
-    "<html>\r\n<head>\r\n<title>OUT.TXT</title>\r\n</head>\r\n<body>\r\n"
+    "<html>\r\n<head>\r\n"
+    "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">\r\n"
+    "<title>OUT.TXT</title>\r\n</head>\r\n<body>\r\n"
     "<h3>OUT.TXT</h3>\r\n<table>\r\n";
 const std::string kPageEnd = "</table>\r\n</body>\r\n</html>\r\n";
 
@@ -135,7 +137,7 @@ TEST(Stages, HtmlPage) {
                                "<td width=\"200\">Navy</td>\r\n</tr>\r\n" +
                                TextRow("Name", "Value", "?") + kPageEnd;
   EXPECT_EQ(expected, ReadFile(dir.Path("OUT.TXT")));
-  EXPECT_EQ("Input lines: 2\nOutput lines: 23\n", r.out);
+  EXPECT_EQ("Input lines: 2\nOutput lines: 24\n", r.out);
 
   Result empty = RunProgram({"EMPTY.TXT", "OUT.TXT", "/T"}, dir.path().string());
   EXPECT_EQ(1, empty.status);  // EMPTY.TXT does not exist yet
@@ -143,7 +145,7 @@ TEST(Stages, HtmlPage) {
   empty = RunProgram({"EMPTY.TXT", "OUT.TXT", "/T"}, dir.path().string());
   EXPECT_EQ(0, empty.status) << empty.err;
   EXPECT_EQ(kPageStart + kPageEnd, ReadFile(dir.Path("OUT.TXT")));
-  EXPECT_EQ("Input lines: 0\nOutput lines: 12\n", empty.out);
+  EXPECT_EQ("Input lines: 0\nOutput lines: 13\n", empty.out);
 }
 
 TEST(Stages, DivisionAndHtmlTogether) {
@@ -156,7 +158,7 @@ TEST(Stages, DivisionAndHtmlTogether) {
                 "\r\n" + kPageEnd,
             ReadFile(dir.Path("OUT.TXT")));
   EXPECT_EQ("--\r\nb\tc\r\n", ReadFile(dir.Path("OUT2.TXT")));
-  EXPECT_EQ("Input lines: 4\nOutput lines: 28\n/DF:s: 2\n/CA: 3\n", r.out);
+  EXPECT_EQ("Input lines: 4\nOutput lines: 29\n/DF:s: 2\n/CA: 3\n", r.out);
 }
 
 TEST(Stages, LongLineLimits) {
