@@ -20,15 +20,6 @@
 
 namespace {
 
-// Turns parameters[from...], the switches, into the 8-bit text the switches
-// are read from; sets `error` for one that cannot be.
-void ToSwitchTexts(std::vector<std::string>& parameters, size_t from, std::string* error) {
-  for (size_t k = from; k < parameters.size() && error->empty(); ++k) {
-    if (!quill::ToSwitchText(&parameters[k]))
-      *error = "\"" + parameters[k] + "\" holds a character the system's code page cannot hold";
-  }
-}
-
 void Print(std::FILE* stream, const std::string& text) { quill::PrintText(stream, text + "\n"); }
 
 // QUILLSED_UI=console (or --console), a standard stream as input or output,
@@ -71,9 +62,6 @@ int main(int argc, char** argv) {
     return quill::WithStandardOutputChecked(quill::kExitOk);
   }
   quill::LongOptions lo = quill::ReadLongOptions(args);
-  // Past the input's and the output's names, the switches.
-  ToSwitchTexts(lo.rest, 2, &lo.error);
-  ToSwitchTexts(lo.switches, 0, &lo.error);
   if (!lo.error.empty()) {
     Print(stderr, "quillsed: " + lo.error + "\nTry 'quillsed --help' for more information.");
     return quill::kExitSyntax;

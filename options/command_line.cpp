@@ -13,6 +13,7 @@
 
 #include "options/state_display.h"
 #include "platform/paths.h"
+#include "platform/program_args.h"
 #include "platform/toolkit.h"
 
 namespace quill {
@@ -156,6 +157,7 @@ std::optional<Fault> ApplySwitch(Switches switches, OptionSet& o, const std::str
       // The two blanks behind the options are look-ahead room, nothing typed.
       if (open && decoded.size() >= 2) decoded.resize(decoded.size() - 2);
       o.SetParameterValue(*best->param, decoded);
+      if (CommandLineIsUnicode()) o.paramsAreUnicode = true;
       marks.Mark(value, end + 1);
       if (open) return Fault::kOpenQuote;
       break;

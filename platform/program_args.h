@@ -1,6 +1,5 @@
 // The program's parameters and its console text, as each system gives and
-// takes them. File names travel as UTF-8 (Windows gives them as UTF-16);
-// the switches' text is 8-bit, as the line operations read it.
+// takes them. File names travel as UTF-8 (Windows gives them as UTF-16).
 #pragma once
 
 #include <cstdio>
@@ -15,11 +14,10 @@ namespace quill {
 // own rules, in UTF-8.
 std::vector<std::string> ProgramArguments(int argc, char** argv);
 
-// Turns a switch parameter into the 8-bit text the switches are read from:
-// as given on Linux; on Windows from UTF-8 into the system's ANSI code page.
-// False, with *text as given, when a character has no place in that code
-// page: a look-alike put in its place would change what the switch does.
-bool ToSwitchText(std::string* text);
+// Whether the switches' texts are Unicode text (Windows' wide command line,
+// in UTF-8) rather than bytes as given (Linux): an 8-bit input then takes
+// them only as the system's 8-bit text (options/param_text.h).
+bool CommandLineIsUnicode();
 
 // Writes UTF-8 text to a standard stream: to a Windows console as the
 // characters they are, elsewhere as the bytes.

@@ -12,7 +12,7 @@ std::vector<std::string> ProgramArguments(int argc, char** argv) {
   return args;
 }
 
-bool ToSwitchText(std::string*) { return true; }
+bool CommandLineIsUnicode() { return false; }
 
 void PrintText(std::FILE* stream, std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stream);

@@ -23,23 +23,7 @@ std::vector<std::string> ProgramArguments(int, char**) {
   return args;
 }
 
-bool ToSwitchText(std::string* text) {
-  // A system whose ANSI code page is UTF-8 reads the switches as UTF-8.
-  if (GetACP() == CP_UTF8) return true;
-  const std::wstring wide = WideFromUtf8(*text);
-  if (wide.empty()) return true;
-  const int wideLength = static_cast<int>(wide.size());
-  BOOL substituted = FALSE;
-  const int n = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), wideLength, nullptr,
-                                    0, nullptr, &substituted);
-  if (n <= 0 || substituted) return false;
-  std::string bytes(static_cast<size_t>(n), '\0');
-  WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), wideLength, bytes.data(), n,
-                      nullptr, &substituted);
-  if (substituted) return false;
-  *text = std::move(bytes);
-  return true;
-}
+bool CommandLineIsUnicode() { return true; }
 
 void PrintText(std::FILE* stream, std::string_view text) {
   const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
