@@ -32,6 +32,7 @@ set(QUILL_CORE_SOURCES
   platform/replace_file_posix.cpp
   platform/str_to_int.cpp
   platform/text_file.cpp
+  platform/transcode.cpp
   platform/toolkit_console.cpp
   ui/controls.cpp
   ui/form.cpp
@@ -88,6 +89,7 @@ set(QUILL_TEST_SOURCES
   platform/files_test.cpp
   platform/str_to_int_test.cpp
   platform/text_file_test.cpp
+  platform/transcode_test.cpp
   platform/toolkit_test.cpp
   tests/cli_command_lines_test.cpp
   tests/cli_faults_test.cpp
