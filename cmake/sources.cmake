@@ -89,6 +89,7 @@ set(QUILL_TEST_SOURCES
   platform/files_test.cpp
   platform/str_to_int_test.cpp
   platform/text_file_test.cpp
+  platform/text_file_unicode_test.cpp
   platform/transcode_test.cpp
   platform/toolkit_test.cpp
   tests/cli_command_lines_test.cpp

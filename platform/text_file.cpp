@@ -91,8 +91,11 @@ int TextReader::StartDecoding() {
   if (Stopping()) return 0;
   ReadRaw();
   Detection d = DetectEncoding(buffer_, end_, endOfData_, request_);
-  while (d.needMore && !Stopping() && ReadRaw())
+  while (d.needMore && !Stopping()) {
+    const bool more = ReadRaw();
     d = DetectEncoding(buffer_, end_, endOfData_, request_);
+    if (!more) break;
+  }
   if (end_ == 0 && error_ != 0) return error_;
   if (d.utf32) return kErrorUtf32Text;
   encoding_ = d.encoding;
@@ -371,9 +374,12 @@ void TextWriter::Fail(int code, uint64_t keptInFile) {
   // What reached the file past its last line end is a torn line: take it
   // back, so that the file holds whole lines only.
   const size_t lastEnd = written.rfind(lineEnd);
-  const uint64_t whole = lastEnd != std::string_view::npos
-                             ? bytesHanded_ + FileLength(lastEnd + lineEnd.size())
-                             : bytesWhole_;
+  uint64_t whole = lastEnd != std::string_view::npos
+                       ? bytesHanded_ + FileLength(lastEnd + lineEnd.size())
+                       : bytesWhole_;
+  // A byte order mark that reached the file whole stays: it is no line.
+  const uint64_t mark = encoding_.bom && encoding_.unicode() ? (Utf16(encoding_) ? 2 : 3) : 0;
+  if (bytesHanded_ + keptInFile >= mark) whole = std::max(whole, mark);
   if (const uint64_t torn = bytesHanded_ + keptInFile - whole; torn > 0)
     cutBackError_ = sink_->CutBack(torn);
 }

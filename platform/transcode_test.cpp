@@ -28,9 +28,13 @@ TEST(Detect, MarksAndContentsDecide) {
   const Case cases[] = {
       {"plain ascii\r\n", true, kAuto, Encoding::kAnsi, false, 0},
       {"caf\xC3\xA9\n", true, kAuto, Encoding::kUtf8, false, 0},
-      {"\xEF\xBB\xBF" "a\n", true, kAuto, Encoding::kUtf8, true, 3},
+      {"\xEF\xBB\xBF"
+       "a\n",
+       true, kAuto, Encoding::kUtf8, true, 3},
       {"\xEF\xBB\xBF", true, kAuto, Encoding::kUtf8, true, 3},
-      {"\xFF\xFE" "a\0"s, true, kAuto, Encoding::kUtf16Le, true, 2},
+      {"\xFF\xFE"
+       "a\0"s,
+       true, kAuto, Encoding::kUtf16Le, true, 2},
       {"\xFE\xFF\0a"s, true, kAuto, Encoding::kUtf16Be, true, 2},
       {"\xFF\xFE\0\0a\0\0\0"s, true, kAuto, Encoding::kAnsi, false, 0, true},
       {"\0\0\xFE\xFF\0\0\0a"s, true, kAuto, Encoding::kAnsi, false, 0, true},
@@ -46,16 +50,24 @@ TEST(Detect, MarksAndContentsDecide) {
       // The start of a mark, more to come: read on before deciding.
       {"\xEF\xBB", false, kAuto, Encoding::kAnsi, false, 0, false, true},
       {"\xFF\xFE", false, kAuto, Encoding::kAnsi, false, 0, false, true},
-      {"\xFF\xFE" "a", false, kAuto, Encoding::kAnsi, false, 0, false, true},
+      {"\xFF\xFE"
+       "a",
+       false, kAuto, Encoding::kAnsi, false, 0, false, true},
       {"\0"s, false, kAuto, Encoding::kAnsi, false, 0, false, true},
       {"\xEF\xBB", true, kAuto, Encoding::kAnsi, false, 0},
       // Forced: a mark of that encoding is a mark; nothing else decides.
-      {"\xEF\xBB\xBF" "a", true, EncodingRequest::kAnsi, Encoding::kAnsi, false, 0},
+      {"\xEF\xBB\xBF"
+       "a",
+       true, EncodingRequest::kAnsi, Encoding::kAnsi, false, 0},
       {"caf\xE9", true, EncodingRequest::kUtf8, Encoding::kUtf8, false, 0},
-      {"\xEF\xBB\xBF" "a", true, EncodingRequest::kUtf8, Encoding::kUtf8, true, 3},
+      {"\xEF\xBB\xBF"
+       "a",
+       true, EncodingRequest::kUtf8, Encoding::kUtf8, true, 3},
       {"a\0b\0"s, true, EncodingRequest::kUtf16Le, Encoding::kUtf16Le, false, 0},
       {"\xFF\xFE\0\0"s, true, EncodingRequest::kUtf16Le, Encoding::kUtf16Le, true, 2},
-      {"\xFF\xFE" "a\0"s, true, EncodingRequest::kUtf16Be, Encoding::kUtf16Be, false, 0},
+      {"\xFF\xFE"
+       "a\0"s,
+       true, EncodingRequest::kUtf16Be, Encoding::kUtf16Be, false, 0},
       {"\0a\0b"s, true, EncodingRequest::kUtf16Be, Encoding::kUtf16Be, false, 0},
   };
   for (const Case& c : cases) {
@@ -119,7 +131,10 @@ TEST(Utf16, CharactersBothWays) {
       {u"\r\n\x1A\0"s, "\r\n\x1A\0"s},
       {u"\u007f\u0080\u07ff\u0800\uffff", "\x7F\xC2\x80\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBF"},
       // Lone surrogates in their three-byte forms, a low one before a high one.
-      {u"a\xD800" "b", "a\xED\xA0\x80" "b"},
+      {u"a\xD800"
+       "b",
+       "a\xED\xA0\x80"
+       "b"},
       {u"\xDFFF\xD800", "\xED\xBF\xBF\xED\xA0\x80"},
       {u"\xDC00x", "\xED\xB0\x80x"},
   };
@@ -139,11 +154,17 @@ TEST(Utf16, InvalidUtf8EncodesAsReplacement) {
     std::u16string units;
   };
   const Case cases[] = {
-      {"a\xFF" "b", u"a\uFFFD" "b"},
+      {"a\xFF"
+       "b",
+       u"a\uFFFD"
+       "b"},
       {"\x80", u"\uFFFD"},
-      {"\xC3", u"\uFFFD"},                     // cut at the end
-      {"\xE2\x82" "a", u"\uFFFD\uFFFD" "a"},  // cut inside
-      {"\xC0\xAF", u"\uFFFD\uFFFD"},           // overlong
+      {"\xC3", u"\uFFFD"},  // cut at the end
+      {"\xE2\x82"
+       "a",
+       u"\uFFFD\uFFFD"
+       "a"},                          // cut inside
+      {"\xC0\xAF", u"\uFFFD\uFFFD"},  // overlong
       {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
   };
   for (const Case& c : cases) {
