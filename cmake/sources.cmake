@@ -99,6 +99,7 @@ set(QUILL_TEST_SOURCES
   tests/cli_test.cpp
   tests/docs_test.cpp
   tests/stages_test.cpp
+  tests/unicode_run_test.cpp
   ui/controls_test.cpp
   ui/form_test.cpp
   ui/preview_test.cpp
