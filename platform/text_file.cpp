@@ -106,7 +106,7 @@ int TextReader::StartDecoding() {
     decoder_ = decoder.get();
     source_ = std::move(decoder);
     decoding_ = true;
-    fileBase_ = markFile_ = d.bomLength;
+    fileBase_ = markFile_ = bomLength_ = d.bomLength;
     pos_ = end_ = 0;
     endOfData_ = false;
     error_ = 0;
@@ -221,8 +221,9 @@ bool TextReader::Stopping() {
 // off and no more is read.
 bool TextReader::Refill() {
   if (endOfData_ || source_ == nullptr || Stopping()) return false;
-  if (decoding_) {
-    fileBase_ = markFile_ = DecodedPosition(pos_);
+  // The block was read to its end: the next starts where the decoder is.
+  if (decoder_ != nullptr) {
+    fileBase_ = markFile_ = bomLength_ + decoder_->decoded();
     markAt_ = 0;
   }
   consumed_ += pos_;

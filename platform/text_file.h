@@ -244,6 +244,7 @@ class TextReader {
   // With a decoder: the file's offset of buffer_[0], and of one byte of the
   // block (its position), from which the next is counted.
   unsigned long long fileBase_ = 0;
+  size_t bomLength_ = 0;
   mutable size_t markAt_ = 0;
   mutable unsigned long long markFile_ = 0;
 };

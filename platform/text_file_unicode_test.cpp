@@ -283,6 +283,8 @@ TEST(TextFileUnicode, EveryFileMakesTheRoundTrip) {
     }
     EXPECT_EQ(0, writer.Close());
     EXPECT_EQ(0u, reader.linesCutAtZero());
+    // Offsets in the file's bytes, over many blocks.
+    EXPECT_EQ(bytes.size(), reader.position());
     ASSERT_EQ(bytes.size(), out.bytes.size());
     EXPECT_TRUE(bytes == out.bytes);
   }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/byte_mask.h"
 #include "platform/text_file.h"
 
 namespace quill {
@@ -71,10 +72,55 @@ inline uint64_t SpreadAscii(uint32_t w, bool bigEndian) {
 
 // Walks UTF-8 as EncodeUtf16 takes it; `put` gets each code unit (or nothing
 // when only counting) and returns false to stop before it.
+#ifdef QUILL_SSE2_BYTES
+// 16 units of UTF-16 to 16 bytes, stored whatever they are; returns how many
+// of them, from the first, are ASCII. The stored bytes past those are
+// overwritten by what follows.
+inline size_t PackAscii32(const char* in, bool bigEndian, char* out) {
+  __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+  __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 16));
+  if (bigEndian) {
+    a = _mm_or_si128(_mm_slli_epi16(a, 8), _mm_srli_epi16(a, 8));
+    b = _mm_or_si128(_mm_slli_epi16(b, 8), _mm_srli_epi16(b, 8));
+  }
+  const __m128i high = _mm_set1_epi16(static_cast<short>(0xFF80));
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i ascii = _mm_packs_epi16(_mm_cmpeq_epi16(_mm_and_si128(a, high), zero),
+                                        _mm_cmpeq_epi16(_mm_and_si128(b, high), zero));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(a, b));
+  const unsigned other = ~static_cast<unsigned>(_mm_movemask_epi8(ascii)) & 0xFFFF;
+  return other == 0 ? 16 : static_cast<size_t>(__builtin_ctz(other));
+}
+
+// 16 bytes to 32 of UTF-16, stored whatever they are; returns how many of
+// them, from the first, are ASCII.
+inline size_t SpreadAscii16(const char* in, bool bigEndian, char* out) {
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i lo = bigEndian ? _mm_unpacklo_epi8(zero, v) : _mm_unpacklo_epi8(v, zero);
+  const __m128i hi = bigEndian ? _mm_unpackhi_epi8(zero, v) : _mm_unpackhi_epi8(v, zero);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), lo);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), hi);
+  const unsigned other = static_cast<unsigned>(_mm_movemask_epi8(v));
+  return other == 0 ? 16 : static_cast<size_t>(__builtin_ctz(other));
+}
+#endif
+
 template <bool kWrite>
 size_t Encode(const char* in, size_t n, bool bigEndian, bool atEnd, char* out, size_t* consumed) {
   size_t i = 0, o = 0;
   while (i < n) {
+#ifdef QUILL_SSE2_BYTES
+    if (kWrite) {
+      // The output has room for two bytes an input byte.
+      while (i + 16 <= n) {
+        const size_t ascii = SpreadAscii16(in + i, bigEndian, out + o);
+        i += ascii;
+        o += 2 * ascii;
+        if (ascii < 16) break;
+      }
+    }
+#endif
     while (i + 8 <= n) {
       const uint64_t w = Load8(in + i);
       if (w & 0x8080808080808080ull) break;
@@ -89,7 +135,14 @@ size_t Encode(const char* in, size_t n, bool bigEndian, bool atEnd, char* out, s
     }
     if (i >= n) break;
     uint32_t cp;
-    int length = NextUtf8(in, n, i, true, &cp);
+    int length;
+    const unsigned lead = Byte(in, i);
+    if (lead >= 0xC2 && lead <= 0xDF && i + 1 < n && Continuation(Byte(in, i + 1))) {
+      cp = ((lead & 0x1F) << 6) | (Byte(in, i + 1) & 0x3F);
+      length = 2;
+    } else {
+      length = NextUtf8(in, n, i, true, &cp);
+    }
     if (length < 0) {
       if (!atEnd) break;
       length = 0;
@@ -188,6 +241,15 @@ size_t DecodeUtf16(const char* in, size_t n, bool bigEndian, bool atEnd, char* o
   const uint64_t notAscii = bigEndian ? 0x80FF80FF80FF80FFull : 0xFF80FF80FF80FF80ull;
   size_t i = 0, o = 0;
   while (i + 2 <= n) {
+#ifdef QUILL_SSE2_BYTES
+    // The output has room for three bytes a unit.
+    while (i + 32 <= n) {
+      const size_t ascii = PackAscii32(in + i, bigEndian, out + o);
+      i += 2 * ascii;
+      o += ascii;
+      if (ascii < 16) break;
+    }
+#endif
     while (i + 8 <= n) {
       uint64_t w = Load8(in + i);
       if (w & notAscii) break;
@@ -328,6 +390,7 @@ BlockRead Utf16Source::Read(char* to, size_t capacity) {
     size_t consumed;
     const size_t produced = DecodeUtf16(raw_, n, bigEndian_, atEnd, to, &consumed);
     rawLength_ -= consumed;
+    decoded_ += consumed;
     std::memmove(raw_, raw_ + consumed, rawLength_);
     if (innerEnded_ && rawLength_ == 1) {
       ++oddBytes_;

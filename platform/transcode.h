@@ -77,6 +77,8 @@ class Utf16Source final : public BlockSource {
   // Peeking would need a second decoder; the reader reads on instead.
   bool CanPeek() const override { return false; }
   uint64_t oddBytes() const { return oddBytes_; }
+  // Bytes of `inner` (and `first`) decoded into what Read gave.
+  uint64_t decoded() const { return decoded_; }
 
  private:
   std::unique_ptr<BlockSource> inner_;
@@ -86,6 +88,7 @@ class Utf16Source final : public BlockSource {
   bool innerEnded_ = false;
   int error_ = 0;  // the inner read's, given once the data before it is
   uint64_t oddBytes_ = 0;
+  uint64_t decoded_ = 0;
 };
 
 }  // namespace quill
