@@ -171,7 +171,9 @@ TEST(TextFileUnicode, OffsetsCountTheFilesBytes) {
     SCOPED_TRACE(::testing::PrintToString(c.bytes));
     const Read r = ReadAll(c.bytes, 0, EncodingRequest::kAuto);
     EXPECT_EQ(c.early, r.endedAtCtrlZ);
-    if (c.early) EXPECT_EQ(c.at, r.ctrlZAt);
+    if (c.early) {
+      EXPECT_EQ(c.at, r.ctrlZAt);
+    }
   }
 }
 
