@@ -156,6 +156,19 @@ TEST(TextFileUnicode, OffsetsCountTheFilesBytes) {
   }
   EXPECT_TRUE(reader.AtEnd());
 
+  // A first line longer than the block: the style is looked for past it,
+  // and offsets still count from the file's start.
+  const std::string longFirst =
+      Le(u"\uFEFF" + std::u16string(TextReader::kBlockSize + 99, u'\u00e9') + u"\nz\n");
+  const Read r = ReadAll(longFirst, 0, EncodingRequest::kAuto);
+  EXPECT_EQ(LineEnd::kUnix, r.style);
+  ASSERT_EQ(2u, r.lines.size());
+  EXPECT_EQ("z", r.lines[1]);
+  TextReader whole;
+  whole.OpenMemory(longFirst);
+  while (!whole.AtEnd()) ASSERT_TRUE(whole.ReadLine(buf, sizeof buf, &n, &longer));
+  EXPECT_EQ(longFirst.size(), whole.position());
+
   // A Ctrl-Z's offset is its own in the file; one as the last character is
   // the old end-of-file mark.
   const struct {
