@@ -1,8 +1,9 @@
 // Telling a text's encoding from its first bytes, and turning UTF-16 into
 // the UTF-8 the line rules work on and back. Lone surrogates of a UTF-16
 // file become their three-byte forms (as WTF-8 writes them) and go back
-// unchanged, so any UTF-16 file makes the round trip. Runs of ASCII go
-// eight bytes a step; only other characters take the character-wise path.
+// unchanged, so any UTF-16 file makes the round trip. Runs of ASCII go 16
+// characters a step (SSE2; eight bytes a step in plain C++); only other
+// characters take the character-wise path.
 #pragma once
 
 #include <cstddef>
