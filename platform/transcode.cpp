@@ -120,8 +120,11 @@ size_t Encode(const char* in, size_t n, bool bigEndian, bool atEnd, char* out, s
         if (ascii < 16) break;
       }
     }
-#endif
+    // Eight bytes a step only where 16 are not left, or when counting.
+    while ((!kWrite || i + 16 > n) && i + 8 <= n) {
+#else
     while (i + 8 <= n) {
+#endif
       const uint64_t w = Load8(in + i);
       if (w & 0x8080808080808080ull) break;
       if (kWrite) {
@@ -249,8 +252,11 @@ size_t DecodeUtf16(const char* in, size_t n, bool bigEndian, bool atEnd, char* o
       o += ascii;
       if (ascii < 16) break;
     }
-#endif
+    // Eight bytes a step only for the end, where 32 are not left.
+    while (i + 32 > n && i + 8 <= n) {
+#else
     while (i + 8 <= n) {
+#endif
       uint64_t w = Load8(in + i);
       if (w & notAscii) break;
       if (bigEndian) w >>= 8;
