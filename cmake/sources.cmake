@@ -97,6 +97,7 @@ set(QUILL_TEST_SOURCES
   tests/cli_in_place_test.cpp
   tests/cli_interactive_test.cpp
   tests/cli_test.cpp
+  tests/cli_unicode_test.cpp
   tests/docs_test.cpp
   tests/stages_test.cpp
   tests/unicode_run_test.cpp
