@@ -17,7 +17,8 @@
 
 namespace quill {
 
-int RunConsoleApp(const std::vector<std::string>& args, bool quiet, bool namesAfterDashes) {
+int RunConsoleApp(const std::vector<std::string>& args, bool quiet, bool namesAfterDashes,
+                  EncodingRequest encoding) {
   if (args.size() <= 1) {
     for (const std::string& line : HelpLines(OptionSwitches())) PrintText(stderr, line + "\n");
     return kExitSyntax;
@@ -41,6 +42,8 @@ int RunConsoleApp(const std::vector<std::string>& args, bool quiet, bool namesAf
   s.toolkit = &toolkit;
   s.noWindow = true;
   s.namesAfterDashes = namesAfterDashes;
+  s.encodingRequest = encoding;
+  s.InputFile.file.SetEncodingRequest(encoding);
   // Lines handled are written before waiting for more input from a pipe or
   // a terminal; a stop signal ends that wait.
   s.InputFile.file.SetWaitHooks(
@@ -56,7 +59,9 @@ int RunConsoleApp(const std::vector<std::string>& args, bool quiet, bool namesAf
       toolkit.ShowMessage(
           MessageKind::kError,
           "Stopped after " + std::to_string(s.lines.counters.InputLineCount) + " lines");
-    if (!quiet) PrintText(reportTo, CounterReport(s.lines.counters, s.lines.options));
+    if (!quiet)
+      PrintText(reportTo,
+                CounterReport(s.lines.counters, s.lines.options, s.InputFile.file.encoding()));
     FlushText(reportTo);
   };
   FormCreate(s);

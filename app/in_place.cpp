@@ -150,6 +150,8 @@ Outcome EditFile(const std::string& programPath, const std::vector<std::string>&
   s.OutputFile.Name = file;
   // A stop is looked at between blocks too, for a line without end.
   s.InputFile.file.SetWaitHooks({}, StopSignalFlag());
+  s.encodingRequest = lo.encoding;
+  s.InputFile.file.SetEncodingRequest(lo.encoding);
   if (const int code = s.InputFile.file.Open(r.target); code != 0) {
     AbandonReplacement(r);
     return fail("Cannot open " + file + ": " + ErrorText(code));
@@ -163,7 +165,9 @@ Outcome EditFile(const std::string& programPath, const std::vector<std::string>&
   s.OutputFile.IsOpen = true;
   s.runEnded = [&s, &lo, &file] {
     if (lo.quiet) return;
-    PrintText(stdout, file + ":\n" + CounterReport(s.lines.counters, s.lines.options));
+    PrintText(stdout,
+              file + ":\n" +
+                  CounterReport(s.lines.counters, s.lines.options, s.InputFile.file.encoding()));
     FlushText(stdout);
   };
   DoWork(s);

@@ -33,7 +33,7 @@ int RunWindowOrConsole(int argc, char** argv, std::vector<std::string> args,
   const bool forced = choice == "window" && !lo.console;
   if (lo.console || choice == "console" || quill::NamesStandardStream(args) ||
       (!forced && !quill::DisplayNamed()))
-    return quill::RunConsoleApp(args, lo.quiet, lo.namesAfterDashes);
+    return quill::RunConsoleApp(args, lo.quiet, lo.namesAfterDashes, lo.encoding);
   std::string why;
   const quill::WindowModule* window = quill::LoadWindowModule(&why);
   if (window == nullptr && forced) {
@@ -42,7 +42,7 @@ int RunWindowOrConsole(int argc, char** argv, std::vector<std::string> args,
   }
   if (window == nullptr || (!forced && !window->displayAvailable(&why))) {
     Print(stderr, "quillsed: cannot open the window (" + why + "); working without it");
-    return quill::RunConsoleApp(args, lo.quiet, lo.namesAfterDashes);
+    return quill::RunConsoleApp(args, lo.quiet, lo.namesAfterDashes, lo.encoding);
   }
   return window->run(argc, argv, std::move(args), quill::StartupSteps(lo.namesAfterDashes));
 }

@@ -10,7 +10,8 @@ endif()
 
 # A help line of a switch begins with three blanks and the switch as the
 # option table writes it ("   /A:c  Add chars c ..."); long options stand
-# anywhere in their lines ("   --help     print this help;  --version ...").
+# anywhere in their lines ("   --help     print this help;  --version ...");
+# one that must have a value is offered with its "=" ("--encoding=NAME|...").
 string(REPLACE ";" "," help "${help}")
 string(REPLACE "\n" ";" lines "${help}")
 set(switches "")
@@ -19,7 +20,7 @@ foreach(line IN LISTS lines)
   if(line MATCHES "^   (/[^ ]+)")
     list(APPEND switches "${CMAKE_MATCH_1}")
   endif()
-  string(REGEX MATCHALL "--[a-z][a-z-]*(\\[=[A-Z]+\\])?" found "${line}")
+  string(REGEX MATCHALL "--[a-z][a-z-]*(\\[=[A-Z]+\\]|=)?" found "${line}")
   foreach(option IN LISTS found)
     if(option MATCHES "^(--[a-z-]+)\\[=")
       # --in-place[=SUFFIX]: the option alone and with its "=".

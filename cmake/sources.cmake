@@ -36,6 +36,7 @@ set(QUILL_CORE_SOURCES
   platform/replace_file_posix.cpp
   platform/str_to_int.cpp
   platform/text_file.cpp
+  platform/transcode.cpp
   platform/toolkit_console.cpp
   platform/unicode_letters.cpp
   ui/controls.cpp
@@ -97,6 +98,8 @@ set(QUILL_TEST_SOURCES
   platform/files_test.cpp
   platform/str_to_int_test.cpp
   platform/text_file_test.cpp
+  platform/text_file_unicode_test.cpp
+  platform/transcode_test.cpp
   platform/toolkit_test.cpp
   platform/unicode_letters_test.cpp
   tests/cli_command_lines_test.cpp
@@ -104,8 +107,10 @@ set(QUILL_TEST_SOURCES
   tests/cli_in_place_test.cpp
   tests/cli_interactive_test.cpp
   tests/cli_test.cpp
+  tests/cli_unicode_test.cpp
   tests/docs_test.cpp
   tests/stages_test.cpp
+  tests/unicode_run_test.cpp
   ui/controls_test.cpp
   ui/form_test.cpp
   ui/preview_test.cpp

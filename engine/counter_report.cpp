@@ -4,8 +4,9 @@
 
 namespace quill {
 
-std::string CounterReport(const RunCounters& c, const OptionSet& o) {
-  std::string report = "Input lines: " + std::to_string(c.InputLineCount) + "\n";
+std::string CounterReport(const RunCounters& c, const OptionSet& o, TextEncoding e) {
+  std::string report = e.unicode() ? "Encoding: " + EncodingName(e) + "\n" : "";
+  report += "Input lines: " + std::to_string(c.InputLineCount) + "\n";
   report += "Output lines: " + std::to_string(c.OutputLineCount) + "\n";
   for (const OptionRow* row : ReportOrder()) {
     if (!OwnsCounter(*row)) continue;

@@ -6,6 +6,7 @@
 
 #include "options/option_set.h"
 #include "options/run_state.h"
+#include "platform/encoding.h"
 
 namespace quill {
 
@@ -13,7 +14,9 @@ namespace quill {
 // is on in `o` or counted something, in the report's order, "Lines cut: N"
 // when lines were cut, "Lines cut at a zero byte: N" when a zero byte cut
 // lines and "Options changed from line: N" when options were changed during
-// the run. Each line ends with "\n".
-std::string CounterReport(const RunCounters& c, const OptionSet& o);
+// the run. Each line ends with "\n". A Unicode input's encoding comes first,
+// on a line of its own ("Encoding: UTF-16 LE with BOM"); an 8-bit one's is
+// not said.
+std::string CounterReport(const RunCounters& c, const OptionSet& o, TextEncoding e = {});
 
 }  // namespace quill

@@ -42,6 +42,14 @@ void RefuseToCreate(ProgramState& s, const std::string& name, const std::string&
   ShowError(s, "Cannot create " + name + ": " + why);
 }
 
+// Every output takes the input's encoding and byte order mark; a "/T" page
+// is UTF-8 whatever the input's Unicode encoding, as its meta tag says.
+TextEncoding OutputEncoding(const ProgramState& s, bool main) {
+  const TextEncoding input = s.InputFile.file.encoding();
+  if (main && s.lines.options.TableToHtml && input.unicode()) return {Encoding::kUtf8, false};
+  return input;
+}
+
 bool CreateSecondOutput(ProgramState& s) {
   if (const int code = s.SecondOutputFile.file.Create(s.SecondOutputFile.Name); code != 0) {
     RefuseToCreate(s, s.SecondOutputFile.Name, ErrorText(code));
@@ -49,6 +57,7 @@ bool CreateSecondOutput(ProgramState& s) {
   }
   s.SecondOutputFile.IsOpen = true;
   s.SecondOutputFile.file.SetLineEnd(s.InputFile.file.style());
+  s.SecondOutputFile.file.SetEncoding(OutputEncoding(s, false));
   return true;
 }
 
@@ -71,11 +80,19 @@ bool OpenSecondOutputDuringRun(ProgramState& s) {
 // when the run cannot start.
 bool OpenInputAndCheckOutputs(ProgramState& s) {
   if (!s.InputFile.IsOpen) {
+    s.InputFile.file.SetEncodingRequest(s.encodingRequest);
     if (const int code = s.InputFile.file.Open(s.InputFile.Name); code != 0) {
       ShowError(s, "Cannot reset " + s.InputFile.Name + ": " + ErrorText(code));
       return false;
     }
     s.InputFile.IsOpen = true;
+  }
+  s.lines.unicode = s.InputFile.file.encoding().unicode();
+  if (const std::string why =
+          EncodingRefusal(s.lines.options, s.InputFile.file.encoding(), s.InputFile.Name);
+      !why.empty()) {
+    ShowError(s, why);
+    return false;
   }
   const FileIdentity input = s.InputFile.file.identity();
   const FileIdentity output =
@@ -117,6 +134,7 @@ bool CreateOutputs(ProgramState& s) {
   // Every line written follows the input's line-end style (the second
   // output takes it where it is created).
   s.OutputFile.file.SetLineEnd(s.InputFile.file.style());
+  s.OutputFile.file.SetEncoding(OutputEncoding(s, true));
   return true;
 }
 
@@ -229,6 +247,13 @@ class LineBeforeEvents {
 };
 
 }  // namespace
+
+std::string EncodingRefusal(const OptionSet& o, TextEncoding encoding,
+                            const std::string& inputName) {
+  if (!o.DosToAnsi || !encoding.unicode()) return {};
+  return "/CA converts 8-bit DOS text; " + inputName + " is " +
+         EncodingName({encoding.encoding, false}) + " text";
+}
 
 void BuildPlan(const OptionSet& o, StagePlan& plan) {
   plan.removalCount = 0;
@@ -358,6 +383,7 @@ void DoWork(ProgramState& s) {
   s.lines.counters.ZeroByteCutCount = static_cast<int64_t>(input.linesCutAtZero());
   unsigned long long ctrlZAt = 0;
   const bool endedAtCtrlZ = input.EndedAtCtrlZ(&ctrlZAt);
+  const uint64_t oddBytes = input.oddBytesDropped();
   if (s.lines.options.TableToHtml) WriteHtmlPageEnd(s.lines);
   output.Flush();
   if (s.SecondOutputFile.IsOpen) s.SecondOutputFile.file.Flush();
@@ -377,6 +403,9 @@ void DoWork(ProgramState& s) {
   if (endedAtCtrlZ) {
     ShowError(s, "Input ended at a Ctrl-Z (byte 26) before the end of the file, at offset " +
                      std::to_string(ctrlZAt));
+  }
+  if (oddBytes > 0) {
+    ShowError(s, "Input ended in an odd byte, which UTF-16 text cannot hold; it was left out");
   }
   if (s.lines.options.StopMessage) {
     s.toolkit->ShowMessage(

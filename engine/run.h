@@ -8,6 +8,7 @@
 
 #include "engine/option_table.h"
 #include "options/run_state.h"
+#include "platform/encoding.h"
 
 namespace quill {
 
@@ -15,6 +16,11 @@ namespace quill {
 // open, resets the counters, processes every line, closes all files. Reads
 // and writes every part of `s`; shows messages through s.toolkit.
 void DoWork(ProgramState& s);
+
+// Why the options cannot run on an input in `encoding` named `inputName`
+// ("/CA" converts 8-bit DOS text only); empty when they can.
+std::string EncodingRefusal(const OptionSet& o, TextEncoding encoding,
+                            const std::string& inputName);
 
 #ifdef QUILL_STAGE_CHECK
 // Fuzz builds only: when set, called after every stage that ran, with the

@@ -7,6 +7,7 @@
 #include "engine/html_export.h"
 #include "engine/line_loop.h"
 #include "engine/removal_rules.h"
+#include "engine/run.h"
 
 namespace quill {
 
@@ -64,12 +65,22 @@ void RunSample(LineState& s, TextReader& input, const std::string& outputName,
   result->second.clear();
   result->lineCount = 0;
   result->style = input.style();
+  result->encoding = input.encoding();
+  s.unicode = input.encoding().unicode();
+  result->refusal = EncodingRefusal(s.options, input.encoding(), "the input");
   TextWriter& output = result->outputFile;
   output.CreateMemory(&result->output);
   output.SetLineEnd(input.style());
   // "/DF:s" finds its output open, as in a run that created the file.
   result->secondFile.CreateMemory(&result->second);
   result->secondFile.SetLineEnd(input.style());
+
+  if (!result->refusal.empty()) {
+    result->linesBegin = result->linesEnd = 0;
+    output.Close();
+    result->secondFile.Close();
+    return;
+  }
 
   auto repeat = std::make_unique<RepeatTest>();
   StartLines(s, *repeat);

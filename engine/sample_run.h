@@ -44,6 +44,12 @@ struct SampleResult {
   size_t linesBegin = 0;
   size_t linesEnd = 0;
   LineEnd style = LineEnd::kWindows;  // the input's, which every output line ends with
+  // The input's encoding. A Unicode input's lines, input and outputs alike,
+  // are held in UTF-8 (a UTF-16 one's too), without a byte order mark.
+  TextEncoding encoding;
+  // Why the options cannot run on this input ("/CA" on Unicode text), as a
+  // run says it; no line is run then. Empty when they can.
+  std::string refusal;
   // Write to output and second; kept between runs so that their blocks are
   // reused.
   TextWriter outputFile;
@@ -52,7 +58,8 @@ struct SampleResult {
 
 // Runs s.options over every line of `input` as DoWork runs them over a file:
 // counters reset, "/CI" memory emptied, a fresh "/D" memory, the HTML page's
-// start and end with "/T", titled `outputName` as in a real run. s.sink
+// start and end with "/T", titled `outputName` as in a real run; refused
+// as a real run is for options the input's encoding rules out. s.sink
 // points at result->output and result->second during the run. The counts are
 // left in s.counters.
 void RunSample(LineState& s, TextReader& input, const std::string& outputName,

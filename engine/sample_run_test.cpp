@@ -197,6 +197,60 @@ TEST(SampleRun, TableRowsBelongToTheirLine) {
   EXPECT_STREQ("/T", fates[1].takenBy);
 }
 
+// A Unicode sample: its lines in UTF-8, whatever the encoding, without the
+// byte order mark; "/CA" refused as a run refuses it, with no line run.
+TEST(SampleRun, UnicodeSamplesAreUtf8AndRefuseDosConversion) {
+  const std::string utf16(
+      "\xFF\xFE"
+      "c\0a\0f\0\xE9\0\r\0\n\0"
+      "x\0\r\0\n\0",
+      20);
+  const struct {
+    std::string bytes;
+    TextEncoding encoding;
+  } cases[] = {
+      {utf16, {Encoding::kUtf16Le, true}},
+      {"\xEF\xBB\xBF"
+       "caf\xC3\xA9\r\nx\r\n",
+       {Encoding::kUtf8, true}},
+      {"caf\xC3\xA9\r\nx\r\n", {Encoding::kUtf8, false}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(EncodingName(c.encoding));
+    auto s = std::make_unique<LineState>();
+    Apply(s->options, {{"/A:c", ";"}});
+    TextReader input;
+    input.OpenMemory(c.bytes);
+    SampleResult result;
+    RunSample(*s, input, "", &result);
+    EXPECT_EQ(c.encoding, result.encoding);
+    EXPECT_TRUE(s->unicode);
+    EXPECT_TRUE(result.refusal.empty());
+    ASSERT_EQ(2u, result.lineCount);
+    EXPECT_EQ("caf\xC3\xA9", result.lines[0].input);
+    EXPECT_EQ("caf\xC3\xA9;\r\nx;\r\n", result.output);
+
+    Apply(s->options, {{"/CA"}});
+    input.OpenMemory(c.bytes);
+    RunSample(*s, input, "", &result);
+    EXPECT_EQ("/CA converts 8-bit DOS text; the input is " +
+                  EncodingName({c.encoding.encoding, false}) + " text",
+              result.refusal);
+    EXPECT_EQ(0u, result.lineCount);
+    EXPECT_EQ("", result.output);
+  }
+  // 8-bit text: no refusal.
+  auto s = std::make_unique<LineState>();
+  Apply(s->options, {{"/CA"}});
+  TextReader input;
+  input.OpenMemory("caf\x82\r\n");
+  SampleResult result;
+  RunSample(*s, input, "", &result);
+  EXPECT_FALSE(s->unicode);
+  EXPECT_TRUE(result.refusal.empty());
+  EXPECT_EQ(1u, result.lineCount);
+}
+
 // A second run on the same state starts afresh: counts, "/D" and "/CI" memory.
 TEST(SampleRun, EveryRunStartsAfresh) {
   auto s = std::make_unique<LineState>();

@@ -247,6 +247,8 @@ const std::vector<std::string>& LongOptionLines() {
       "              edit each file in place; with SUFFIX keep the original as file+SUFFIX",
       "   --quiet    print no counter report (errors are still shown)",
       "   --console  never open a window",
+      "   --encoding=auto|ansi|utf-8|utf-16le|utf-16be",
+      "              read the input as this (auto: by its byte order mark and contents)",
       "   --help     print this help;  --version  print the version",
   };
   return kLines;
@@ -278,6 +280,12 @@ LongOptions ReadLongOptions(const std::vector<std::string>& args) {
       lo.quiet = true;
     } else if (a == "--console") {
       lo.console = true;
+    } else if (a.rfind("--encoding=", 0) == 0) {
+      if (!ParseEncodingRequest(std::string_view(a).substr(11), &lo.encoding)) {
+        lo.error = "--encoding: unknown encoding \"" + a.substr(11) +
+                   "\" (auto, ansi, utf-8, utf-16le or utf-16be)";
+        return lo;
+      }
     } else if (a == "--in-place" || a.rfind("--in-place=", 0) == 0) {
       lo.inPlace = true;
       lo.suffix = a.size() > 10 ? a.substr(11) : "";

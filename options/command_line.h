@@ -44,6 +44,8 @@ struct LongOptions {
   bool console = false;  // never a window
   bool inPlace = false;
   std::string suffix;  // --in-place=SUFFIX: the original is kept as file + SUFFIX
+  // --encoding=NAME: how the input is read.
+  EncodingRequest encoding = EncodingRequest::kAuto;
   // In place: the switches before "--" and the files after it, so that no
   // path is ever read as a switch.
   std::vector<std::string> switches;

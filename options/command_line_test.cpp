@@ -462,6 +462,17 @@ TEST(ReadLongOptionsTest, BeforeTheFileNames) {
       {{"--in-place", "--", "a", "-"},
        "error: --in-place: standard input cannot be edited in place"},
       {{"--in-place=x/y", "--", "a"}, "error: --in-place: the suffix may not hold a \"/\""},
+      {{"--encoding=utf-16le", "in", "out"}, "encoding(3) rest=[in out]"},
+      {{"--encoding=ansi", "--encoding=auto", "in"}, "rest=[in]"},
+      {{"--encoding=utf-8", "--in-place", "--", "a"},
+       "encoding(2) in-place() switches=[] files=[a]"},
+      {{"--encoding=utf-16be"}, "encoding(4) rest=[]"},
+      {{"--encoding=ansi"}, "encoding(1) rest=[]"},
+      {{"--encoding=UTF-8", "in"},
+       "error: --encoding: unknown encoding \"UTF-8\" (auto, ansi, utf-8, utf-16le or utf-16be)"},
+      {{"--encoding=", "in"},
+       "error: --encoding: unknown encoding \"\" (auto, ansi, utf-8, utf-16le or utf-16be)"},
+      {{"--encoding", "in"}, "error: unknown option --encoding"},
   };
   auto join = [](const V& v) {
     std::string text;
@@ -479,6 +490,8 @@ TEST(ReadLongOptionsTest, BeforeTheFileNames) {
       for (auto [on, name] : {std::pair{lo.quiet, "quiet "}, std::pair{lo.console, "console "},
                               std::pair{lo.help, "help "}, std::pair{lo.version, "version "}})
         if (on) got += name;
+      if (lo.encoding != EncodingRequest::kAuto)
+        got += "encoding(" + std::to_string(static_cast<int>(lo.encoding)) + ") ";
       if (lo.inPlace) {
         got += "in-place(" + lo.suffix + ") switches=" + join(lo.switches) +
                " files=" + join(lo.files);

@@ -3,7 +3,8 @@
 // a comparison of all of them into a uint64_t with bit i for byte i. With
 // SSE2 it is four 16-byte vectors; ScalarBytes64 gives the same masks in
 // plain C++ and stands in when SSE2 is missing or QUILL_NO_SIMD is defined.
-// This is the only file that uses SIMD intrinsics.
+// This file and the ASCII runs of platform/transcode.cpp are the only ones
+// that use SIMD intrinsics.
 #pragma once
 
 #include <cstddef>

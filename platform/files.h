@@ -60,6 +60,12 @@ inline bool LandsOn(const FileIdentity& output, const FileIdentity& input) {
 // "Cannot write NAME: " + ErrorText(code).
 std::string ErrorText(int code);
 
+// The program's own code for an input in UTF-32, which it does not read;
+// ErrorText names it. Outside the system's codes (an application's code on
+// Windows, far above errno's on POSIX).
+inline constexpr int kErrorUtf32Text = 0x20000000 | 32;
+inline constexpr const char* kUtf32TextMessage = "UTF-32 text is not supported";
+
 // What one read gave: `length` bytes, or the error of the read (the system's
 // code). Neither: the data has ended.
 struct BlockRead {

@@ -201,7 +201,9 @@ FileIdentity FileIdentity::OfStandardOutput() {
   return ::fstat(STDOUT_FILENO, &st) == 0 ? FromStat(st) : FileIdentity();
 }
 
-std::string ErrorText(int code) { return std::strerror(code); }
+std::string ErrorText(int code) {
+  return code == kErrorUtf32Text ? kUtf32TextMessage : std::strerror(code);
+}
 
 int OpenFileSource(const std::string& path, const WaitHooks& hooks,
                    std::unique_ptr<BlockSource>* source) {

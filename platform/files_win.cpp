@@ -55,6 +55,7 @@ FileIdentity FileIdentity::OfStandardOutput() {
 }
 
 std::string ErrorText(int code) {
+  if (code == kErrorUtf32Text) return kUtf32TextMessage;
   wchar_t* text = nullptr;
   const DWORD n = FormatMessageW(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/transcode.h"
+
 namespace quill {
 
 namespace {
@@ -59,6 +61,9 @@ void TextReader::OpenMemory(std::string_view data) { Open(MemorySource(data)); }
 int TextReader::Open(std::unique_ptr<BlockSource> source) {
   Close();
   source_ = std::move(source);
+  decoding_ = false;
+  oddBytes_ = 0;
+  encoding_ = {};
   endOfData_ = false;
   stopped_ = false;
   bytesAfterCtrlZ_ = false;
@@ -66,9 +71,10 @@ int TextReader::Open(std::unique_ptr<BlockSource> source) {
   error_ = 0;
   pos_ = end_ = 0;
   consumed_ = 0;
+  fileBase_ = markFile_ = 0;
+  markAt_ = 0;
   size_ = source_->size();
-  if (!Refill() && error_ != 0) {
-    const int code = error_;
+  if (const int code = StartDecoding(); code != 0) {
     Close();
     return code;
   }
@@ -76,8 +82,61 @@ int TextReader::Open(std::unique_ptr<BlockSource> source) {
   return 0;
 }
 
+// The encoding is decided on the first block as read: a Ctrl-Z is cut off
+// only once the bytes are characters (in UTF-16, byte 26 may be half of
+// one). A read that gave only the start of a byte order mark (a pipe) is
+// followed by another, and only then.
+int TextReader::StartDecoding() {
+  buffer_[0] = '\r';
+  if (Stopping()) return 0;
+  ReadRaw();
+  Detection d = DetectEncoding(buffer_, end_, endOfData_, request_);
+  while (d.needMore && !Stopping()) {
+    const bool more = ReadRaw();
+    d = DetectEncoding(buffer_, end_, endOfData_, request_);
+    if (!more) break;
+  }
+  if (end_ == 0 && error_ != 0) return error_;
+  if (d.utf32) return kErrorUtf32Text;
+  encoding_ = d.encoding;
+  if (encoding_.encoding == Encoding::kUtf16Le || encoding_.encoding == Encoding::kUtf16Be) {
+    auto decoder =
+        std::make_unique<Utf16Source>(std::move(source_), encoding_.encoding == Encoding::kUtf16Be,
+                                      buffer_ + d.bomLength, end_ - d.bomLength);
+    decoder_ = decoder.get();
+    source_ = std::move(decoder);
+    decoding_ = true;
+    fileBase_ = markFile_ = bomLength_ = d.bomLength;
+    pos_ = end_ = 0;
+    endOfData_ = false;
+    error_ = 0;
+    if (!Refill() && error_ != 0) return error_;
+    return 0;
+  }
+  pos_ = d.bomLength;
+  CutAtCtrlZ(0);
+  buffer_[end_] = '\r';
+  return 0;
+}
+
+unsigned long long TextReader::DecodedPosition(size_t at) const {
+  if (at < markAt_) {
+    markAt_ = 0;
+    markFile_ = fileBase_;
+  }
+  markFile_ += Utf16LengthOfDecoded(buffer_ + markAt_, at - markAt_);
+  markAt_ = at;
+  return markFile_;
+}
+
+uint64_t TextReader::oddBytesDropped() const {
+  return decoder_ != nullptr ? decoder_->oddBytes() : oddBytes_;
+}
+
 int TextReader::Close() {
   if (source_ == nullptr) return 0;
+  if (decoder_ != nullptr) oddBytes_ = decoder_->oddBytes();
+  decoder_ = nullptr;
   const int code = source_->Close();
   source_.reset();
   return code;
@@ -87,21 +146,30 @@ FileIdentity TextReader::identity() const {
   return source_ != nullptr ? source_->identity() : FileIdentity();
 }
 
-bool TextReader::ReadMore() {
+bool TextReader::ReadRaw() {
   const BlockRead got = source_->Read(buffer_ + end_, kBlockSize - end_);
   if (got.error != 0 || got.length == 0) {
     error_ = got.error;
     endOfData_ = true;
     return false;
   }
-  const size_t start = end_;
   end_ += got.length;
-  if (const void* z = std::memchr(buffer_ + start, kCtrlZ, got.length)) {
+  return true;
+}
+
+void TextReader::CutAtCtrlZ(size_t from) {
+  if (const void* z = std::memchr(buffer_ + from, kCtrlZ, end_ - from)) {
     const size_t at = static_cast<size_t>(static_cast<const char*>(z) - buffer_);
     bytesAfterCtrlZ_ = at + 1 < end_;
     end_ = at;
     endOfData_ = true;
   }
+}
+
+bool TextReader::ReadMore() {
+  const size_t start = end_;
+  if (!ReadRaw()) return false;
+  CutAtCtrlZ(start);
   return true;
 }
 
@@ -125,8 +193,15 @@ void TextReader::DecideStyle() {
   }
   const size_t keep = kBlockSize / 2;
   while (!endOfData_ && !Stopping()) {
-    if (end_ == kBlockSize) {
+    // A decoder needs room for a character or two.
+    if (kBlockSize - end_ < (decoding_ ? 8 : 1)) {
       consumed_ += end_ - keep;
+      // Offsets from here on count from the bytes read over.
+      if (decoding_) {
+        fileBase_ = DecodedPosition(end_) - Utf16LengthOfDecoded(buffer_, keep);
+        markAt_ = 0;
+        markFile_ = fileBase_;
+      }
       end_ = keep;
     }
     const size_t from = end_;
@@ -146,6 +221,11 @@ bool TextReader::Stopping() {
 // off and no more is read.
 bool TextReader::Refill() {
   if (endOfData_ || source_ == nullptr || Stopping()) return false;
+  // The block was read to its end: the next starts where the decoder is.
+  if (decoder_ != nullptr) {
+    fileBase_ = markFile_ = bomLength_ + decoder_->decoded();
+    markAt_ = 0;
+  }
   consumed_ += pos_;
   pos_ = end_ = 0;
   const bool added = ReadMore();
@@ -156,10 +236,10 @@ bool TextReader::Refill() {
 
 bool TextReader::EndedAtCtrlZ(unsigned long long* offset) const {
   if (!endOfData_ || error_ != 0) return false;
-  *offset = consumed_ + end_;
+  *offset = decoding_ ? DecodedPosition(end_) : consumed_ + end_;
   // A file on disk or memory: its size says whether more than the Ctrl-Z
   // was left. A stream: whether bytes followed it in what was read.
-  if (size_ > 0) return *offset + 1 < size_;
+  if (size_ > 0) return *offset + (decoding_ ? 2 : 1) < size_;
   return bytesAfterCtrlZ_;
 }
 
@@ -197,6 +277,8 @@ bool TextReader::ReadLineSlow(char* buf, size_t cap, size_t* length, bool* longe
     break;
   }
   if (stopped_) return false;
+  // A Unicode line is cut between characters.
+  if (more && encoding_.unicode()) stored = Utf8CharBoundary(buf, stored);
   if (const void* zero = std::memchr(buf, 0, stored)) {
     stored = static_cast<size_t>(static_cast<const char*>(zero) - buf);
     ++linesCutAtZero_;
@@ -211,6 +293,7 @@ TextWriter::TextWriter() : buffer_(NewBlock()) {}
 TextWriter::~TextWriter() {
   Close();
   std::free(buffer_);
+  std::free(encoded_);
 }
 
 int TextWriter::Create(const std::string& path) {
@@ -242,17 +325,45 @@ int TextWriter::Open(std::unique_ptr<BlockSink> sink) {
   lines_ = linesKept_ = linesHanded_ = 0;
   bytesHanded_ = bytesWhole_ = 0;
   cutBackError_ = 0;
+  encoding_ = {};
   SetLineEnd(LineEnd::kWindows);
   return 0;
+}
+
+namespace {
+
+bool Utf16(TextEncoding e) {
+  return e.encoding == Encoding::kUtf16Le || e.encoding == Encoding::kUtf16Be;
+}
+
+}  // namespace
+
+// The byte order mark is U+FEFF in UTF-8 in the block, which a UTF-16
+// output encodes as it does every other character.
+void TextWriter::SetEncoding(TextEncoding encoding) {
+  encoding_ = encoding;
+  if (Utf16(encoding) && encoded_ == nullptr)
+    encoded_ = static_cast<char*>(std::malloc(2 * kBlockSize + 16));
+  const bool nothingWritten = lines_ == 0 && end_ == 0 && bytesHanded_ == 0 && error_ == 0;
+  if (encoding.bom && encoding.unicode() && sink_ != nullptr && nothingWritten) {
+    std::memcpy(buffer_, "\xEF\xBB\xBF", 3);
+    end_ = 3;
+  }
+}
+
+uint64_t TextWriter::FileLength(size_t n) const {
+  return Utf16(encoding_) ? Utf16Length(buffer_, n) : n;
 }
 
 FileIdentity TextWriter::identity() const {
   return sink_ != nullptr ? sink_->identity() : FileIdentity();
 }
 
-void TextWriter::Fail(int code, size_t kept) {
+void TextWriter::Fail(int code, uint64_t keptInFile) {
   error_ = code;
   writeLimit_ = 0;
+  const size_t kept = Utf16(encoding_) ? Utf8PrefixOfUtf16(buffer_, end_, keptInFile)
+                                       : static_cast<size_t>(keptInFile);
   // The lines that end in the part of the block written; a cut one does not.
   const std::string_view written(buffer_, kept);
   const std::string_view lineEnd(lineEnd_, lineEndLength_);
@@ -264,9 +375,13 @@ void TextWriter::Fail(int code, size_t kept) {
   // What reached the file past its last line end is a torn line: take it
   // back, so that the file holds whole lines only.
   const size_t lastEnd = written.rfind(lineEnd);
-  const uint64_t whole =
-      lastEnd != std::string_view::npos ? bytesHanded_ + lastEnd + lineEnd.size() : bytesWhole_;
-  if (const uint64_t torn = bytesHanded_ + kept - whole; torn > 0)
+  uint64_t whole = lastEnd != std::string_view::npos
+                       ? bytesHanded_ + FileLength(lastEnd + lineEnd.size())
+                       : bytesWhole_;
+  // A byte order mark that reached the file whole stays: it is no line.
+  const uint64_t mark = encoding_.bom && encoding_.unicode() ? (Utf16(encoding_) ? 2 : 3) : 0;
+  if (bytesHanded_ + keptInFile >= mark) whole = std::max(whole, mark);
+  if (const uint64_t torn = bytesHanded_ + keptInFile - whole; torn > 0)
     cutBackError_ = sink_->CutBack(torn);
 }
 
@@ -297,6 +412,10 @@ void TextWriter::WriteLineSlow(const char* text, size_t length) {
 
 void TextWriter::PassBlock(size_t whole) {
   if (error_ == 0) {
+    if (Utf16(encoding_)) {
+      PassEncodedBlock(whole);
+      return;
+    }
     size_t kept = 0;
     if (const int code = sink_->Write(buffer_, end_, &kept); code != 0) {
       Fail(code, kept);
@@ -308,6 +427,26 @@ void TextWriter::PassBlock(size_t whole) {
     linesHanded_ = lines_;
   }
   end_ = 0;
+}
+
+// A piece of a line longer than the block may end inside a character: its
+// first bytes wait at the start of the block for the rest.
+void TextWriter::PassEncodedBlock(size_t whole) {
+  size_t used;
+  const size_t n = EncodeUtf16(buffer_, end_, encoding_.encoding == Encoding::kUtf16Be,
+                               whole == kAllWhole, encoded_, &used);
+  size_t kept = 0;
+  if (const int code = sink_->Write(encoded_, n, &kept); code != 0) {
+    Fail(code, kept);
+    used = end_;
+  } else {
+    if (whole != kNoLineEnd)
+      bytesWhole_ = bytesHanded_ + (whole == kAllWhole ? n : FileLength(whole));
+    bytesHanded_ += n;
+  }
+  linesHanded_ = lines_;
+  end_ -= used;
+  std::memmove(buffer_, buffer_ + used, end_);
 }
 
 int TextWriter::Flush() {

@@ -50,8 +50,9 @@ class TextReader {
   TextReader(const TextReader&) = delete;
   TextReader& operator=(const TextReader&) = delete;
 
-  // Opening reads the first block and decides the line-end style. Returns 0
-  // or the system's error code (a directory gives EISDIR).
+  // Opening reads the first block and decides the encoding and the line-end
+  // style. Returns 0 or the system's error code (a directory gives EISDIR);
+  // kErrorUtf32Text for UTF-32 text, which is not read.
   int Open(const std::string& path);
   // Standard input; Close leaves it open for the program.
   int OpenStandardInput();
@@ -130,14 +131,20 @@ class TextReader {
     hooks_.beforeWait = std::move(beforeWait);
     hooks_.stop = stop;
   }
+  // A UTF-16 input's odd last byte, which no character holds: dropped (0 or 1).
+  uint64_t oddBytesDropped() const;
   // Lines read so far that a zero byte cut (what stood after it is lost).
   uint64_t linesCutAtZero() const { return linesCutAtZero_; }
   // Whether a Ctrl-Z ended the input while more bytes followed it, which
   // were not read (a Ctrl-Z as the last byte is the old end-of-file mark).
   // Known once AtEnd() is true. `*offset` gets where the Ctrl-Z stands.
   bool EndedAtCtrlZ(unsigned long long* offset) const;
-  // Bytes consumed so far and the size at opening (0 if unknown).
-  unsigned long long position() const { return consumed_ + pos_; }
+  // Bytes of the input consumed so far (of the file, whatever its
+  // encoding: a UTF-16 line counts its UTF-16 bytes) and the size at
+  // opening (0 if unknown).
+  unsigned long long position() const {
+    return decoding_ ? DecodedPosition(pos_) : consumed_ + pos_;
+  }
   unsigned long long size() const { return size_; }
   // The first read error since opening, 0 if none.
   int error() const { return error_; }
@@ -202,11 +209,23 @@ class TextReader {
   // Reads into the block after end_ (no more than it holds) and cuts the data
   // at a Ctrl-Z; false when nothing came.
   bool ReadMore();
+  // Reads into the block after end_ as it comes; false when nothing came.
+  bool ReadRaw();
+  // Ends the data at the first Ctrl-Z at or after `from`.
+  void CutAtCtrlZ(size_t from);
+  // Reads the first bytes, decides the encoding and, for UTF-16, puts the
+  // decoder between the source and the block. 0 or an error code.
+  int StartDecoding();
+  // The file's offset of the block's byte `at` while a decoder is in use.
+  unsigned long long DecodedPosition(size_t at) const;
   // Whether the stop flag is up; it then ends the data here.
   bool Stopping();
   void DecideStyle();
 
   std::unique_ptr<BlockSource> source_;
+  class Utf16Source* decoder_ = nullptr;  // source_ when it decodes UTF-16
+  bool decoding_ = false;                 // since the last opening
+  uint64_t oddBytes_ = 0;                 // the decoder's, kept at closing
   WaitHooks hooks_;
   bool endOfData_ = false;  // no more bytes after end_: EOF, Ctrl-Z, error or stop
   bool stopped_ = false;
@@ -222,6 +241,12 @@ class TextReader {
   size_t end_ = 0;
   unsigned long long consumed_ = 0;  // bytes before buffer_[0]
   unsigned long long size_ = 0;
+  // With a decoder: the file's offset of buffer_[0], and of one byte of the
+  // block (its position), from which the next is counted.
+  unsigned long long fileBase_ = 0;
+  size_t bomLength_ = 0;
+  mutable size_t markAt_ = 0;
+  mutable unsigned long long markFile_ = 0;
 };
 
 class TextWriter {
@@ -256,7 +281,7 @@ class TextWriter {
   }
   // The encoding lines are written in, given in UTF-8 for a Unicode one;
   // set before the first line (a byte order mark goes first when asked).
-  void SetEncoding(TextEncoding encoding) { encoding_ = encoding; }
+  void SetEncoding(TextEncoding encoding);
   TextEncoding encoding() const { return encoding_; }
   // Appends one line and its line end. A failure is kept in error(); later
   // writes are dropped.
@@ -315,15 +340,18 @@ class TextWriter {
   }
   void WriteLineSlow(const char* text, size_t length);
   friend class TextReader;  // CopyLines
-  // The write of the block failed after its first `kept` bytes: keeps
+  // The write of the block failed after `kept` bytes of it reached the file: keeps
   // `code`, turns the fast write path off and counts the lines that reached
   // the file.
-  void Fail(int code, size_t kept);
+  void Fail(int code, uint64_t kept);
+  // The bytes the file gets for the block's first `n` bytes.
+  uint64_t FileLength(size_t n) const;
   // Writes the block written so far to the sink. `whole`: how many of its
   // bytes hold whole lines, when not all (a piece of a line larger than the
   // block follows them); kNoLineEnd when none of its lines ends in it.
   static constexpr size_t kAllWhole = SIZE_MAX, kNoLineEnd = SIZE_MAX - 1;
   void PassBlock(size_t whole = kAllWhole);
+  void PassEncodedBlock(size_t whole);
 
   std::unique_ptr<BlockSink> sink_;
   int error_ = 0;
@@ -334,12 +362,13 @@ class TextWriter {
   char lineEnd_[2] = {'\r', '\n'};
   size_t lineEndLength_ = 2;
   TextEncoding encoding_;
-  char* buffer_ = nullptr;  // kBlockSize bytes and kTextBlockPadding more
+  char* buffer_ = nullptr;   // kBlockSize bytes and kTextBlockPadding more
+  char* encoded_ = nullptr;  // a block as UTF-16, for a UTF-16 output
   size_t end_ = 0;
   uint64_t lines_ = 0;        // lines put in blocks
   uint64_t linesKept_ = 0;    // after a failure, lines that reached the file
   uint64_t linesHanded_ = 0;  // lines that end in the blocks before this one
-  uint64_t bytesHanded_ = 0;  // bytes of the blocks before this one
+  uint64_t bytesHanded_ = 0;  // bytes the file got for the blocks before this one
   uint64_t bytesWhole_ = 0;   // of those, up to the end of the last whole line
 };
 

@@ -108,7 +108,10 @@ check 'quillsed -- --o'                   '--odd.txt' no
 check 'quillsed -- in.txt out.txt /T'     '/T' no
 
 # Long options before the names; "--" among them.
-check 'quillsed -'                        '-- --console --help --in-place --in-place= --quiet --version' no
+check 'quillsed -'                        '-- --console --encoding= --help --in-place --in-place= --quiet --version' no
+check 'quillsed --e'                      '--encoding=' yes
+check 'quillsed --encoding=utf-8 '        "$files" no
+check 'quillsed --encoding=utf-8 in.txt out.txt /T' '/T' no
 check 'quillsed --q'                      '--quiet' no
 check 'quillsed --in'                     '--in-place --in-place=' no
 check 'quillsed --in-place='              '' no
