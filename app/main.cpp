@@ -44,7 +44,8 @@ int RunWindowOrConsole(int argc, char** argv, std::vector<std::string> args,
     Print(stderr, "quillsed: cannot open the window (" + why + "); working without it");
     return quill::RunConsoleApp(args, lo.quiet, lo.namesAfterDashes, lo.encoding);
   }
-  return window->run(argc, argv, std::move(args), quill::StartupSteps(lo.namesAfterDashes));
+  return window->run(argc, argv, std::move(args),
+                     quill::StartupSteps(lo.namesAfterDashes, lo.encoding));
 }
 
 void PrintHelp() {

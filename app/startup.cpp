@@ -176,6 +176,7 @@ bool ChooseInputFile(ProgramState& s) {
     s.InputFile.Name.clear();
     if (candidate.empty()) return false;
     candidate = WithDefaultExtension(std::move(candidate));
+    s.InputFile.file.SetEncodingRequest(s.encodingRequest);
     const int code = candidate == kStandardStream ? s.InputFile.file.OpenStandardInput()
                                                   : s.InputFile.file.Open(candidate);
     if (code != 0) {
@@ -237,15 +238,24 @@ bool NamesStandardStream(const std::vector<std::string>& args) {
 
 namespace {
 
+// "--encoding=" for the window's start; the window's choice takes over then.
+EncodingRequest windowEncoding = EncodingRequest::kAuto;
+
+void FormCreateInWindow(ProgramState& s) {
+  s.encodingRequest = windowEncoding;
+  FormCreate(s);
+}
+
 void FormCreateNamesAfterDashes(ProgramState& s) {
   s.namesAfterDashes = true;
-  FormCreate(s);
+  FormCreateInWindow(s);
 }
 
 }  // namespace
 
-const ProgramSteps& StartupSteps(bool namesAfterDashes) {
-  static constexpr ProgramSteps kSteps = {FormCreate, ChooseInputFile, ChooseOutputFile,
+const ProgramSteps& StartupSteps(bool namesAfterDashes, EncodingRequest encoding) {
+  windowEncoding = encoding;
+  static constexpr ProgramSteps kSteps = {FormCreateInWindow, ChooseInputFile, ChooseOutputFile,
                                           QuitProgram, ExitStatus};
   static constexpr ProgramSteps kNamesAfterDashes = {FormCreateNamesAfterDashes, ChooseInputFile,
                                                      ChooseOutputFile, QuitProgram, ExitStatus};

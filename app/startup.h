@@ -44,8 +44,10 @@ bool ChooseInputFile(ProgramState& s);
 bool ChooseOutputFile(ProgramState& s);
 
 // The steps above and the exit status, for the window to start; with
-// `namesAfterDashes`, start-up takes the file names as names (see ProgramState).
-const ProgramSteps& StartupSteps(bool namesAfterDashes = false);
+// `namesAfterDashes`, start-up takes the file names as names (see ProgramState);
+// `encoding`: how the input is read until the window's choice says otherwise.
+const ProgramSteps& StartupSteps(bool namesAfterDashes = false,
+                                 EncodingRequest encoding = EncodingRequest::kAuto);
 
 // CloseAllFiles, then tells the application to end. Returns to its caller.
 void QuitProgram(ProgramState& s);

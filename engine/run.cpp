@@ -9,6 +9,7 @@
 #include "engine/option_table.h"
 #include "engine/removal_rules.h"
 #include "options/file_slots.h"
+#include "options/param_text.h"
 #include "options/state_display.h"
 #include "platform/toolkit.h"
 
@@ -79,6 +80,13 @@ bool OpenSecondOutputDuringRun(ProgramState& s) {
 // a refused one leaves every file as it was. False, with the error shown,
 // when the run cannot start.
 bool OpenInputAndCheckOutputs(ProgramState& s) {
+  // An input opened before the reading was chosen anew (the window's
+  // choice) is read again as chosen; standard input cannot be.
+  if (s.InputFile.IsOpen && s.InputFile.file.encodingRequest() != s.encodingRequest &&
+      s.InputFile.file.identity() != FileIdentity::OfStandardInput()) {
+    s.InputFile.file.Close();
+    s.InputFile.IsOpen = false;
+  }
   if (!s.InputFile.IsOpen) {
     s.InputFile.file.SetEncodingRequest(s.encodingRequest);
     if (const int code = s.InputFile.file.Open(s.InputFile.Name); code != 0) {
@@ -93,6 +101,14 @@ bool OpenInputAndCheckOutputs(ProgramState& s) {
       !why.empty()) {
     ShowError(s, why);
     return false;
+  }
+  if (!s.lines.unicode && s.lines.options.paramsAreUnicode) {
+    OptionSet typed = s.lines.options;
+    if (std::string why; !ParamsFor8BitText(s.lines.options, &why)) {
+      ShowError(s, why);
+      return false;
+    }
+    s.typedTexts = std::move(typed);
   }
   const FileIdentity input = s.InputFile.file.identity();
   const FileIdentity output =
@@ -193,6 +209,10 @@ void EndProgram(ProgramState& s) {
 }
 
 void EndRun(ProgramState& s) {
+  if (s.typedTexts) {
+    RestoreTypedTexts(s.lines.options, *s.typedTexts);
+    s.typedTexts.reset();
+  }
   s.Running = false;
   s.lines.repeat = nullptr;
   s.display->ShowCounters();
@@ -217,6 +237,19 @@ void EndRun(ProgramState& s) {
   ShowError(s, message);
   ShowWhatWasKept(s, wasOpen);
   EndRun(s);
+}
+
+// Why options changed during a run cannot go on with its input: "/CA" on
+// Unicode text, or a typed text that an 8-bit input's text cannot hold (the
+// others become 8-bit text here). Empty when they can.
+[[gnu::noinline, gnu::cold]] std::string ChangedOptionsRefusal(ProgramState& s) {
+  std::string why = EncodingRefusal(s.lines.options, s.InputFile.file.encoding(), s.InputFile.Name);
+  if (why.empty() && !s.lines.unicode && s.lines.options.paramsAreUnicode) {
+    OptionSet typed = s.lines.options;
+    if (!ParamsFor8BitText(s.lines.options, &why)) return why;
+    s.typedTexts = std::move(typed);
+  }
+  return why;
 }
 
 // A cancelled run ends the program. Out of line: the run's loop keeps its
@@ -335,6 +368,13 @@ void DoWork(ProgramState& s) {
       if (s.lines.counters.OptionsChangedAtLine == 0 &&
           !LinesTreatedAlike(startOptions, s.lines.options))
         s.lines.counters.OptionsChangedAtLine = s.lines.counters.InputLineCount + 1;
+      // A text typed or "/CA" ticked during the run meets the input's
+      // encoding as it would at the start.
+      if (std::string why = ChangedOptionsRefusal(s); !why.empty()) {
+        TakeViewedLine(s.lines, viewed);
+        StopOnError(s, why);
+        return;
+      }
       // "/DF:s" ticked during the run: the lines it takes need their file.
       if (s.lines.options.DivideFile && !s.SecondOutputFile.IsOpen && s.OutputFile.IsOpen &&
           !OpenSecondOutputDuringRun(s)) {

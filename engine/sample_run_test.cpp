@@ -1,5 +1,6 @@
 #include "engine/sample_run.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 #include "engine/counter_report.h"
 #include "engine/option_table.h"
 #include "gtest/gtest.h"
+#include "platform/transcode.h"
 #include "tests/run_fixture.h"
 
 namespace quill {
@@ -16,6 +18,19 @@ namespace {
 
 using testing::ReadFile;
 using testing::RunFixture;
+
+// A file's bytes as a preview of it holds them: a Unicode file's in UTF-8,
+// without the byte order mark.
+std::string AsSample(const std::string& file, TextEncoding e) {
+  const size_t mark = !e.bom ? 0 : e.encoding == Encoding::kUtf8 ? 3 : 2;
+  if (e.encoding != Encoding::kUtf16Le && e.encoding != Encoding::kUtf16Be)
+    return file.substr(std::min(mark, file.size()));
+  std::string out(file.size() * 3 / 2 + 4, '\0');
+  size_t consumed = 0;
+  out.resize(DecodeUtf16(file.data() + mark, file.size() - mark, e.encoding == Encoding::kUtf16Be,
+                         true, out.data(), &consumed));
+  return out;
+}
 
 // A switch and, for one with a parameter, its value ("/CCc1:c2" takes two).
 struct Switch {
@@ -121,17 +136,28 @@ TEST(SampleRun, SameAsTheFileRunForEveryExample) {
       RunFixture f;
       Apply(f.s.lines.options, switches);
       const std::string fileOutput = f.Run(text);
-      ASSERT_TRUE(f.toolkit.Texts(MessageKind::kError).empty());
-      const std::string fileSecond = f.s.lines.options.DivideFile ? f.SecondOutput() : "";
-
       auto sample = std::make_unique<LineState>();
       Apply(sample->options, switches);
       TextReader input;
       input.OpenMemory(text);
       SampleResult result;
       RunSample(*sample, input, f.s.OutputFile.Name, &result);
+      // What the run refuses ("/CA" on Unicode text), the preview refuses.
+      if (!result.refusal.empty()) {
+        const std::vector<std::string> errors = f.toolkit.Texts(MessageKind::kError);
+        ASSERT_EQ(1u, errors.size());
+        EXPECT_EQ(result.refusal.substr(0, result.refusal.find(';')),
+                  errors[0].substr(0, errors[0].find(';')));
+        EXPECT_FALSE(std::filesystem::exists(f.s.OutputFile.Name));
+        continue;
+      }
+      ASSERT_TRUE(f.toolkit.Texts(MessageKind::kError).empty());
+      const std::string fileSecond =
+          f.s.lines.options.DivideFile ? AsSample(f.SecondOutput(), result.encoding) : "";
 
-      EXPECT_EQ(fileOutput, result.output);
+      // A "/T" page is UTF-8 whatever the input's Unicode encoding.
+      EXPECT_EQ(f.s.lines.options.TableToHtml ? fileOutput : AsSample(fileOutput, result.encoding),
+                result.output);
       EXPECT_EQ(fileSecond, result.second);
       EXPECT_EQ(CounterReport(f.s.lines.counters, f.s.lines.options),
                 CounterReport(sample->counters, sample->options));

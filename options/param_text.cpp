@@ -43,4 +43,10 @@ bool ParamsFor8BitText(OptionSet& options, std::string* error) {
   return true;
 }
 
+void RestoreTypedTexts(OptionSet& options, const OptionSet& typed) {
+  if (options.paramsAreUnicode || !typed.paramsAreUnicode) return;
+  for (const TextParam& t : kTextParams) options.params[int(t.param)] = typed.params[int(t.param)];
+  options.paramsAreUnicode = true;
+}
+
 }  // namespace quill

@@ -17,4 +17,10 @@ namespace quill {
 // character, when a character has no place in 8-bit text.
 bool ParamsFor8BitText(OptionSet& options, std::string* error);
 
+// After a run that worked with the 8-bit form of typed texts: the texts as
+// `typed` held them again, and their mark, so that the boxes keep what was
+// typed and the next input (perhaps Unicode) meets them as typed. Texts typed
+// during the run (marked again) stay.
+void RestoreTypedTexts(OptionSet& options, const OptionSet& typed);
+
 }  // namespace quill

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,9 @@ struct ProgramState {
   bool namesAfterDashes = false;
   // How the input is to be read ("--encoding=", the window's choice).
   EncodingRequest encodingRequest = EncodingRequest::kAuto;
+  // The options as they were before a run made typed (Unicode) texts 8-bit
+  // text for an 8-bit input; the run puts the texts back at its end.
+  std::optional<OptionSet> typedTexts;
 
   Toolkit* toolkit = nullptr;
   StateDisplay* display = nullptr;

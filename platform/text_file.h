@@ -122,6 +122,7 @@ class TextReader {
   LineEnd style() const { return style_; }
   // How the next Open reads the input: by its marks and contents, or as told.
   void SetEncodingRequest(EncodingRequest request) { request_ = request; }
+  EncodingRequest encodingRequest() const { return request_; }
   // The input's encoding, decided at opening. Lines of a Unicode input are
   // given in UTF-8, without the byte order mark.
   TextEncoding encoding() const { return encoding_; }

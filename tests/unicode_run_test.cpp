@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -213,6 +214,84 @@ TEST(UnicodeRun, Utf16RunsAreTheUtf8Run) {
       };
       EXPECT_EQ(counts(base.report), counts(o.report));
     }
+  }
+}
+
+// Texts typed in a window (Unicode text) meet the input as its own text: as
+// they are for a Unicode input, in Windows-1252 for an 8-bit one (refused
+// when it cannot hold them, before anything is written); after the run the
+// options hold them as typed again, ready for the next input.
+TEST(UnicodeRun, TypedTextsMeetTheInputsEncoding) {
+  const struct {
+    const char* what;
+    std::string input;
+    std::string typed;
+    std::string output;  // empty: refused, no output
+  } kCases[] = {
+      {"8-bit input, e acute", "a\r\n", "\xC3\xA9", "a\xE9\r\n"},
+      {"UTF-8 input, e acute", "\xC3\xA9\r\n", "\xC3\xA9", "\xC3\xA9\xC3\xA9\r\n"},
+      {"UTF-8 input, CJK", "\xC3\xA9\r\n", "\xE6\x97\xA5", "\xC3\xA9\xE6\x97\xA5\r\n"},
+      {"8-bit input, CJK", "a\r\n", "\xE6\x97\xA5", ""},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    testing::RunFixture f;
+    f.s.lines.options.AddChars = true;
+    f.s.lines.options.SetParameterValue(Param::kAddText, c.typed);
+    f.s.lines.options.paramsAreUnicode = true;
+    const std::string out = f.Run(c.input);
+    if (c.output.empty()) {
+      EXPECT_FALSE(std::filesystem::exists(f.s.OutputFile.Name));
+      ASSERT_EQ(1u, f.toolkit.Texts(MessageKind::kError).size());
+      EXPECT_NE(std::string::npos, f.toolkit.Texts(MessageKind::kError)[0].find("\"/A:c\""));
+    } else {
+      EXPECT_EQ(c.output, out);
+      EXPECT_TRUE(f.toolkit.Texts(MessageKind::kError).empty());
+    }
+    EXPECT_EQ(c.typed, f.s.lines.options.AddText());
+    EXPECT_EQ(c.typed, f.s.lines.options.ParameterText(Param::kAddText));
+    EXPECT_TRUE(f.s.lines.options.paramsAreUnicode);
+  }
+}
+
+// A text typed or "/CA" ticked during a run meets the input's encoding as
+// it would at the start: made 8-bit text from the next line on, or the run
+// stops with what it wrote so far.
+TEST(UnicodeRun, OptionsChangedDuringARunMeetTheInputsEncoding) {
+  const struct {
+    const char* what;
+    std::string input;
+    std::function<void(OptionSet&)> change;
+    std::string output;
+    bool stopped;
+  } kCases[] = {
+      {"e acute typed, 8-bit input", "a\r\nb\r\n",
+       [](OptionSet& o) {
+         o.AddChars = true;
+         o.SetParameterText(Param::kAddText, "\xC3\xA9");
+         o.paramsAreUnicode = true;
+       },
+       "a\r\nb\xE9\r\n", false},
+      {"CJK typed, 8-bit input", "a\r\nb\r\n",
+       [](OptionSet& o) {
+         o.AddChars = true;
+         o.SetParameterText(Param::kAddText, "\xE6\x97\xA5");
+         o.paramsAreUnicode = true;
+       },
+       "a\r\n", true},
+      {"/CA ticked, UTF-8 input", "\xC3\xA9\r\nb\r\n", [](OptionSet& o) { o.DosToAnsi = true; },
+       "\xC3\xA9\r\n", true},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    testing::RunFixture f;
+    int pumps = 0;
+    // The change is handled while the second line is about to be read.
+    f.toolkit.onPump = [&] {
+      if (++pumps == 3) c.change(f.s.lines.options);
+    };
+    EXPECT_EQ(c.output, f.Run(c.input));
+    EXPECT_EQ(c.stopped, !f.toolkit.Texts(MessageKind::kError).empty());
   }
 }
 

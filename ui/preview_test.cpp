@@ -300,5 +300,42 @@ TEST(Preview, TypedTextsMeetAn8BitInputAsItsOwnText) {
   }
 }
 
+// Each encoding's sample shows as text; /CA on a Unicode input is refused.
+TEST(Preview, ShowsEachEncodingAsText) {
+  const std::string utf8 = "caf\xC3\xA9\r\n\xE6\x97\xA5\xE6\x9C\xAC\r\n";
+  const std::string le = std::string("\xFF\xFE", 2) +
+                         std::string("c\0a\0f\0\xE9\0\r\0\n\0\xE5\x65\x2C\x67\r\0\n\0", 20);
+  const std::string be = std::string("\xFE\xFF", 2) +
+                         std::string("\0c\0a\0f\0\xE9\0\r\0\n\x65\xE5\x67\x2C\0\r\0\n", 20);
+  const struct {
+    std::string sample;
+    const char* summary;
+  } cases[] = {
+      {utf8, "all 2 lines, UTF-8, Windows line ends. Nothing is written."},
+      {"\xEF\xBB\xBF" + utf8,
+       "all 2 lines, UTF-8 with BOM, Windows line ends. Nothing is written."},
+      {le, "all 2 lines, UTF-16 LE with BOM, Windows line ends. Nothing is written."},
+      {be, "all 2 lines, UTF-16 BE with BOM, Windows line ends. Nothing is written."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.summary);
+    Preview preview;
+    preview.SetSample(c.sample, true);
+    OptionSet o;
+    o.AddChars = true;
+    o.SetParameterText(Param::kAddText, "\xCE\xA9");
+    o.paramsAreUnicode = true;
+    preview.Update(o, "OUT.TXT");
+    ASSERT_EQ(2u, preview.rows().size());
+    EXPECT_EQ("café¶", preview.rows()[0].input);
+    EXPECT_EQ("caféΩ¶", preview.rows()[0].output);
+    EXPECT_EQ("日本¶", preview.rows()[1].input);
+    EXPECT_EQ(c.summary, preview.Summary());
+    o.DosToAnsi = true;
+    preview.Update(o, "OUT.TXT");
+    EXPECT_NE(std::string::npos, preview.Notice().find("/CA")) << preview.Notice();
+  }
+}
+
 }  // namespace
 }  // namespace quill

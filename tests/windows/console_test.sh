@@ -1,6 +1,7 @@
 #!/bin/bash
 # What only the Windows program has: names in full Unicode, switch texts in
-# the ANSI code page (Windows-1252 in the test prefix), "\" in names.
+# the ANSI code page for an 8-bit input (Windows-1252 in the test prefix),
+# "\" in names.
 #   console_test.sh QUILLSED_WINE
 set -u
 q=${1:?usage: console_test.sh QUILLSED_WINE}
@@ -17,16 +18,23 @@ printf 'one\r\n\r\ntwo\r\n' >'Ångström 日本.txt'
 "$q" 'Ångström 日本.txt' 'out 日本.txt' /E >report.txt 2>&1 || fail "Unicode names: status $?"
 [ "$(cat 'out 日本.txt' 2>/dev/null)" = $'one\r\ntwo\r' ] || fail "Unicode names: output"
 
-# "é" is byte 0xE9 in Windows-1252; "日" has no place there: refused, and
-# nothing is written.
+# For an 8-bit input the switches' texts are the ANSI code page's: "é" is
+# byte 0xE9 in Windows-1252, "日" has no place there: refused, and nothing is
+# written. A Unicode input takes any character.
 printf 'a\r\n' >in.txt
 "$q" in.txt e.txt '/A:é' >/dev/null 2>&1 || fail "/A:é: status $?"
 [ "$(od -An -tx1 e.txt | tr -d ' \n')" = 61e90d0a ] || fail "/A:é: $(od -An -tx1 e.txt)"
 "$q" in.txt cjk.txt '/A:日' >/dev/null 2>err.txt
 status=$?
-[ $status = 2 ] || fail "/A:日: status $status"
+[ $status = 1 ] || fail "/A:日: status $status"
 [ ! -e cjk.txt ] && [ ! -e cjk.txt.TXT ] || fail "/A:日: a file was written"
-grep -q "code page cannot hold" err.txt || fail "/A:日: $(cat err.txt)"
+grep -q '"/A:c" holds "日"' err.txt || fail "/A:日: $(cat err.txt)"
+printf '\xc3\xa9\r\n' >utf8.txt
+"$q" utf8.txt cjk8.txt '/A:日' >/dev/null 2>&1 || fail "/A:日 on UTF-8: status $?"
+[ "$(od -An -tx1 cjk8.txt | tr -d ' \n')" = c3a9e697a50d0a ] || fail "/A:日 on UTF-8: $(od -An -tx1 cjk8.txt)"
+printf '\xff\xfea\0\r\0\n\0' >utf16.txt
+"$q" utf16.txt cjk16.txt '/A:日' >/dev/null 2>&1 || fail "/A:日 on UTF-16: status $?"
+[ "$(od -An -tx1 cjk16.txt | tr -d ' \n')" = fffe6100e5650d000a00 ] || fail "/A:日 on UTF-16: $(od -An -tx1 cjk16.txt)"
 
 # A "." in a folder's name is no extension, after "\" as after "/".
 mkdir -p a.d
