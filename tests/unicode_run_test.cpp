@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -106,6 +107,9 @@ TEST(UnicodeRun, EachEncodingComesOutAsItCame) {
     std::vector<std::string> switches;
     std::string output, second;  // in UTF-8
     std::string counts;          // the report past the encoding
+    // Where 8-bit text differs: its letter table has no lower-case accented
+    // letters, so "é" ends a word there.
+    std::optional<std::string> ansiOutput = {}, ansiCounts = {};
   } operations[] = {
       {{}, text, "", "Input lines: 4\nOutput lines: 4\n"},
       {{"/E", "/D", "/A:;"},
@@ -116,15 +120,44 @@ TEST(UnicodeRun, EachEncodingComesOutAsItCame) {
        "caf\xC3\xA9\r\ncaf\xC3\xA9\r\n\r\n",
        "th\xC3\xA9\r\n",
        "Input lines: 4\nOutput lines: 3\n/DF:s: 1\n"},
+      // Characters, not bytes: "thé" is three long, "café" four.
+      {{"/RL3"},
+       "caf\xC3\xA9\r\ncaf\xC3\xA9\r\n",
+       "",
+       "Input lines: 4\nOutput lines: 2\n/RLn: 2\n"},
+      {{"/CC233:101"},
+       "cafe\r\ncafe\r\n\r\nthe\r\n",
+       "",
+       "Input lines: 4\nOutput lines: 4\n/CCc1:c2: 3\n"},
+      {{"/RW:caf"},
+       text,
+       "",
+       "Input lines: 4\nOutput lines: 4\n/RW:c: 0\n",
+       "\r\nth\xC3\xA9\r\n",
+       "Input lines: 4\nOutput lines: 2\n/RW:c: 2\n"},
   };
   for (const Encoded& e : encodings) {
     for (const Operation& op : operations) {
       SCOPED_TRACE(EncodingName(e.encoding) + " " + ::testing::PrintToString(op.switches));
       const Outcome o = RunWith(InEncoding(text, e.encoding), op.switches, e.request);
       EXPECT_TRUE(o.errors.empty()) << ::testing::PrintToString(o.errors);
-      EXPECT_EQ(InEncoding(op.output, e.encoding), o.output);
+      const bool ansi = !e.encoding.unicode() && op.ansiOutput;
+      EXPECT_EQ(InEncoding(ansi ? *op.ansiOutput : op.output, e.encoding), o.output);
       EXPECT_EQ(op.second.empty() ? "" : InEncoding(op.second, e.encoding), o.second);
-      EXPECT_EQ(e.reportLine + op.counts, o.report);
+      EXPECT_EQ(e.reportLine + (ansi ? *op.ansiCounts : op.counts), o.report);
+    }
+    {
+      // The "/T" page says its character set; from a Unicode input it is
+      // UTF-8, whatever the input's encoding.
+      SCOPED_TRACE(EncodingName(e.encoding) + " /T");
+      const Outcome o = RunWith(InEncoding(text, e.encoding), {"/T"}, e.request);
+      EXPECT_TRUE(o.errors.empty()) << ::testing::PrintToString(o.errors);
+      const bool unicode = e.encoding.unicode();
+      EXPECT_NE(std::string::npos,
+                o.output.find(unicode ? "charset=UTF-8\"" : "charset=windows-1252\""));
+      EXPECT_NE(std::string::npos, o.output.find(unicode ? "caf\xC3\xA9" : "caf\xE9"));
+      EXPECT_EQ(std::string::npos, o.output.find('\0'));
+      EXPECT_NE(0u, o.output.find("\xEF\xBB\xBF"));
     }
     // "/CA" converts 8-bit DOS text: on Unicode text it is refused before
     // any output is created.
