@@ -96,19 +96,17 @@ bool OpenInputAndCheckOutputs(ProgramState& s) {
     s.InputFile.IsOpen = true;
   }
   s.lines.unicode = s.InputFile.file.encoding().unicode();
-  if (const std::string why =
-          EncodingRefusal(s.lines.options, s.InputFile.file.encoding(), s.InputFile.Name);
-      !why.empty()) {
+  // Options that the input's encoding rules out end the run as a read error
+  // would: said, with every file closed as it was.
+  std::string why = EncodingRefusal(s.lines.options, s.InputFile.file.encoding(), s.InputFile.Name);
+  if (why.empty() && !s.lines.unicode && s.lines.options.paramsAreUnicode) {
+    OptionSet typed = s.lines.options;
+    if (ParamsFor8BitText(s.lines.options, &why)) s.typedTexts = std::move(typed);
+  }
+  if (!why.empty()) {
+    CloseAllFiles(s);
     ShowError(s, why);
     return false;
-  }
-  if (!s.lines.unicode && s.lines.options.paramsAreUnicode) {
-    OptionSet typed = s.lines.options;
-    if (std::string why; !ParamsFor8BitText(s.lines.options, &why)) {
-      ShowError(s, why);
-      return false;
-    }
-    s.typedTexts = std::move(typed);
   }
   const FileIdentity input = s.InputFile.file.identity();
   const FileIdentity output =
@@ -208,11 +206,15 @@ void EndProgram(ProgramState& s) {
   s.toolkit->Terminate();
 }
 
+// The texts as typed again, after a run that made them 8-bit text.
+void PutBackTypedTexts(ProgramState& s) {
+  if (!s.typedTexts) return;
+  RestoreTypedTexts(s.lines.options, *s.typedTexts);
+  s.typedTexts.reset();
+}
+
 void EndRun(ProgramState& s) {
-  if (s.typedTexts) {
-    RestoreTypedTexts(s.lines.options, *s.typedTexts);
-    s.typedTexts.reset();
-  }
+  PutBackTypedTexts(s);
   s.Running = false;
   s.lines.repeat = nullptr;
   s.display->ShowCounters();
@@ -321,7 +323,10 @@ void DoWork(ProgramState& s) {
     EndProgram(s);
     return;
   }
-  if (!OpenInputAndCheckOutputs(s)) return;
+  if (!OpenInputAndCheckOutputs(s)) {
+    PutBackTypedTexts(s);
+    return;
+  }
 
   auto repeat = std::make_unique<RepeatTest>();
   StartLines(s.lines, *repeat);
@@ -338,6 +343,7 @@ void DoWork(ProgramState& s) {
   }
   // Checked again: "/DF:s" may have been ticked meanwhile.
   if (!OpenInputAndCheckOutputs(s) || !CreateOutputs(s)) {
+    PutBackTypedTexts(s);
     s.Running = false;
     s.lines.repeat = nullptr;
     s.display->RunStateChanged(false);

@@ -253,6 +253,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ProgramState& s = *state;
   s.toolkit = &toolkit;
   s.display = &display;
+  // The facts checked below are those of 8-bit text: read it as such, as a
+  // byte order mark or a UTF-8 sequence at the start would otherwise not be.
+  s.encodingRequest = quill::EncodingRequest::kAnsi;
   OptionSet& o = s.lines.options;
   const auto& flagList = Flags();
   const size_t flagCount = flagList.size();

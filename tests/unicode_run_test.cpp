@@ -281,6 +281,7 @@ TEST(UnicodeRun, TypedTextsMeetTheInputsEncoding) {
       EXPECT_EQ(c.output, out);
       EXPECT_TRUE(f.toolkit.Texts(MessageKind::kError).empty());
     }
+    EXPECT_FALSE(f.s.InputFile.IsOpen);
     EXPECT_EQ(c.typed, f.s.lines.options.AddText());
     EXPECT_EQ(c.typed, f.s.lines.options.ParameterText(Param::kAddText));
     EXPECT_TRUE(f.s.lines.options.paramsAreUnicode);
