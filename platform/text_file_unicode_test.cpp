@@ -10,6 +10,7 @@
 #include "platform/text_file.h"
 #include "platform/transcode.h"
 #include "tests/fake_files.h"
+#include "tests/utf16_units.h"
 
 namespace quill {
 namespace {
@@ -20,23 +21,8 @@ using testing::FakeSink;
 using testing::FakeSource;
 using Lines = std::vector<std::string>;
 
-std::string Le(std::u16string_view units) {
-  std::string s;
-  for (char16_t u : units) {
-    s += static_cast<char>(u & 0xFF);
-    s += static_cast<char>(u >> 8);
-  }
-  return s;
-}
-
-std::string Be(std::u16string_view units) {
-  std::string s;
-  for (char16_t u : units) {
-    s += static_cast<char>(u >> 8);
-    s += static_cast<char>(u & 0xFF);
-  }
-  return s;
-}
+using testing::Be;
+using testing::Le;
 
 struct Read {
   Lines lines;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/fake_files.h"
+#include "tests/utf16_units.h"
 
 namespace quill {
 namespace {
@@ -82,23 +83,8 @@ TEST(Detect, MarksAndContentsDecide) {
   }
 }
 
-std::string Le(std::u16string_view units) {
-  std::string s;
-  for (char16_t u : units) {
-    s += static_cast<char>(u & 0xFF);
-    s += static_cast<char>(u >> 8);
-  }
-  return s;
-}
-
-std::string Be(std::u16string_view units) {
-  std::string s;
-  for (char16_t u : units) {
-    s += static_cast<char>(u >> 8);
-    s += static_cast<char>(u & 0xFF);
-  }
-  return s;
-}
+using testing::Be;
+using testing::Le;
 
 std::string Decoded(const std::string& utf16, bool bigEndian) {
   std::string out(utf16.size() * 3 / 2 + 8, '\0');
