@@ -48,7 +48,10 @@ configure: deps
 build: configure
 	cmake --build --preset plain
 
-run: build
+# Only the program (and the window module it loads), not the tests and
+# benchmarks: a first run waits for what it runs.
+run: configure
+	cmake --build --preset plain --target quillsed
 	@mkdir -p $(RUN_DIR)
 	@echo '--- examples/wordlist.txt (tabs shown as ⇥, line ends as $$):'
 	@sed 's/\t/⇥/g; s/$$/$$/' examples/wordlist.txt

@@ -202,6 +202,9 @@ if [ -n "$windowDeb" ]; then
   dpkg -x "$windowDeb" "$root"
   check_doc quillsed-window
   desktop-file-validate "$inst/share/applications/quillsed.desktop" || fail "desktop file"
+  # Offered by a file manager's "Open With" for text files.
+  grep -qx 'MimeType=text/plain;' "$inst/share/applications/quillsed.desktop" ||
+    fail "desktop file: no text/plain"
   status=0
   QUILLSED_UI=window QT_QPA_PLATFORM=offscreen timeout 60 "$inst/bin/quillsed" \
     "$inst/share/quillsed/examples/export.txt" "$work/window.txt" /RA /RC /Q \
