@@ -22,12 +22,19 @@ std::string DataDirFor(const std::string& exePath) {
   std::error_code ec;
   for (const std::string& place : places)
     if (fs::is_directory(PathOf(place), ec)) return place;
+  if (const fs::path dir = PathOf(exePath).parent_path(); fs::is_directory(dir / "docs", ec))
+    return NameOf(dir);
   return places.front();
 }
 
 std::string DataDir() {
   const std::string exe = ProgramPath();
   return exe.empty() ? "share/quillsed" : DataDirFor(exe);
+}
+
+std::string DataFile(const std::string& relative) {
+  // The normal form writes every separator as the system's own.
+  return NameOf((PathOf(DataDir()) / PathOf(relative)).lexically_normal());
 }
 
 }  // namespace quill

@@ -21,11 +21,17 @@ std::vector<std::string> BesideProgram(const std::string& exePath, const std::st
 // The data directory for an executable at `exePath`: `<dir>/../share/quillsed`
 // (installed layout: bin/ and share/ side by side) when it exists, else
 // `<dir>/share/quillsed` (the build tree, where the build copies the data)
-// when it exists, else the installed-layout path. Reads only the file system.
+// when it exists, else `<dir>` when it holds docs/ (the unpacked Windows zip:
+// the data beside the programs), else the installed-layout path. Reads only
+// the file system.
 std::string DataDirFor(const std::string& exePath);
 
 // DataDirFor the running program (ProgramPath); "share/quillsed" relative
 // to the working directory when the executable's path cannot be read.
 std::string DataDir();
+
+// The data file `relative` (written with "/") in DataDir(), in the system's
+// own separators: a name shown to the user or handed to the desktop.
+std::string DataFile(const std::string& relative);
 
 }  // namespace quill

@@ -33,6 +33,7 @@ TEST(DataDirTest, FollowsTheExecutable) {
        nullptr,
        "p/bin/quillsed",
        "p/share/quillsed"},
+      {"unpacked zip: the data beside the programs", {"z/docs"}, nullptr, "z/quillsed.exe", "z"},
       {"neither: the installed place", {}, nullptr, "n/bin/quillsed", "n/share/quillsed"},
       {"a file is no directory",
        {"x/bin/share"},
@@ -57,6 +58,15 @@ TEST(DataDirTest, TheBuildTreeHoldsTheData) {
   const std::string dir = DataDir();
   EXPECT_TRUE(fs::is_regular_file(dir + "/logo.jpg")) << dir;
   EXPECT_TRUE(fs::is_regular_file(dir + "/docs/manual.html")) << dir;
+}
+
+// A name the user reads ("Cannot open the manual NAME") holds one kind of
+// separator: on Windows a backslash throughout, as the program's own path.
+TEST(DataDirTest, DataFilesUseOneKindOfSeparator) {
+  const std::string manual = DataFile("docs/manual.html");
+  const char other = fs::path::preferred_separator == '/' ? '\\' : '/';
+  EXPECT_EQ(std::string::npos, manual.find(other)) << manual;
+  EXPECT_NE(std::string::npos, manual.find("manual.html")) << manual;
 }
 
 }  // namespace

@@ -169,7 +169,7 @@ void Form::Build() {
   Memo1.SetVisible(false);
 
   Image1.rect = {392, 296, 79, 21};
-  Image1.file = DataDir() + "/logo.jpg";
+  Image1.file = DataFile("logo.jpg");
 
   // Taller than a row, as a drop-down list needs; the name rows leave it room.
   EncodingChoice.rect = {744, 6, 104, 20};
@@ -306,7 +306,7 @@ std::vector<Connection> Form::FollowForPreview(const std::function<void()>& chan
 
 std::string Form::ManualAddress() {
   if (const char* url = std::getenv("QUILLSED_MANUAL_URL"); url && *url) return url;
-  return DataDir() + "/docs/manual.html";
+  return DataFile("docs/manual.html");
 }
 
 void Form::ShowCounters() {

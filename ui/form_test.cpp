@@ -579,7 +579,7 @@ TEST_F(FormTest, LogoAndHiddenButtonOpenTheManual) {
   ASSERT_EQ(2u, toolkit.opened.size());
   EXPECT_EQ(Form::ManualAddress(), toolkit.opened[0]);
   EXPECT_EQ(toolkit.opened[0], toolkit.opened[1]);
-  EXPECT_NE(std::string::npos, toolkit.opened[0].find("docs/manual.html"));
+  EXPECT_NE(std::string::npos, toolkit.opened[0].find("manual.html"));
 
   setenv("QUILLSED_MANUAL_URL", "https://example.org/quillsed", 1);
   form.Image1.Click();
