@@ -1,5 +1,7 @@
 #include "platform/ansi_text.h"
 
+#include "platform/unicode_letters.h"
+
 namespace quill {
 
 namespace {
@@ -36,21 +38,8 @@ bool ToWindows1252(char32_t c, unsigned char* byte) {
 }
 
 void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
+  char bytes[4];
+  out.append(bytes, static_cast<size_t>(EncodeUtf8(c, bytes)));
 }
 
 size_t NextUtf8(std::string_view bytes, char32_t* c) {
