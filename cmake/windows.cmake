@@ -9,6 +9,31 @@ add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX)
 # Fully static: the program imports Windows' own DLLs only, so it runs from
 # wherever it is unpacked, with nothing beside it.
 add_link_options(-static)
+# Windows 10 1607 is the first with the per-monitor DPI calls the window makes
+# (GetDpiForWindow); the header says so, and older systems refuse to start it.
+add_link_options(-Wl,--major-subsystem-version,10,--minor-subsystem-version,0
+                 -Wl,--major-os-version,10,--minor-os-version,0)
+
+# Each program's resources: its manifest, icon and version, and for the window
+# program its logo.
+enable_language(RC)
+function(quill_win_resources target file_name manifest description)
+  set(QUILL_FILE_NAME ${file_name})
+  set(QUILL_MANIFEST ${manifest})
+  set(QUILL_DESCRIPTION ${description})
+  set(QUILL_LOGO_LINE "")
+  set(depends ${manifest} ${CMAKE_SOURCE_DIR}/data/windows/quillsed.ico)
+  if(ARGN STREQUAL "LOGO")
+    set(QUILL_LOGO_LINE
+        "QUILL_LOGO_RESOURCE BITMAP \"${CMAKE_SOURCE_DIR}/data/windows/logo.bmp\"")
+    list(APPEND depends ${CMAKE_SOURCE_DIR}/data/windows/logo.bmp)
+  endif()
+  configure_file(${CMAKE_SOURCE_DIR}/ui/quillsed_win.rc.in
+                 ${CMAKE_BINARY_DIR}/generated/${target}.rc @ONLY)
+  target_sources(${target} PRIVATE ${CMAKE_BINARY_DIR}/generated/${target}.rc)
+  set_property(SOURCE ${CMAKE_BINARY_DIR}/generated/${target}.rc APPEND PROPERTY OBJECT_DEPENDS
+    ${depends})
+endfunction()
 
 add_library(quill_core STATIC ${QUILL_CORE_SOURCES})
 target_include_directories(quill_core PUBLIC ${CMAKE_SOURCE_DIR} ${QUILL_GENERATED_DIR})
@@ -21,28 +46,21 @@ target_link_libraries(quill_core PUBLIC shell32)
 add_executable(quillsed ${QUILL_MAIN_SOURCES} app/window_module_win.cpp)
 target_link_libraries(quillsed PRIVATE quill_core)
 set_target_properties(quillsed PROPERTIES SUFFIX .com)
+quill_win_resources(quillsed quillsed.com ${CMAKE_SOURCE_DIR}/app/quillsed_console.manifest
+                    "QUILLSED line-by-line text file cleaner (console)")
 
 # quillsed.exe: the same program with its window, which it opens unless it
 # is told to work in the console; a GUI program, so Explorer starts it
-# without a console. Its resources: manifest (visual styles, DPI per
-# monitor), icon, logo and version.
-enable_language(RC)
+# without a console. Its manifest asks for visual styles and DPI per monitor.
 add_library(quill_win_ui STATIC ${QUILL_WIN_UI_SOURCES})
 target_link_libraries(quill_win_ui PUBLIC quill_core comctl32 comdlg32 gdi32)
-function(quill_win_resources target file_name)
-  set(QUILL_FILE_NAME ${file_name})
-  set(QUILL_MANIFEST ${CMAKE_SOURCE_DIR}/ui/quillsed_win.manifest)
-  configure_file(${CMAKE_SOURCE_DIR}/ui/quillsed_win.rc.in
-                 ${CMAKE_BINARY_DIR}/generated/${target}.rc @ONLY)
-  target_sources(${target} PRIVATE ${CMAKE_BINARY_DIR}/generated/${target}.rc)
-  set_property(SOURCE ${CMAKE_BINARY_DIR}/generated/${target}.rc APPEND PROPERTY OBJECT_DEPENDS
-    ${CMAKE_SOURCE_DIR}/ui/quillsed_win.manifest ${CMAKE_SOURCE_DIR}/data/windows/quillsed.ico
-    ${CMAKE_SOURCE_DIR}/data/windows/logo.bmp)
-endfunction()
+
 add_executable(quillsed_window WIN32 ${QUILL_MAIN_SOURCES} app/window_builtin_win.cpp)
 target_link_libraries(quillsed_window PRIVATE quill_win_ui)
 set_target_properties(quillsed_window PROPERTIES OUTPUT_NAME quillsed)
-quill_win_resources(quillsed_window quillsed.exe)
+set(window_manifest ${CMAKE_SOURCE_DIR}/ui/quillsed_win.manifest)
+quill_win_resources(quillsed_window quillsed.exe ${window_manifest}
+                    "QUILLSED line-by-line text file cleaner" LOGO)
 
 # quillsed-VERSION-win64.zip: the program, the manual, the examples and a
 # short readme, in one folder.
@@ -60,13 +78,16 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/README.txt ${zip_dir}/
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/docs/manual.html ${zip_dir}/docs/
   COMMAND ${CMAKE_COMMAND} -E copy ${zip_images} ${zip_dir}/docs/images/
-  COMMAND ${CMAKE_COMMAND} -E copy ${zip_examples} ${zip_dir}/examples/
+  COMMAND ${CMAKE_COMMAND} -P ${CMAKE_SOURCE_DIR}/cmake/windows_line_ends.cmake
+          ${zip_examples} ${zip_dir}/examples
   COMMAND ${CMAKE_COMMAND} -E chdir ${CMAKE_BINARY_DIR}/zip
           ${CMAKE_COMMAND} -E tar cf ${CMAKE_BINARY_DIR}/${zip_name}.zip --format=zip ${zip_name}
   DEPENDS quillsed quillsed_window data/windows/README.txt docs/manual.html ${zip_examples} ${zip_images}
+          cmake/windows_line_ends.cmake
   WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
   VERBATIM)
-add_custom_target(package_zip DEPENDS ${CMAKE_BINARY_DIR}/${zip_name}.zip)
+# Built with the programs, so that the tests can look at what it ships.
+add_custom_target(package_zip ALL DEPENDS ${CMAKE_BINARY_DIR}/${zip_name}.zip)
 
 include(CTest)
 if(BUILD_TESTING)
@@ -80,7 +101,8 @@ if(BUILD_TESTING)
 
   add_executable(quill_win_window_tests ${QUILL_WIN_WINDOW_TEST_SOURCES})
   target_link_libraries(quill_win_window_tests PRIVATE quill_win_ui gtest gtest_main)
-  quill_win_resources(quill_win_window_tests quill_win_window_tests.exe)
+  quill_win_resources(quill_win_window_tests quill_win_window_tests.exe ${window_manifest}
+                      "QUILLSED window tests" LOGO)
 
   # Every test runs in one Wine prefix of the build tree, made first.
   set(QUILL_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
@@ -139,6 +161,8 @@ CliInPlace.AStopLeavesTheFileAndNamesThoseNotReached:CliInPlace.ReportsToAFullDe
             $<TARGET_FILE:quill_win_window_tests> $<TARGET_FILE:quillsed_window>
             ${QUILL_LINUX_BUILD}/quillsed ${CMAKE_SOURCE_DIR}/examples)
   set_tests_properties(windows_window PROPERTIES TIMEOUT 900 RUN_SERIAL ON)
+  add_test(NAME windows_files
+    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/windows/files_test.sh ${CMAKE_OBJDUMP} ${zip_dir})
   set_tests_properties(windows_unit windows_console windows_only windows_same_as_linux PROPERTIES
     FIXTURES_REQUIRED wine)
   set_property(TEST windows_unit windows_console windows_only windows_same_as_linux APPEND PROPERTY

@@ -1,0 +1,21 @@
+# cmake -P cmake/windows_line_ends.cmake SOURCE... DESTINATION_DIR: copies
+# text files with Windows line ends, as Notepad and cmd's type show them. A
+# UTF-16 file (it starts with its byte order mark) is copied as it is.
+math(EXPR last "${CMAKE_ARGC} - 1")
+set(files "")
+foreach(i RANGE 3 ${last})
+  list(APPEND files "${CMAKE_ARGV${i}}")
+endforeach()
+list(POP_BACK files destination)
+foreach(file IN LISTS files)
+  get_filename_component(name "${file}" NAME)
+  file(READ "${file}" mark LIMIT 2 HEX)
+  if(mark STREQUAL "fffe" OR mark STREQUAL "feff")
+    file(COPY_FILE "${file}" "${destination}/${name}")
+  else()
+    file(READ "${file}" text)
+    string(REPLACE "\r\n" "\n" text "${text}")
+    string(REPLACE "\n" "\r\n" text "${text}")
+    file(WRITE "${destination}/${name}" "${text}")
+  endif()
+endforeach()
