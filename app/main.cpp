@@ -17,6 +17,7 @@
 #include "platform/files.h"
 #include "platform/program_args.h"
 #include "platform/version.h"
+#include "platform/wildcards.h"
 
 namespace {
 
@@ -48,6 +49,31 @@ int RunWindowOrConsole(int argc, char** argv, std::vector<std::string> args,
                      quill::StartupSteps(lo.namesAfterDashes, lo.encoding));
 }
 
+// Wildcards in the names of files to read, where the shell left them (Windows):
+// every file edited in place, and the input, which must be one file.
+bool ExpandWildcards(quill::LongOptions& lo) {
+  if (lo.inPlace) {
+    std::vector<std::string> files;
+    for (const std::string& name : lo.files) {
+      const std::vector<std::string> matching = quill::MatchingFiles(name);
+      files.insert(files.end(), matching.begin(), matching.end());
+    }
+    lo.files = std::move(files);
+    return true;
+  }
+  if (lo.rest.empty()) return true;
+  const std::vector<std::string> matching = quill::MatchingFiles(lo.rest[0]);
+  if (matching.size() > 1) {
+    Print(stderr, "quillsed: " + lo.rest[0] + " matches " + std::to_string(matching.size()) +
+                      " files, and a job reads one input; to edit each of them, use\n"
+                      "quillsed --in-place SWITCHES -- " +
+                      lo.rest[0]);
+    return false;
+  }
+  lo.rest[0] = matching.front();
+  return true;
+}
+
 void PrintHelp() {
   for (const std::string& line : quill::HelpLines(quill::OptionSwitches())) Print(stdout, line);
   for (const std::string& line : quill::LongOptionLines()) Print(stdout, line);
@@ -75,6 +101,7 @@ int main(int argc, char** argv) {
     Print(stdout, std::string("quillsed ") + QUILL_VERSION);
     return quill::WithStandardOutputChecked(quill::kExitOk);
   }
+  if (!ExpandWildcards(lo)) return quill::kExitSyntax;
   // In place is a batch job over many files: the console's.
   if (lo.inPlace) return quill::RunInPlace(args[0], lo);
   std::vector<std::string> positional = {args[0]};

@@ -39,6 +39,7 @@ set(QUILL_CORE_SOURCES
   platform/transcode.cpp
   platform/toolkit_console.cpp
   platform/unicode_letters.cpp
+  platform/wildcards_posix.cpp
   ui/controls.cpp
   ui/form.cpp
   ui/preview.cpp
@@ -54,6 +55,7 @@ set(QUILL_WIN_SOURCES
   platform/files_win.cpp
   platform/program_args_win.cpp
   platform/replace_file_win.cpp
+  platform/wildcards_win.cpp
 )
 
 
@@ -129,6 +131,7 @@ ui/controls_test\\.cpp|ui/form_test\\.cpp)$")
 
 # The Windows window's tests, run under Wine on a virtual display.
 set(QUILL_WIN_WINDOW_TEST_SOURCES
+  app/window_program_win_test.cpp
   ui/main_window_win_test.cpp
   ui/preview_win_test.cpp
 )

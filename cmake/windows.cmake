@@ -147,7 +147,8 @@ CliInPlace.AStopLeavesTheFileAndNamesThoseNotReached:CliInPlace.ReportsToAFullDe
     ENVIRONMENT "QUILLSED_TEST_BINARY=${CMAKE_BINARY_DIR}/quillsed-wine;QUILLSED_TEST_CRLF_TEXT=1"
     TIMEOUT 1200)
   add_test(NAME windows_only
-    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/windows/console_test.sh ${CMAKE_BINARY_DIR}/quillsed-wine)
+    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/windows/console_test.sh ${CMAKE_BINARY_DIR}/quillsed-wine
+            $<TARGET_FILE:quillsed>)
   add_test(NAME windows_same_as_linux
     COMMAND bash ${CMAKE_SOURCE_DIR}/tools/compare_runs.sh --crlf-reports
             ${QUILL_LINUX_BUILD}/quillsed ${CMAKE_BINARY_DIR}/quillsed-wine)

@@ -4,6 +4,7 @@
 #include <shellapi.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/data_dir.h"
@@ -25,7 +26,66 @@ std::vector<std::string> ProgramArguments(int, char**) {
 
 bool CommandLineIsUnicode() { return true; }
 
+namespace {
+
+bool HasHandle(std::FILE* stream) {
+  // -1: no handle; -2: no stream at all.
+  const intptr_t handle = _get_osfhandle(_fileno(stream));
+  return handle != -1 && handle != -2;
+}
+
+bool IsWindowProgram() {
+  const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(GetModuleHandleW(nullptr));
+  const auto* nt =
+      reinterpret_cast<const IMAGE_NT_HEADERS*>(reinterpret_cast<const char*>(dos) + dos->e_lfanew);
+  return nt->OptionalHeader.Subsystem == IMAGE_SUBSYSTEM_WINDOWS_GUI;
+}
+
+// What a window program without a console would print, shown as it ends.
+std::string boxText;
+bool boxHasErrors = false;
+
+void ShowBox() {
+  MessageBoxW(nullptr, WideFromUtf8(boxText).c_str(), L"QUILLSED",
+              MB_OK | (boxHasErrors ? MB_ICONERROR : MB_ICONINFORMATION));
+}
+
+// A window program has no standard streams of its own. Started from a
+// console (cmd, start /wait), it prints there, as console tools do; started
+// from Explorer or a shortcut, its text goes to a message box as it ends.
+// INVALID_HANDLE_VALUE: the stream itself; nullptr: the box; else the
+// parent's console.
+HANDLE WhereToPrint(std::FILE* stream) {
+  if (HasHandle(stream)) return INVALID_HANDLE_VALUE;
+  static const HANDLE where = [] {
+    if (!IsWindowProgram()) return INVALID_HANDLE_VALUE;
+    // Access denied: it has a console already (Wine gives a window
+    // program its parent's).
+    if (AttachConsole(ATTACH_PARENT_PROCESS) || GetLastError() == ERROR_ACCESS_DENIED) {
+      const HANDLE console =
+          CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                      nullptr, OPEN_EXISTING, 0, nullptr);
+      if (console != INVALID_HANDLE_VALUE) return console;
+    }
+    std::atexit(ShowBox);
+    return HANDLE{nullptr};
+  }();
+  return where;
+}
+
+}  // namespace
+
 void PrintText(std::FILE* stream, std::string_view text) {
+  if (const HANDLE where = WhereToPrint(stream); where == nullptr) {
+    boxText += text;
+    if (stream == stderr) boxHasErrors = true;
+    return;
+  } else if (where != INVALID_HANDLE_VALUE) {
+    const std::wstring wide = WideFromUtf8(text);
+    DWORD written;
+    WriteConsoleW(where, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+    return;
+  }
   const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
   DWORD mode;
   if (handle == INVALID_HANDLE_VALUE || !GetConsoleMode(handle, &mode)) {
@@ -51,9 +111,7 @@ void FlushText(std::FILE* stream) {
 }
 
 std::string StandardOutputFailure() {
-  // -1: no handle; -2: no stream at all.
-  if (const intptr_t handle = _get_osfhandle(_fileno(stdout)); handle == -1 || handle == -2)
-    return "";
+  if (!HasHandle(stdout)) return "";
   FlushText(stdout);
   return standardOutputError != 0 ? std::strerror(standardOutputError) : "";
 }

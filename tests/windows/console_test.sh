@@ -1,10 +1,11 @@
 #!/bin/bash
 # What only the Windows program has: names in full Unicode, switch texts in
 # the ANSI code page for an 8-bit input (Windows-1252 in the test prefix),
-# "\" in names.
-#   console_test.sh QUILLSED_WINE
+# "\" in names, wildcards.
+#   console_test.sh QUILLSED_WINE QUILLSED.COM
 set -u
-q=${1:?usage: console_test.sh QUILLSED_WINE}
+q=${1:?usage: console_test.sh QUILLSED_WINE QUILLSED.COM}
+com=${2:?usage: console_test.sh QUILLSED_WINE QUILLSED.COM}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
@@ -45,6 +46,23 @@ mkdir -p a.d
 yes abc | head -c 3000000 >big.txt
 "$q" - - /E <big.txt 2>quiet.txt | head -c 10 >/dev/null
 [ ! -s quiet.txt ] || fail "reader gone: $(cat quiet.txt)"
+
+# Wildcards, which cmd leaves to the program: every matching file (no folder)
+# edited in place, in name order; an input that matches one file is read,
+# one that matches several is refused.
+mkdir -p wild/sub.txt
+for f in b.txt A.txt c.dat; do printf '%s\r\n\r\n' "$f" >"wild/$f"; done
+(cd wild && wine cmd /c "$(winepath -w "$com") --in-place /E -- *.txt" >../wild.out 2>&1) ||
+  fail "cmd in place *.txt: status $?"
+[ "$(cat wild/A.txt wild/b.txt)" = $'A.txt\r\nb.txt\r' ] || fail "cmd in place *.txt: $(cat wild/*.txt)"
+[ "$(cat wild/c.dat)" = $'c.dat\r\n\r' ] || fail "cmd in place *.txt edited c.dat"
+grep -q 'A.txt.*b.txt' <(tr -d '\r\n' <wild.out) || fail "cmd in place *.txt: order: $(cat wild.out)"
+(cd wild && "$q" 'c.*' one.txt /E >/dev/null 2>&1) || fail "input c.*: status $?"
+[ "$(cat wild/one.txt)" = $'c.dat\r' ] || fail "input c.*: $(cat wild/one.txt)"
+(cd wild && "$q" '*.txt' two.txt /E >/dev/null 2>../wild.err)
+status=$?
+[ $status = 2 ] && [ ! -e wild/two.txt ] || fail "input *.txt: status $status"
+grep -q '\*.txt matches 3 files' wild.err || fail "input *.txt: $(cat wild.err)"
 
 [ $failed = 0 ] && echo "all cases passed"
 exit $failed

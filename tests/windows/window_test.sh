@@ -29,7 +29,7 @@ dpi() {
 }
 
 dpi 96
-wine "$tests" || status=1
+QUILL_WINDOW_PROGRAM=$(winepath -w "$program") wine "$tests" || status=1
 dpi 144
 QUILL_TEST_DPI=144 wine "$tests" \
   --gtest_filter='WindowWinTest.LaidOut*:WindowWinTest.StartState*:WindowWinTest.NoCaption*:WindowWinTest.Fits*:PreviewWinTest.Opens*:PreviewWinTest.Scales*:PreviewWinTest.LinesShare*' \
