@@ -140,4 +140,5 @@ set(QUILL_WIN_WINDOW_TEST_SOURCES
 set(QUILL_QT_TEST_SOURCES
   ui/main_window_qt_test.cpp
   ui/preview_qt_test.cpp
+  ui/toolkit_qt_test.cpp
 )

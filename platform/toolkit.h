@@ -61,7 +61,8 @@ class Toolkit {
   virtual std::optional<std::string> ChooseFile(const FileDialogSetup& setup) = 0;
   // Opens a web address or file with the system's handler, without a shell.
   // False when it could not be handed over: a local file that is not there,
-  // no handler, or no desktop at all.
+  // no handler, a handler that failed at once (a browser that refuses to run
+  // as root), or no desktop at all.
   virtual bool OpenAddress(const std::string& address) = 0;
 
   // Tells the application to end: the event loop ends as soon as it runs.

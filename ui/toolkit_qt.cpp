@@ -2,11 +2,15 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QProcess>
 #include <QScreen>
+#include <QStandardPaths>
+#include <QTimer>
 #include <QUrl>
 
 #include "ui/text_qt.h"
@@ -84,7 +88,31 @@ std::optional<std::string> ToolkitQt::ChooseFile(const FileDialogSetup& setup) {
 bool ToolkitQt::OpenAddress(const std::string& address) {
   const QString a = FromBytes(address);
   if (a.startsWith('/') && !QFileInfo::exists(a)) return false;
-  return QDesktopServices::openUrl(a.startsWith('/') ? QUrl::fromLocalFile(a) : QUrl(a));
+  const QUrl url = a.startsWith('/') ? QUrl::fromLocalFile(a) : QUrl(a);
+  // Qt only says whether xdg-open started; whether it opened anything (a
+  // browser refuses to run as root, none is installed) its status says,
+  // which most openers give at once. One still busy after a moment is taken
+  // as a browser it runs, and left running, even after the program ends.
+  const QString opener = QStandardPaths::findExecutable("xdg-open");
+  if (opener.isEmpty()) return QDesktopServices::openUrl(url);
+  auto* process = new QProcess;
+  process->setProgram(opener);
+  process->setArguments({url.toString(QUrl::FullyEncoded)});
+  process->setStandardOutputFile(QProcess::nullDevice());
+  QEventLoop wait;
+  QObject::connect(process, &QProcess::finished, &wait, &QEventLoop::quit);
+  QObject::connect(process, &QProcess::errorOccurred, &wait, &QEventLoop::quit);
+  QTimer::singleShot(kOpenerWaitMs, &wait, &QEventLoop::quit);
+  process->start();
+  wait.exec(QEventLoop::ExcludeUserInputEvents);
+  if (process->state() != QProcess::NotRunning) {
+    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    return true;
+  }
+  const bool opened = process->error() == QProcess::UnknownError &&
+                      process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
+  process->deleteLater();
+  return opened;
 }
 
 void ToolkitQt::Terminate() {

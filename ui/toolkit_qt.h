@@ -27,7 +27,10 @@ class ToolkitQt : public Toolkit {
   bool Confirm(const std::string& text) override;
   bool ConfirmDefaultNo(const std::string& text) override;
   std::optional<std::string> ChooseFile(const FileDialogSetup& setup) override;
+  // False too when xdg-open ends at once with a failure.
   bool OpenAddress(const std::string& address) override;
+  // How long OpenAddress waits for xdg-open's answer.
+  static constexpr int kOpenerWaitMs = 3000;
   // Also ends Qt's event loop if it runs; app.exec() must not be entered
   // when terminated() is already true.
   void Terminate() override;
