@@ -8,7 +8,8 @@
 #    SIZE_MB file, file to file and through standard streams. Target: < 4 MiB.
 #  - window start-up: the same batch run with /Q in the window on a private
 #    Xvfb display, for BINARY and, when given, BEFORE (an older build), so
-#    that loading the window module is measured against linking Qt.
+#    that loading the window module is measured against linking Qt; and its
+#    peak RSS on both files beside a bare Qt window's.
 # Usage: bench/startup_bench.sh [BINARY] [BEFORE] [WORK_DIR] [SIZE_MB]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -80,4 +81,10 @@ if command -v Xvfb >/dev/null && command -v xdpyinfo >/dev/null; then
   cmds=("$bin two.txt out-window.txt /Q")
   [ -z "$before" ] || cmds+=("$before two.txt out-window-before.txt /Q")
   RUNS=${WINDOW_RUNS:-10} rounds "${cmds[@]}"
+  # The window's memory is mostly Qt's: a bare window of the same size beside it.
+  echo "peak RSS with the window (KiB):"
+  [ ! -x "$root/build/bench/bare_window" ] ||
+    echo "  $(rss "$root/build/bench/bare_window")  bare Qt window"
+  echo "  $(rss "$bin" two.txt out-window.txt /E /Q)  quillsed two.txt out.txt /E /Q"
+  echo "  $(rss "$bin" in.txt out-window.txt /E /Q)  quillsed in.txt out.txt /E /Q ($size MB)"
 fi
