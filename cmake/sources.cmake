@@ -34,6 +34,7 @@ set(QUILL_CORE_SOURCES
   platform/files_posix.cpp
   platform/program_args_posix.cpp
   platform/replace_file_posix.cpp
+  platform/pump_ticker.cpp
   platform/str_to_int.cpp
   platform/text_file.cpp
   platform/transcode.cpp
@@ -98,6 +99,7 @@ set(QUILL_TEST_SOURCES
   platform/byte_mask_test.cpp
   platform/data_dir_test.cpp
   platform/files_test.cpp
+  platform/pump_ticker_test.cpp
   platform/str_to_int_test.cpp
   platform/text_file_test.cpp
   platform/text_file_unicode_test.cpp

@@ -7,8 +7,11 @@
 #include <chrono>
 #include <csignal>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+
+#include "platform/pump_ticker.h"
 
 namespace quill {
 
@@ -33,9 +36,8 @@ class Toolkit {
  public:
   virtual ~Toolkit() = default;
 
-  // Lets the window handle its pending events. Called once per line of a run,
-  // so it must cost almost nothing when nothing is due. `force` handles them
-  // now whatever the time since the last call. Whenever events are really
+  // Lets the window handle its pending events: at most every kPumpInterval
+  // (PumpByClock), or now with `force`. Whenever events are really
   // handled, `beforeEvents` runs first (the window brings its labels up to date).
   virtual void HandlePendingEvents(bool force = false) = 0;
   std::function<void()> beforeEvents;
@@ -47,7 +49,8 @@ class Toolkit {
     return true;
   }
 
-  // The backend's wake flag, or null when its events are pumped every line.
+  // The backend's wake flag, or null when HandlePendingEvents is called every
+  // line.
   const volatile std::sig_atomic_t* wakeFlag() const { return wakeFlag_; }
 
   // Modal message boxes; they return when the user has closed them.
@@ -78,28 +81,28 @@ class Toolkit {
   bool syntaxShown() const { return syntaxShown_; }
 
  protected:
-  // Set by a backend whose only events are raised by a signal handler (the
-  // console's Ctrl-C) to the handler's flag, which is 0 while none is due.
+  // Set by a backend to a flag that is 0 while no event can be due: the
+  // console's signal handler's (Ctrl-C), or a window's clock (PumpByClock).
   const volatile std::sig_atomic_t* wakeFlag_ = nullptr;
+  // A window's events pumped every kPumpInterval by a clock of its own,
+  // so that a run costs a window no more a line than the console.
+  void PumpByClock() {
+    ticker_ = std::make_unique<PumpTicker>(kPumpInterval);
+    wakeFlag_ = ticker_->flag();
+  }
 
   void NoteEventsHandled() { ++eventRound_; }
-  // For a window's HandlePendingEvents, which is called once per line: true
-  // when its events are due, at most every kPumpInterval unless `force`,
-  // with the round noted and beforeEvents run. Reading the clock costs more
-  // than a simple line (tens of nanoseconds on a virtual machine), so it is
-  // read only every kCallsPerClockRead calls.
+  // For a window's HandlePendingEvents: true when its events are due (the
+  // clock's flag is raised) or `force`, with the round noted, the flag
+  // lowered and beforeEvents run. Needs PumpByClock.
   bool PumpDue(bool force) {
-    if (!force && ++callsSinceClockRead_ < kCallsPerClockRead) return false;
-    callsSinceClockRead_ = 0;
-    const auto now = std::chrono::steady_clock::now();
-    if (!force && now - lastPump_ < kPumpInterval) return false;
-    lastPump_ = now;
+    if (!force && *wakeFlag_ == 0) return false;
+    ticker_->Lower();
     NoteEventsHandled();
     if (beforeEvents) beforeEvents();
     return true;
   }
   static constexpr std::chrono::milliseconds kPumpInterval{15};
-  static constexpr int kCallsPerClockRead = 64;
   void NoteMessage(MessageKind kind) {
     if (kind == MessageKind::kError) errorShown_ = true;
     if (kind == MessageKind::kSyntax) syntaxShown_ = true;
@@ -107,8 +110,7 @@ class Toolkit {
 
  private:
   unsigned long long eventRound_ = 0;
-  std::chrono::steady_clock::time_point lastPump_{};
-  int callsSinceClockRead_ = 0;
+  std::unique_ptr<PumpTicker> ticker_;
   bool terminated_ = false;
   bool errorShown_ = false;
   bool syntaxShown_ = false;

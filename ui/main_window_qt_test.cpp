@@ -700,6 +700,7 @@ TEST_F(WindowTest, OptionTickedDuringARunIsShownAtItsEnd) {
   Start();
   // Every line has its event round.
   struct EveryLine : AnsweringToolkit {
+    EveryLine() { wakeFlag_ = nullptr; }
     void HandlePendingEvents(bool) override { AnsweringToolkit::HandlePendingEvents(true); }
   } everyLine;
   everyLine.SetParent(&window);

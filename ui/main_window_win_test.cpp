@@ -367,6 +367,7 @@ TEST_F(WindowWinTest, KeysDuringARunChangeNoOptionAndAChangeIsShown) {
 
   // Every line has its event round here.
   struct EveryLine : Answering<ToolkitWin> {
+    EveryLine() { wakeFlag_ = nullptr; }
     void HandlePendingEvents(bool) override { Answering<ToolkitWin>::HandlePendingEvents(true); }
   } everyLine;
   s.toolkit = &everyLine;

@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
-#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -10,7 +9,6 @@
 #include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
-#include <QTimer>
 #include <QUrl>
 
 #include "ui/text_qt.h"
@@ -99,12 +97,10 @@ bool ToolkitQt::OpenAddress(const std::string& address) {
   process->setProgram(opener);
   process->setArguments({url.toString(QUrl::FullyEncoded)});
   process->setStandardOutputFile(QProcess::nullDevice());
-  QEventLoop wait;
-  QObject::connect(process, &QProcess::finished, &wait, &QEventLoop::quit);
-  QObject::connect(process, &QProcess::errorOccurred, &wait, &QEventLoop::quit);
-  QTimer::singleShot(kOpenerWaitMs, &wait, &QEventLoop::quit);
   process->start();
-  wait.exec(QEventLoop::ExcludeUserInputEvents);
+  // No event loop meanwhile: the window must not take a second F1 or a
+  // click while it waits.
+  process->waitForFinished(kOpenerWaitMs);
   if (process->state() != QProcess::NotRunning) {
     QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
     return true;

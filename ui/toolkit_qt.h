@@ -17,10 +17,11 @@ namespace quill {
 
 class ToolkitQt : public Toolkit {
  public:
+  ToolkitQt() { PumpByClock(); }
   // Message boxes and dialogs are centred on `parent` once it is set.
   void SetParent(QWidget* parent) { parent_ = parent; }
 
-  // Pumps Qt's events at most every kPumpInterval unless `force`; calls
+  // Pumps Qt's events when the clock says they are due, or now with `force`; calls
   // beforeEvents first.
   void HandlePendingEvents(bool force = false) override;
   void ShowMessage(MessageKind kind, const std::string& text) override;

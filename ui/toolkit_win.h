@@ -14,6 +14,7 @@ namespace quill {
 
 class ToolkitWin : public Toolkit {
  public:
+  ToolkitWin() { PumpByClock(); }
   // Message boxes and dialogs are owned by `owner` once it is set.
   void SetOwner(HWND owner) { owner_ = owner; }
 
