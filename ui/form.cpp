@@ -18,36 +18,38 @@ namespace {
 // boxes one pixel above the row and 17 high so they fit between two rows.
 constexpr int kRowHeight = 17;
 
-// The controls that show no option: where they stand and their first text.
+// The controls that show no option: their number, where they stand and
+// their first text.
 struct ControlDesign {
-  GridControl control;
+  int n;
+  GridControl place;
   const char* text;
 };
 
 constexpr ControlDesign kOtherBoxes[] = {
-    {{Form::kIniReadBox, 688, 424, 93}, "INI file was read"},
-    {{Form::kHelpBox, 688, 456, 139}, "show command line options"},
+    {Form::kIniReadBox, {688, 424, 93}, "INI file was read"},
+    {Form::kHelpBox, {688, 456, 139}, "show command line options"},
 };
 
 constexpr ControlDesign kOtherLabels[] = {
     // The names leave the right end of their rows to the encoding choice.
-    {{Form::kInputNameLabel, 104, 8, 632}, "Label1"},
-    {{Form::kOutputNameLabel, 104, 24, 632}, "Label2"},
-    {{7, 16, 48, 84}, "Input lines:"},
+    {Form::kInputNameLabel, {104, 8, 632}, "Label1"},
+    {Form::kOutputNameLabel, {104, 24, 632}, "Label2"},
+    {Form::kInputLinesCaption, {16, 48, 84}, "Input lines:"},
     // Wide enough for the cancel notice; the encoding found stands after it.
-    {{Form::kInputCountLabel, 104, 48, 416}, "InputLineCount"},
-    {{8, 16, 64, 84}, "Output lines:"},
-    {{Form::kOutputCountLabel, 104, 64, 200}, "OutputLineCount"},
-    {{Form::kSecondOutputLabel, 465, 400, 383}, "Label19"},
-    {{9, 16, 480, 70}, "Command line:"},
-    {{Form::kCommandLineLabel, 88, 480, 760}, "Label4"},
+    {Form::kInputCountLabel, {104, 48, 416}, "InputLineCount"},
+    {Form::kOutputLinesCaption, {16, 64, 84}, "Output lines:"},
+    {Form::kOutputCountLabel, {104, 64, 200}, "OutputLineCount"},
+    {Form::kSecondOutputLabel, {465, 400, 383}, "Label19"},
+    {Form::kCommandLineCaption, {16, 480, 70}, "Command line:"},
+    {Form::kCommandLineLabel, {88, 480, 760}, "Label4"},
     // Beside the output count: what a reader of the output must know of the run.
-    {{Form::kRunStatusLabel, 312, 64, 536}, ""},
+    {Form::kRunStatusLabel, {312, 64, 536}, ""},
 };
 
-// The numbers `pick` gives, over the option table and `others`, run from 1
+// The numbers `pick` gives, over the option rows and `others`, run from 1
 // to their count without a gap or a repeat.
-consteval bool NumberedOnce(GridControl (*pick)(const OptionRow&, int), int perRow,
+consteval bool NumberedOnce(int (*pick)(const RowControls&, int), int perRow,
                             std::span<const ControlDesign> others, int count) {
   std::array<int, 64> seen{};
   auto note = [&](int n) {
@@ -56,19 +58,19 @@ consteval bool NumberedOnce(GridControl (*pick)(const OptionRow&, int), int perR
   };
   for (const OptionRow& row : kOptionRows)
     for (int k = 0; k < perRow; ++k)
-      if (const int n = pick(row, k).n; n != 0 && !note(n)) return false;
+      if (const int n = pick(RowControlsOf(row), k); n != 0 && !note(n)) return false;
   for (const ControlDesign& d : others)
-    if (!note(d.control.n)) return false;
+    if (!note(d.n)) return false;
   for (int n = 1; n <= count; ++n)
     if (seen[n] != 1) return false;
   return true;
 }
 
-constexpr GridControl BoxOf(const OptionRow& row, int) { return row.box; }
-constexpr GridControl LabelOf(const OptionRow& row, int k) {
-  return k == 0 ? row.counterLabel : row.changedLabel;
+constexpr int BoxOf(const RowControls& c, int) { return c.box; }
+constexpr int LabelOf(const RowControls& c, int k) {
+  return k == 0 ? c.counterLabel : c.changedLabel;
 }
-constexpr GridControl EditOf(const OptionRow& row, int k) { return row.paramBoxes[k].control; }
+constexpr int EditOf(const RowControls& c, int k) { return c.paramBoxes[k]; }
 
 static_assert(NumberedOnce(BoxOf, 1, kOtherBoxes, Form::kCheckBoxes),
               "check boxes are numbered 1 to kCheckBoxes, each once");
@@ -96,8 +98,8 @@ constexpr ButtonDesign kButtonDesign[] = {
 
 Param ParamOfEdit(int n) {
   for (const OptionRow& row : kOptionRows)
-    for (const ParamBox& box : row.paramBoxes)
-      if (box.control.n == n) return box.param;
+    for (int k = 0; k < 2; ++k)
+      if (RowControlsOf(row).paramBoxes[k] == n) return row.paramBoxes[k].param;
   return Param::kAddText;
 }
 
@@ -124,31 +126,33 @@ void Form::Build() {
     c.rect = {g.left, g.top, g.width, height};
   };
   for (const ControlDesign& d : kOtherBoxes) {
-    place(checkBox(d.control.n), d.control, kRowHeight);
-    checkBox(d.control.n).caption = d.text;
+    place(checkBox(d.n), d.place, kRowHeight);
+    checkBox(d.n).caption = d.text;
   }
   for (const ControlDesign& d : kOtherLabels) {
-    place(label(d.control.n), d.control, kRowHeight);
-    label(d.control.n).SetText(d.text);
+    place(label(d.n), d.place, kRowHeight);
+    label(d.n).SetText(d.text);
   }
   for (const OptionRow& row : kOptionRows) {
-    CheckBox& box = checkBox(row.box.n);
+    const RowControls& numbers = RowControlsOf(row);
+    CheckBox& box = checkBox(numbers.box);
     place(box, row.box, kRowHeight);
     box.caption = row.caption;
     // An option's boxes explain themselves with its help line.
     box.toolTip = row.help;
-    if (const int n = row.counterLabel.n; n != 0) {
+    if (const int n = numbers.counterLabel; n != 0) {
       place(label(n), row.counterLabel, kRowHeight);
       label(n).SetText("Label" + std::to_string(n));
       counterLabels_.push_back({row.counter, &label(n)});
     }
-    if (const int n = row.changedLabel.n; n != 0) {
+    if (const int n = numbers.changedLabel; n != 0) {
       place(label(n), row.changedLabel, kRowHeight);
       label(n).SetText("Changed:");
     }
-    for (const ParamBox& p : row.paramBoxes) {
-      if (p.control.n == 0) continue;
-      Edit& e = edit(p.control.n);
+    for (int k = 0; k < 2; ++k) {
+      const ParamBox& p = row.paramBoxes[k];
+      if (!p.control) continue;
+      Edit& e = edit(numbers.paramBoxes[k]);
       place(e, p.control, kRowHeight + 1);
       e.SetText(DesignText(p.param));
       e.toolTip = row.help;
@@ -156,7 +160,8 @@ void Form::Build() {
     }
   }
   // The order in which the boxes are brought in line with the flags.
-  for (const OptionRow* row : ReportOrder()) optionBoxes_.push_back({row, &checkBox(row->box.n)});
+  for (const OptionRow* row : ReportOrder())
+    optionBoxes_.push_back({row, &checkBox(RowControlsOf(*row).box)});
   for (const auto& d : kButtonDesign) {
     Button& b = button(d.n);
     b.rect = {d.left, d.top, d.width, d.height};

@@ -6,8 +6,11 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,14 +27,76 @@ namespace quill {
 // How many rows have a control in `part`.
 consteval int CountControls(GridControl OptionRow::*part) {
   int n = 0;
-  for (const OptionRow& row : kOptionRows) n += (row.*part).n != 0;
+  for (const OptionRow& row : kOptionRows) n += bool(row.*part);
   return n;
 }
 consteval int CountParamBoxes() {
   int n = 0;
   for (const OptionRow& row : kOptionRows)
-    for (const ParamBox& box : row.paramBoxes) n += box.control.n != 0;
+    for (const ParamBox& box : row.paramBoxes) n += bool(box.control);
   return n;
+}
+
+// An option row's control numbers (0 for a control it does not have).
+struct RowControls {
+  int box = 0;
+  int counterLabel = 0, changedLabel = 0;
+  int paramBoxes[2] = {};
+};
+
+// The window's control numbers. The form's own controls keep the numbers
+// they were designed with; the option rows take the free ones, in the
+// table's order, so a new row needs none written down.
+namespace form_numbers {
+
+inline constexpr int kIniReadBox = 4, kHelpBox = 27;
+inline constexpr int kOwnBoxes[] = {kIniReadBox, kHelpBox};
+inline constexpr int kInputNameLabel = 1, kOutputNameLabel = 2, kOutputCountLabel = 3,
+                     kCommandLineLabel = 4, kInputCountLabel = 5, kInputLinesCaption = 7,
+                     kOutputLinesCaption = 8, kCommandLineCaption = 9, kSecondOutputLabel = 19;
+inline constexpr int kOwnLabels[] = {kInputNameLabel,     kOutputNameLabel,    kOutputCountLabel,
+                                     kCommandLineLabel,   kInputCountLabel,    kInputLinesCaption,
+                                     kOutputLinesCaption, kCommandLineCaption, kSecondOutputLabel};
+
+// The `k`th number (from 0) of 1, 2, 3... that `taken` leaves free.
+consteval int FreeNumber(std::span<const int> taken, int k) {
+  for (int n = 1;; ++n) {
+    bool free = true;
+    for (int t : taken) free = free && t != n;
+    if (free && k-- == 0) return n;
+  }
+}
+
+consteval std::array<RowControls, std::size(option_rows::kRows)> NumberRows() {
+  std::array<RowControls, std::size(option_rows::kRows)> numbers{};
+  int boxes = 0, labels = 0, edits = 0;
+  for (size_t i = 0; i < numbers.size(); ++i) {
+    const OptionRow& row = kOptionRows[i];
+    RowControls& c = numbers[i];
+    c.box = FreeNumber(kOwnBoxes, boxes++);
+    if (row.counterLabel) c.counterLabel = FreeNumber(kOwnLabels, labels++);
+    if (row.changedLabel) c.changedLabel = FreeNumber(kOwnLabels, labels++);
+    for (int k = 0; k < 2; ++k)
+      if (row.paramBoxes[k].control) c.paramBoxes[k] = ++edits;
+  }
+  return numbers;
+}
+
+inline constexpr std::array<RowControls, std::size(option_rows::kRows)> kRows = NumberRows();
+
+}  // namespace form_numbers
+
+// The control numbers of `row`, a row of kOptionRows.
+constexpr const RowControls& RowControlsOf(const OptionRow& row) {
+  return form_numbers::kRows[static_cast<size_t>(&row - kOptionRows.data())];
+}
+
+// The control numbers of the option whose flag is `flag`.
+constexpr const RowControls& OptionControls(bool OptionSet::*flag) {
+  constexpr static RowControls kNone;
+  for (const OptionRow& row : kOptionRows)
+    if (row.flag == flag) return RowControlsOf(row);
+  return kNone;
 }
 
 // Window size as designed.
@@ -63,20 +128,37 @@ class Form : public StateDisplay {
   Edit& edit(int n) { return *edits_.at(n); }
   Label& label(int n) { return *labels_.at(n); }
   Button& button(int n) { return *buttons_.at(n); }
+  // An option's check box, through its row.
+  CheckBox& optionBox(const OptionRow& row) { return checkBox(RowControlsOf(row).box); }
   // Each option's controls come from its row of the option table; the rest
   // are the form's own.
-  static constexpr int kCheckBoxes = CountControls(&OptionRow::box) + 2;
-  static constexpr int kLabels =
-      CountControls(&OptionRow::counterLabel) + CountControls(&OptionRow::changedLabel) + 10;
+  static constexpr int kCheckBoxes =
+      CountControls(&OptionRow::box) + int(std::size(form_numbers::kOwnBoxes));
+  static constexpr int kLabels = CountControls(&OptionRow::counterLabel) +
+                                 CountControls(&OptionRow::changedLabel) +
+                                 int(std::size(form_numbers::kOwnLabels)) + 1;
   static constexpr int kEdits = CountParamBoxes();
   static constexpr int kButtons = 7;
 
-  // The controls with a part of their own beyond showing an option.
-  static constexpr int kIniReadBox = 4, kDoubleBox = 9, kIgnoreSpacesBox = 10, kDivideBox = 13,
-                       kHelpBox = 27;
-  static constexpr int kInputNameLabel = 1, kOutputNameLabel = 2, kOutputCountLabel = 3,
-                       kCommandLineLabel = 4, kInputCountLabel = 5, kSecondOutputLabel = 19,
+  // The form's own controls keep the numbers they were designed with; the
+  // option rows take the free ones, in the table's order (RowControlsOf), so
+  // a new row needs none written down. The run-status label comes after them
+  // all.
+  static constexpr int kIniReadBox = form_numbers::kIniReadBox, kHelpBox = form_numbers::kHelpBox;
+  static constexpr int kInputNameLabel = form_numbers::kInputNameLabel,
+                       kOutputNameLabel = form_numbers::kOutputNameLabel,
+                       kOutputCountLabel = form_numbers::kOutputCountLabel,
+                       kCommandLineLabel = form_numbers::kCommandLineLabel,
+                       kInputCountLabel = form_numbers::kInputCountLabel,
+                       kInputLinesCaption = form_numbers::kInputLinesCaption,
+                       kOutputLinesCaption = form_numbers::kOutputLinesCaption,
+                       kCommandLineCaption = form_numbers::kCommandLineCaption,
+                       kSecondOutputLabel = form_numbers::kSecondOutputLabel,
                        kRunStatusLabel = kLabels;
+  // Option boxes with a rule of their own in the form.
+  static constexpr int kDoubleBox = OptionControls(&OptionSet::RemoveDouble).box,
+                       kIgnoreSpacesBox = OptionControls(&OptionSet::IgnoreSpaces).box,
+                       kDivideBox = OptionControls(&OptionSet::DivideFile).box;
   static constexpr int kCancelButton = 1, kDoWorkButton = 2, kQuitButton = 3, kInputButton = 4,
                        kOutputButton = 5, kManualButton = 6, kPreviewButton = 7;
 
@@ -165,7 +247,7 @@ class Form : public StateDisplay {
   double progress_ = 0.0;
 };
 
-// The parameter shown in Edit`n` (1 to 10).
+// The parameter shown in the parameter box numbered `n` (1 to kEdits).
 Param ParamOfEdit(int n);
 
 }  // namespace quill

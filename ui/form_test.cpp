@@ -133,7 +133,7 @@ TEST_F(FormTest, StartWithoutParameters) {
   EXPECT_EQ("QUILLSED   2.4  12-VI-2008", form.title());
   EXPECT_TRUE(form.shown());
   for (const OptionRow& row : kOptionRows)
-    EXPECT_FALSE(form.checkBox(row.box.n).checked()) << row.switchText;
+    EXPECT_FALSE(form.optionBox(row).checked()) << row.switchText;
   EXPECT_FALSE(form.checkBox(27).checked());
   EXPECT_EQ("0", form.edit(9).text());
   EXPECT_EQ("0", form.edit(10).text());
@@ -145,16 +145,18 @@ TEST_F(FormTest, StartWithoutParameters) {
   EXPECT_EQ("0", form.label(Form::kInputCountLabel).text());
   EXPECT_EQ("0", form.label(Form::kOutputCountLabel).text());
   for (const OptionRow& row : kOptionRows)
-    if (row.counterLabel.n != 0) {
-      EXPECT_EQ("0", form.label(row.counterLabel.n).text()) << row.switchText;
+    if (RowControlsOf(row).counterLabel != 0) {
+      EXPECT_EQ("0", form.label(RowControlsOf(row).counterLabel).text()) << row.switchText;
     }
   EXPECT_FALSE(form.Memo1.visible());
   EXPECT_EQ(in, form.label(1).text());
   EXPECT_EQ(out, form.label(2).text());
   EXPECT_EQ("", form.label(4).text());
   EXPECT_EQ("", form.label(19).text());
-  EXPECT_EQ("Changed:", form.label(17).text());
-  EXPECT_EQ("Changed:", form.label(22).text());
+  EXPECT_EQ("Changed:",
+            form.label(OptionControls(&OptionSet::FirstSpaceToTab).changedLabel).text());
+  EXPECT_EQ("Changed:",
+            form.label(OptionControls(&OptionSet::RemoveShortFirst).changedLabel).text());
   // No run starts by itself; the output is only named: the run creates it.
   EXPECT_FALSE(s.OutputFile.IsOpen);
   EXPECT_FALSE(std::filesystem::exists(out));
@@ -182,7 +184,7 @@ TEST_F(FormTest, CommandLineSwitchesTickTheirBoxes) {
     state->args.insert(state->args.end(), c.switches.begin(), c.switches.end());
     FormCreate(*state);
     for (const OptionRow& row : kOptionRows) {
-      const int box = row.box.n;
+      const int box = RowControlsOf(row).box;
       const bool expected = std::find(c.ticked.begin(), c.ticked.end(), box) != c.ticked.end();
       EXPECT_EQ(expected, f.checkBox(box).checked()) << "CheckBox" << box;
       EXPECT_EQ(expected, state->lines.options.*row.flag) << "CheckBox" << box;
@@ -230,9 +232,9 @@ TEST_F(FormTest, EveryOptionBoxSetsItsFlag) {
   StartWithoutParameters();
   for (const OptionRow& row : kOptionRows) {
     SCOPED_TRACE(row.switchText);
-    form.checkBox(row.box.n).SetChecked(true);
+    form.optionBox(row).SetChecked(true);
     EXPECT_TRUE(s.lines.options.*row.flag);
-    form.checkBox(row.box.n).SetChecked(false);
+    form.optionBox(row).SetChecked(false);
     EXPECT_FALSE(s.lines.options.*row.flag);
   }
 }
@@ -383,8 +385,8 @@ TEST_F(FormTest, DoWorkShowsCountsAndASecondRunStartsFromZero) {
   EXPECT_EQ("a\r\nb\r\n", ReadFile(out));
   EXPECT_EQ("4", form.label(5).text());
   EXPECT_EQ("2", form.label(3).text());
-  EXPECT_EQ("1", form.label(15).text());
-  EXPECT_EQ("1", form.label(16).text());
+  EXPECT_EQ("1", form.label(OptionControls(&OptionSet::RemoveEmpty).counterLabel).text());
+  EXPECT_EQ("1", form.label(OptionControls(&OptionSet::RemoveDouble).counterLabel).text());
   EXPECT_DOUBLE_EQ(1.0, form.InputProgress());
 
   form.checkBox(8).SetChecked(false);
@@ -394,8 +396,8 @@ TEST_F(FormTest, DoWorkShowsCountsAndASecondRunStartsFromZero) {
   EXPECT_EQ("c\r\n", ReadFile(out));
   EXPECT_EQ("1", form.label(5).text());
   EXPECT_EQ("1", form.label(3).text());
-  EXPECT_EQ("0", form.label(15).text());
-  EXPECT_EQ("0", form.label(16).text());
+  EXPECT_EQ("0", form.label(OptionControls(&OptionSet::RemoveEmpty).counterLabel).text());
+  EXPECT_EQ("0", form.label(OptionControls(&OptionSet::RemoveDouble).counterLabel).text());
   EXPECT_TRUE(toolkit.messages.empty());
 }
 

@@ -311,9 +311,9 @@ TEST_F(WindowTest, DoWorkTwice) {
   EXPECT_EQ("one;\r\ntwo;\r\n", ReadFile(out));
   EXPECT_EQ("4", window.label(5)->text());
   EXPECT_EQ("2", window.label(3)->text());
-  EXPECT_EQ("1", window.label(15)->text());
-  EXPECT_EQ("1", window.label(16)->text());
-  EXPECT_EQ("2", window.label(12)->text());
+  EXPECT_EQ("1", window.label(OptionControls(&OptionSet::RemoveEmpty).counterLabel)->text());
+  EXPECT_EQ("1", window.label(OptionControls(&OptionSet::RemoveDouble).counterLabel)->text());
+  EXPECT_EQ("2", window.label(OptionControls(&OptionSet::AddChars).counterLabel)->text());
   EXPECT_EQ(1000, window.progress()->value());
 
   Click(window.checkBox(6));
@@ -322,8 +322,8 @@ TEST_F(WindowTest, DoWorkTwice) {
   EXPECT_EQ("three\r\n", ReadFile(out));
   EXPECT_EQ("1", window.label(5)->text());
   EXPECT_EQ("1", window.label(3)->text());
-  EXPECT_EQ("0", window.label(15)->text());
-  EXPECT_EQ("0", window.label(12)->text());
+  EXPECT_EQ("0", window.label(OptionControls(&OptionSet::RemoveEmpty).counterLabel)->text());
+  EXPECT_EQ("0", window.label(OptionControls(&OptionSet::AddChars).counterLabel)->text());
   EXPECT_TRUE(toolkit.messages.empty());
   EXPECT_FALSE(toolkit.terminated());
 }
@@ -732,10 +732,12 @@ TEST_F(WindowTest, TabFollowsTheLayout) {
   auto column = [](int left) { return left > kFormWidth / 2 ? 1 : 0; };
   for (const OptionRow& row : kOptionRows) {
     const int group = column(row.box.left);
-    stops.push_back({group, row.box.top, row.box.left, window.checkBox(row.box.n), row.switchText});
-    for (const ParamBox& p : row.paramBoxes)
-      if (p.control.n != 0)
-        stops.push_back({group, row.box.top, p.control.left, window.edit(p.control.n),
+    const RowControls& numbers = RowControlsOf(row);
+    stops.push_back(
+        {group, row.box.top, row.box.left, window.checkBox(numbers.box), row.switchText});
+    for (int k = 0; k < 2; ++k)
+      if (const ParamBox& p = row.paramBoxes[k]; p.control)
+        stops.push_back({group, row.box.top, p.control.left, window.edit(numbers.paramBoxes[k]),
                          std::string(row.switchText) + "'s parameter box"});
   }
   for (int n : {Form::kInputButton, Form::kOutputButton, Form::kPreviewButton}) {

@@ -226,17 +226,18 @@ void MainWindowWin::CaptionRoom(HDC dc) {
   shift_.clear();
   const HGDIOBJ old = SelectObject(dc, font_);
   for (const OptionRow& row : kOptionRows) {
-    const CheckBox& box = form_.checkBox(row.box.n);
+    const RowControls& numbers = RowControlsOf(row);
+    const CheckBox& box = form_.checkBox(numbers.box);
     const int extra = CheckBoxWidth(dc, box, dpi_) - Scaled(box.rect.width);
     if (extra <= 0) continue;
     widen_[&box] = extra;
     // What follows in the row moves only if the wider box would reach it.
     const int end = box.rect.left + box.rect.width;
     std::vector<const Control*> after;
-    if (row.counterLabel.n != 0) after.push_back(&form_.label(row.counterLabel.n));
-    if (row.changedLabel.n != 0) after.push_back(&form_.label(row.changedLabel.n));
-    for (const ParamBox& p : row.paramBoxes)
-      if (p.control.n != 0) after.push_back(&form_.edit(p.control.n));
+    for (int n : {numbers.counterLabel, numbers.changedLabel})
+      if (n != 0) after.push_back(&form_.label(n));
+    for (int n : numbers.paramBoxes)
+      if (n != 0) after.push_back(&form_.edit(n));
     std::erase_if(after, [end](const Control* c) { return c->rect.left < end; });
     int nearest = INT_MAX;
     for (const Control* c : after) nearest = std::min(nearest, Scaled(c->rect.left));

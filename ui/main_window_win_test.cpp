@@ -111,9 +111,9 @@ TEST_F(WindowWinTest, NoCaptionIsCutAndTheHelpKeepsItsColumns) {
   const int box = GetSystemMetricsForDpi(SM_CXMENUCHECK, static_cast<UINT>(window.dpi()));
   // A widened box stays clear of what follows it in its row.
   for (const OptionRow& row : kOptionRows) {
-    if (row.counterLabel.n == 0) continue;
-    EXPECT_LE(PlaceOf(window.checkBox(row.box.n)).right,
-              PlaceOf(window.label(row.counterLabel.n)).left)
+    if (RowControlsOf(row).counterLabel == 0) continue;
+    EXPECT_LE(PlaceOf(window.checkBox(RowControlsOf(row).box)).right,
+              PlaceOf(window.label(RowControlsOf(row).counterLabel)).left)
         << row.caption;
   }
   for (int n = 1; n <= Form::kCheckBoxes; ++n) {
@@ -146,10 +146,10 @@ TEST_F(WindowWinTest, ClicksReachTheOptions) {
   // Each option's box turns on its own flag and no other.
   for (const OptionRow& row : kOptionRows) {
     SCOPED_TRACE(row.caption);
-    if (row.box.n == Form::kIgnoreSpacesBox) continue;
-    Click(window.checkBox(row.box.n));
+    if (RowControlsOf(row).box == Form::kIgnoreSpacesBox) continue;
+    Click(window.checkBox(RowControlsOf(row).box));
     EXPECT_TRUE(s.lines.options.*row.flag);
-    Click(window.checkBox(row.box.n));
+    Click(window.checkBox(RowControlsOf(row).box));
     EXPECT_FALSE(s.lines.options.*row.flag);
   }
   // "/DI" is a kind of "/D".
@@ -243,8 +243,9 @@ TEST_F(WindowWinTest, DoWorkWritesTheFileAndShowsTheCounts) {
   EXPECT_EQ("5", Text(window.label(Form::kInputCountLabel)));
   EXPECT_EQ("2", Text(window.label(Form::kOutputCountLabel)));
   for (const OptionRow& row : kOptionRows) {
-    if (row.counterLabel.n == 0) continue;
-    EXPECT_EQ(std::to_string(s.lines.counters.*row.counter), Text(window.label(row.counterLabel.n)))
+    if (RowControlsOf(row).counterLabel == 0) continue;
+    EXPECT_EQ(std::to_string(s.lines.counters.*row.counter),
+              Text(window.label(RowControlsOf(row).counterLabel)))
         << row.caption;
   }
   EXPECT_EQ(1000, SendMessageW(window.progress(), PBM_GETPOS, 0, 0));
