@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdlib>
 #include <span>
+#include <tuple>
 
 #include "engine/option_table.h"
 #include "engine/run.h"
@@ -261,6 +262,77 @@ void Form::Wire() {
   };
   Image1.onClick = [this] { button(kManualButton).onClick(); };
   button(kPreviewButton).onClick = [this] { showPreview(); };
+}
+
+std::vector<Form::TabStop> Form::TabOrder() {
+  struct Stop {
+    int group, middle, left;
+    TabStop stop;
+  };
+  std::vector<Stop> stops;
+  auto add = [&stops](StopKind kind, int n, const Control& c, bool buttonRow) {
+    const int group = buttonRow ? 2 : c.rect.left >= kRightColumnLeft ? 1 : 0;
+    // A row's controls share their middle line.
+    stops.push_back({group, c.rect.top + c.rect.height / 2, c.rect.left, {kind, n}});
+  };
+  for (int n = 1; n <= kCheckBoxes; ++n)
+    if (n != kIniReadBox) add(StopKind::kCheckBox, n, checkBox(n), false);
+  for (int n = 1; n <= kEdits; ++n) add(StopKind::kEdit, n, edit(n), false);
+  for (int n : {kInputButton, kOutputButton, kPreviewButton})
+    add(StopKind::kButton, n, button(n), false);
+  for (int n : {kCancelButton, kDoWorkButton, kQuitButton})
+    add(StopKind::kButton, n, button(n), true);
+  // The encoding choice stands at the right, but belongs to the input's row
+  // of the left column: right after its button.
+  add(StopKind::kEncodingChoice, 0, EncodingChoice, false);
+  stops.back().group = 0;
+  std::sort(stops.begin(), stops.end(), [](const Stop& a, const Stop& b) {
+    return std::tie(a.group, a.middle, a.left) < std::tie(b.group, b.middle, b.left);
+  });
+  std::vector<TabStop> order;
+  for (const Stop& s : stops) {
+    order.push_back(s.stop);
+    // The logo, the way to the manual, ends the right column.
+    if (s.stop == TabStop{StopKind::kButton, kPreviewButton}) order.push_back({StopKind::kLogo});
+    // The help, when shown, follows the box that shows it.
+    if (s.stop == TabStop{StopKind::kCheckBox, kHelpBox}) order.push_back({StopKind::kHelpMemo});
+  }
+  return order;
+}
+
+Form::FocusAfterRun Form::FocusWhenRunEnds(bool hadFocus, bool movedOffCancel, bool backUsable) {
+  // Where the user put the focus during the run it stays. With no focus
+  // before (a run started with the program), any focus now is the one the
+  // system gave when the window was activated.
+  if (hadFocus && movedOffCancel) return FocusAfterRun::kStay;
+  return hadFocus && backUsable ? FocusAfterRun::kBack : FocusAfterRun::kDoWork;
+}
+
+void Form::PressKey(Key key, bool inParamBox) {
+  switch (key) {
+    case Key::kEnter:
+      if (!inParamBox) button(kDoWorkButton).Click();
+      break;
+    case Key::kEscape:
+      if (s_.Running) button(kCancelButton).Click();
+      break;
+  }
+}
+
+bool Form::IsFileNameLabel(int n) {
+  return n == kInputNameLabel || n == kOutputNameLabel || n == kSecondOutputLabel;
+}
+
+bool Form::IsCodeBox(int n) { return KindOf(ParamOfEdit(n)) == ParamKind::kCode; }
+
+std::optional<char> CodeBoxByte(std::u16string_view typed) {
+  if (typed.size() == 1 && typed[0] <= 255) return static_cast<char>(typed[0]);
+  return std::nullopt;
+}
+
+std::optional<char16_t> CodeBoxChar(std::string_view bytes) {
+  if (bytes.size() == 1) return static_cast<char16_t>(static_cast<unsigned char>(bytes[0]));
+  return std::nullopt;
 }
 
 void Form::DropInputFile(const std::string& name) {

@@ -10,8 +10,10 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -83,6 +85,7 @@ consteval std::array<RowControls, std::size(option_rows::kRows)> NumberRows() {
 }
 
 inline constexpr std::array<RowControls, std::size(option_rows::kRows)> kRows = NumberRows();
+inline constexpr RowControls kNoControls;
 
 }  // namespace form_numbers
 
@@ -93,10 +96,9 @@ constexpr const RowControls& RowControlsOf(const OptionRow& row) {
 
 // The control numbers of the option whose flag is `flag`.
 constexpr const RowControls& OptionControls(bool OptionSet::*flag) {
-  constexpr static RowControls kNone;
   for (const OptionRow& row : kOptionRows)
     if (row.flag == flag) return RowControlsOf(row);
-  return kNone;
+  return form_numbers::kNoControls;
 }
 
 // Window size as designed.
@@ -161,6 +163,45 @@ class Form : public StateDisplay {
                        kDivideBox = OptionControls(&OptionSet::DivideFile).box;
   static constexpr int kCancelButton = 1, kDoWorkButton = 2, kQuitButton = 3, kInputButton = 4,
                        kOutputButton = 5, kManualButton = 6, kPreviewButton = 7;
+
+  // Below the buttons, across the window, where no control stands: the
+  // share of the input read (InputProgress).
+  static constexpr Rect kProgressPlace{16, 556, 825, 16};
+  // The conversions' column; everything left of it is the left column.
+  static constexpr int kRightColumnLeft = 528;
+
+  // A control Tab stops at: its kind and, for the numbered ones, its number.
+  enum class StopKind { kCheckBox, kEdit, kButton, kLogo, kHelpMemo, kEncodingChoice };
+  struct TabStop {
+    StopKind kind;
+    int n = 0;
+    friend bool operator==(const TabStop&, const TabStop&) = default;
+  };
+  // The order Tab goes round the window in: the layout's reading order, the
+  // left column top to bottom (a check box before the parameter boxes of its
+  // row), then the right column, then the row of buttons. A view skips
+  // what is hidden or disabled, as Tab does.
+  std::vector<TabStop> TabOrder();
+
+  // Where the keyboard focus goes when a run ends, given whether a control
+  // had it when the run started, whether the user has moved it off "Cancel"
+  // meanwhile, and whether that control can take it back (still enabled and
+  // shown).
+  enum class FocusAfterRun { kStay, kBack, kDoWork };
+  static FocusAfterRun FocusWhenRunEnds(bool hadFocus, bool movedOffCancel, bool backUsable);
+
+  // The window's Enter and Escape, wherever the focus is in it.
+  enum class Key { kEnter, kEscape };
+  // Enter is "Do work", except in a parameter box, which takes it as the end
+  // of its typing. Escape asks the question of "Cancel" during a run and
+  // otherwise does nothing; above all it does not quit.
+  void PressKey(Key key, bool inParamBox);
+
+  // The labels that show a file's name, which a view may shorten in the
+  // middle and explain with the whole name.
+  static bool IsFileNameLabel(int n);
+  // A parameter box that holds a character code (CodeBoxByte).
+  static bool IsCodeBox(int n);
 
   Memo Memo1{"Memo1"};
   Image Image1{"Image1"};
@@ -249,5 +290,14 @@ class Form : public StateDisplay {
 
 // The parameter shown in the parameter box numbered `n` (1 to kEdits).
 Param ParamOfEdit(int n);
+
+// A code box holds one byte per typed character: one character up to 255
+// stands for that code, whatever the encoding or code page. The byte that
+// `typed` (UTF-16) stands for when it is such a character; else the view
+// reads it by its own rule.
+std::optional<char> CodeBoxByte(std::u16string_view typed);
+// The character a code box shows for `bytes` when they are one byte; else
+// the view shows them by its own rule.
+std::optional<char16_t> CodeBoxChar(std::string_view bytes);
 
 }  // namespace quill

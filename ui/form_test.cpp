@@ -7,6 +7,9 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "app/startup.h"
 #include "options/command_line.h"
@@ -91,6 +94,9 @@ TEST_F(FormTest, DesignedPlacesStayInsideTheWindowAndDoNotOverlap) {
   controls.push_back(&form.Image1);
   controls.push_back(&form.EncodingChoice);
   controls.push_back(&form.EncodingLabel);
+  Label progress("progress bar");
+  progress.rect = Form::kProgressPlace;
+  controls.push_back(&progress);
   for (const Control* c : controls) {
     SCOPED_TRACE(c->name());
     EXPECT_GT(c->rect.width, 0);
@@ -125,6 +131,171 @@ TEST_F(FormTest, DesignedPlacesStayInsideTheWindowAndDoNotOverlap) {
     for (size_t j = i + 1; j < controls.size(); ++j)
       EXPECT_FALSE(overlap(controls[i], controls[j]))
           << controls[i]->name() << " and " << controls[j]->name();
+}
+
+// Tab goes in the layout's reading order, built here from the option table
+// and the form's own controls: the left column top to bottom, a row's check
+// box before its parameter boxes, then the right column, then the row of
+// buttons. Both windows are checked against TabOrder.
+TEST_F(FormTest, TabFollowsTheLayout) {
+  using Kind = Form::StopKind;
+  struct Stop {
+    int group, top, left;
+    Form::TabStop stop;
+  };
+  std::vector<Stop> stops;
+  // The right column stands right of the window's middle.
+  auto column = [](int left) { return left > kFormWidth / 2 ? 1 : 0; };
+  for (const OptionRow& row : kOptionRows) {
+    const int group = column(row.box.left);
+    const RowControls& numbers = RowControlsOf(row);
+    stops.push_back({group, row.box.top, row.box.left, {Kind::kCheckBox, numbers.box}});
+    for (int k = 0; k < 2; ++k)
+      if (const ParamBox& p = row.paramBoxes[k]; p.control)
+        stops.push_back({group, row.box.top, p.control.left, {Kind::kEdit, numbers.paramBoxes[k]}});
+  }
+  for (int n : {Form::kInputButton, Form::kOutputButton, Form::kPreviewButton}) {
+    const Button& b = form.button(n);
+    stops.push_back({column(b.rect.left), b.rect.top, b.rect.left, {Kind::kButton, n}});
+  }
+  const CheckBox& help = form.checkBox(Form::kHelpBox);
+  stops.push_back(
+      {column(help.rect.left), help.rect.top, help.rect.left, {Kind::kCheckBox, Form::kHelpBox}});
+  for (int n : {Form::kCancelButton, Form::kDoWorkButton, Form::kQuitButton}) {
+    const Button& b = form.button(n);
+    stops.push_back({2, b.rect.top, b.rect.left, {Kind::kButton, n}});
+  }
+  std::stable_sort(stops.begin(), stops.end(), [](const Stop& a, const Stop& b) {
+    return std::tie(a.group, a.top, a.left) < std::tie(b.group, b.top, b.left);
+  });
+  std::vector<Form::TabStop> expected;
+  for (const Stop& s : stops) {
+    expected.push_back(s.stop);
+    // The encoding choice follows the input's button, on the input's row.
+    if (s.stop == Form::TabStop{Kind::kButton, Form::kInputButton})
+      expected.push_back({Kind::kEncodingChoice});
+    // The logo, the way to the manual, ends the right column.
+    if (s.stop == Form::TabStop{Kind::kButton, Form::kPreviewButton})
+      expected.push_back({Kind::kLogo});
+    // The help, when shown, follows its box.
+    if (s.stop == Form::TabStop{Kind::kCheckBox, Form::kHelpBox})
+      expected.push_back({Kind::kHelpMemo});
+  }
+  const std::vector<Form::TabStop> order = form.TabOrder();
+  ASSERT_EQ(expected.size(), order.size());
+  for (size_t i = 0; i < order.size(); ++i)
+    EXPECT_TRUE(expected[i] == order[i])
+        << "stop " << i << ": expected kind " << int(expected[i].kind) << " " << expected[i].n
+        << ", got " << int(order[i].kind) << " " << order[i].n;
+  // The settings-file box shows what start-up found: no key reaches it.
+  EXPECT_EQ(order.end(), std::find(order.begin(), order.end(),
+                                   Form::TabStop{Kind::kCheckBox, Form::kIniReadBox}));
+}
+
+// The focus goes to "Cancel" when a run starts; when it ends it goes back,
+// unless the user moved it meanwhile, and to "Do work" when there is no way
+// back.
+TEST(FormFocus, WhenARunEnds) {
+  using F = Form::FocusAfterRun;
+  struct Case {
+    bool hadFocus, movedOffCancel, backUsable;
+    F expected;
+  };
+  const Case cases[] = {
+      {true, false, true, F::kBack},     {true, true, true, F::kStay},
+      {true, true, false, F::kStay},     {true, false, false, F::kDoWork},
+      {false, false, false, F::kDoWork}, {false, true, false, F::kDoWork},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(c.expected, Form::FocusWhenRunEnds(c.hadFocus, c.movedOffCancel, c.backUsable))
+        << c.hadFocus << c.movedOffCancel << c.backUsable;
+}
+
+TEST_F(FormTest, EnterRunsExceptInAParameterBoxAndEscapeOnlyAsksDuringARun) {
+  StartWithoutParameters();
+  form.PressKey(Form::Key::kEnter, true);
+  EXPECT_FALSE(std::filesystem::exists(out));
+  form.PressKey(Form::Key::kEscape, false);
+  EXPECT_TRUE(toolkit.questions.empty());
+  EXPECT_FALSE(toolkit.terminated());
+
+  form.PressKey(Form::Key::kEnter, false);
+  EXPECT_EQ("a\r\n\r\nb\r\nb\r\n", ReadFile(out));
+  EXPECT_FALSE(toolkit.terminated());
+
+  // During a run Escape is "Cancel", with its question; Enter starts no
+  // second run.
+  toolkit.confirmAnswer = false;
+  int runs = 0;
+  toolkit.onPump = [&] {
+    if (!s.Running || runs++ > 0) return;
+    form.PressKey(Form::Key::kEnter, false);
+    form.PressKey(Form::Key::kEscape, false);
+  };
+  form.PressKey(Form::Key::kEnter, false);
+  EXPECT_EQ(std::vector<std::string>{"Cancel program ?"}, toolkit.questions);
+  EXPECT_FALSE(s.CancelRequested);
+  EXPECT_EQ("4", form.label(Form::kInputCountLabel).text());
+}
+
+TEST(FormControls, FileNameLabelsAndCodeBoxes) {
+  for (int n = 1; n <= Form::kLabels; ++n)
+    EXPECT_EQ(
+        n == Form::kInputNameLabel || n == Form::kOutputNameLabel || n == Form::kSecondOutputLabel,
+        Form::IsFileNameLabel(n))
+        << n;
+  const RowControls& codes = OptionControls(&OptionSet::ConvertCode);
+  for (int n = 1; n <= Form::kEdits; ++n)
+    EXPECT_EQ(n == codes.paramBoxes[0] || n == codes.paramBoxes[1], Form::IsCodeBox(n)) << n;
+}
+
+// One typed character up to 255 is the byte of that code; anything else is
+// left to the view's own reading. One byte shows as the character of its
+// code.
+TEST(FormControls, CodeBoxesHoldOneBytePerCharacter) {
+  struct Case {
+    std::u16string typed;
+    std::optional<char> byte;
+  };
+  const Case cases[] = {
+      {u"A", 'A'},
+      {u"\u00e9", '\xe9'},
+      {u"\u00ff", '\xff'},
+      {u"\u0100", std::nullopt},
+      {u"65", std::nullopt},
+      {u"", std::nullopt},
+      {u"\u20ac", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.byte, CodeBoxByte(c.typed)) << c.typed.size();
+    if (c.byte) EXPECT_EQ(c.typed[0], CodeBoxChar(std::string(1, *c.byte)));
+  }
+  EXPECT_EQ(std::nullopt, CodeBoxChar("65"));
+  EXPECT_EQ(std::nullopt, CodeBoxChar(""));
+}
+
+// Every option row has its own controls, numbered from the free numbers in
+// the table's order; the form's own controls keep theirs.
+TEST(FormControls, RowsTakeTheFreeNumbersInTableOrder) {
+  std::vector<int> boxes, labels, edits;
+  for (const OptionRow& row : kOptionRows) {
+    const RowControls& c = RowControlsOf(row);
+    boxes.push_back(c.box);
+    for (int n : {c.counterLabel, c.changedLabel})
+      if (n != 0) labels.push_back(n);
+    for (int n : c.paramBoxes)
+      if (n != 0) edits.push_back(n);
+    EXPECT_EQ(bool(row.counterLabel), c.counterLabel != 0) << row.switchText;
+    EXPECT_EQ(bool(row.changedLabel), c.changedLabel != 0) << row.switchText;
+  }
+  for (const std::vector<int>* numbers : {&boxes, &labels, &edits})
+    EXPECT_TRUE(std::is_sorted(numbers->begin(), numbers->end()));
+  EXPECT_EQ(boxes.end(), std::find(boxes.begin(), boxes.end(), Form::kIniReadBox));
+  EXPECT_EQ(boxes.end(), std::find(boxes.begin(), boxes.end(), Form::kHelpBox));
+  EXPECT_EQ(labels.end(), std::find(labels.begin(), labels.end(), Form::kSecondOutputLabel));
+  EXPECT_EQ(Form::kLabels - 1, labels.back());
+  EXPECT_EQ(Form::kEdits, edits.back());
+  EXPECT_EQ(Form::kDoubleBox, OptionControls(&OptionSet::RemoveDouble).box);
 }
 
 TEST_F(FormTest, StartWithoutParameters) {

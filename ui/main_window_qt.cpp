@@ -26,7 +26,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <map>
-#include <tuple>
 #include <vector>
 
 #include "ui/preview_qt.h"
@@ -38,17 +37,18 @@ namespace {
 
 QString ToView(const std::string& bytes) { return FromBytes(bytes); }
 
-// A code box holds one byte per typed character: one character up to 255
-// stands for that code, whatever the encoding. A text box holds UTF-8.
+// A code box holds bytes (CodeBoxByte); a text box holds UTF-8.
 QString ParamToView(const std::string& bytes, bool codeBox) {
-  if (codeBox && bytes.size() == 1) return QString(QChar(static_cast<unsigned char>(bytes[0])));
-  return codeBox ? FromBytes(bytes) : FromParamText(bytes);
+  if (!codeBox) return FromParamText(bytes);
+  if (const auto c = CodeBoxChar(bytes)) return QString(QChar(*c));
+  return FromBytes(bytes);
 }
 
 std::string ParamToModel(const QString& text, bool codeBox) {
   if (!codeBox) return ToUtf8(text);
-  if (text.size() == 1 && text[0].unicode() <= 255)
-    return std::string(1, static_cast<char>(text[0].unicode()));
+  const std::u16string_view typed(reinterpret_cast<const char16_t*>(text.utf16()),
+                                  static_cast<size_t>(text.size()));
+  if (const auto byte = CodeBoxByte(typed)) return std::string(1, *byte);
   return ToBytes(text);
 }
 
@@ -90,12 +90,6 @@ class ClickableLabel : public QLabel {
     style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
   }
 };
-
-// Below the buttons, across the window, where no control stands.
-constexpr int kProgressTop = 556, kProgressHeight = 16;
-
-// The conversions' column; everything left of it is the left column.
-constexpr int kRightColumnLeft = 528;
 
 // The one local file a drag brings, or "" when it brings anything else.
 QString DroppedFile(const QMimeData* mime) {
@@ -191,8 +185,7 @@ void MainWindow::Build() {
     auto* w = new QLabel(content_);
     w->setTextFormat(Qt::PlainText);  // file names may hold "<"
     w->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    const bool fileName =
-        n == Form::kInputNameLabel || n == Form::kOutputNameLabel || n == Form::kSecondOutputLabel;
+    const bool fileName = Form::IsFileNameLabel(n);
     Observe(model.viewChanged, [w, &model, fileName] {
       Place(w, model);
       if (!fileName) {
@@ -229,7 +222,7 @@ void MainWindow::Build() {
 
   for (int n = 1; n <= Form::kEdits; ++n) {
     Edit& model = form_.edit(n);
-    const bool codeBox = KindOf(ParamOfEdit(n)) == ParamKind::kCode;
+    const bool codeBox = Form::IsCodeBox(n);
     auto* w = new QLineEdit(content_);
     w->setTextMargins(0, 0, 0, 0);
     if (!model.toolTip.empty()) w->setToolTip(ToView(model.toolTip));
@@ -310,48 +303,35 @@ void MainWindow::Build() {
   });
 
   progress_ = new QProgressBar(content_);
-  progress_->setGeometry(16, kProgressTop, 825, kProgressHeight);
+  const Rect& bar = Form::kProgressPlace;
+  progress_->setGeometry(bar.left, bar.top, bar.width, bar.height);
   progress_->setRange(0, 1000);
   progress_->setValue(0);
   progress_->setFormat("%p% of the input read");
 }
 
 void MainWindow::SetTabOrder() {
-  // The layout's reading order: the left column top to bottom, a check box
-  // before the parameter boxes of its row, then the right column, then the
-  // row of buttons. A row's controls share their middle line.
-  struct Stop {
-    int group, middle, left;
-    QWidget* widget;
-  };
-  std::vector<Stop> stops;
-  auto add = [&stops](QWidget* w, const Control& c, bool buttonRow) {
-    const int group = buttonRow ? 2 : c.rect.left >= kRightColumnLeft ? 1 : 0;
-    stops.push_back({group, c.rect.top + c.rect.height / 2, c.rect.left, w});
-  };
-  for (int n = 1; n <= Form::kCheckBoxes; ++n)
-    if (n != Form::kIniReadBox) add(checkBoxes_[n], form_.checkBox(n), false);
-  for (int n = 1; n <= Form::kEdits; ++n) add(edits_[n], form_.edit(n), false);
-  for (int n : {Form::kInputButton, Form::kOutputButton, Form::kPreviewButton})
-    add(buttons_[n], form_.button(n), false);
-  // The encoding choice stands at the right, but belongs to the input's row
-  // of the left column: right after its button.
-  const Rect& choice = form_.EncodingChoice.rect;
-  stops.push_back({0, choice.top + choice.height / 2, choice.left, encodingChoice_});
-  for (int n : {Form::kCancelButton, Form::kDoWorkButton, Form::kQuitButton})
-    add(buttons_[n], form_.button(n), true);
-  std::sort(stops.begin(), stops.end(), [](const Stop& a, const Stop& b) {
-    return std::tie(a.group, a.middle, a.left) < std::tie(b.group, b.middle, b.left);
-  });
   std::vector<QWidget*> order;
-  for (const Stop& stop : stops) {
-    order.push_back(stop.widget);
-    // The logo, the way to the manual, ends the right column.
-    if (stop.widget == buttons_[Form::kPreviewButton]) order.push_back(image_);
-    // The help, when shown, follows the box that shows it.
-    if (stop.widget == checkBoxes_[Form::kHelpBox]) order.push_back(memo_);
-  }
+  for (const Form::TabStop& stop : form_.TabOrder()) order.push_back(ControlOf(stop));
   for (size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+}
+
+QWidget* MainWindow::ControlOf(const Form::TabStop& stop) const {
+  switch (stop.kind) {
+    case Form::StopKind::kCheckBox:
+      return checkBoxes_[stop.n];
+    case Form::StopKind::kEdit:
+      return edits_[stop.n];
+    case Form::StopKind::kButton:
+      return buttons_[stop.n];
+    case Form::StopKind::kLogo:
+      return image_;
+    case Form::StopKind::kHelpMemo:
+      return memo_;
+    case Form::StopKind::kEncodingChoice:
+      return encodingChoice_;
+  }
+  return nullptr;
 }
 
 void MainWindow::ShowForm() {
@@ -399,13 +379,17 @@ void MainWindow::KeepFocusOffDuringRun(bool running) {
     return;
   }
   QWidget* back = focusBeforeRun_;
-  // Where the user put the focus during the run it stays. With no focus
-  // before (a run started with the program), any focus now is the one Qt
-  // gave when the window was activated.
-  if (back != nullptr && focus != nullptr && focus != cancel) return;
-  if (back == nullptr || !back->isEnabled() || back->isHidden() ||
-      back->focusPolicy() == Qt::NoFocus)
-    back = buttons_[Form::kDoWorkButton];
+  const bool usable = back != nullptr && back->isEnabled() && !back->isHidden() &&
+                      back->focusPolicy() != Qt::NoFocus;
+  switch (Form::FocusWhenRunEnds(back != nullptr, focus != nullptr && focus != cancel, usable)) {
+    case Form::FocusAfterRun::kStay:
+      return;
+    case Form::FocusAfterRun::kBack:
+      break;
+    case Form::FocusAfterRun::kDoWork:
+      back = buttons_[Form::kDoWorkButton];
+      break;
+  }
   back->setFocus(Qt::OtherFocusReason);
   // On a small screen the page may have to scroll to show it.
   scroll_->ensureWidgetVisible(back);
@@ -420,16 +404,11 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
   switch (plain ? event->key() : 0) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-      // "Do work" is the default button; a parameter box takes Enter as the
-      // end of its typing only.
-      if (qobject_cast<QLineEdit*>(focusWidget()) == nullptr)
-        buttons_[Form::kDoWorkButton]->click();
+      form_.PressKey(Form::Key::kEnter, qobject_cast<QLineEdit*>(focusWidget()) != nullptr);
       event->accept();
       return;
     case Qt::Key_Escape:
-      // During a run: the question of "Cancel". Otherwise nothing; above all
-      // it does not quit.
-      if (s_.Running) buttons_[Form::kCancelButton]->click();
+      form_.PressKey(Form::Key::kEscape, false);
       event->accept();
       return;
     default:

@@ -53,6 +53,8 @@ class MainWindow : public QWidget {
   QLabel* encodingLabel() const { return encodingLabel_; }
   QScrollArea* scrollArea() const { return scroll_; }
   Form& form() const { return form_; }
+  // The widget of a control Tab stops at.
+  QWidget* ControlOf(const Form::TabStop& stop) const;
 
   // Sizes and places the window for a screen whose free area (in the
   // window's own, scaled pixels) is `available`: the design size, centred,

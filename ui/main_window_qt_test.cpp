@@ -92,7 +92,10 @@ TEST_F(WindowTest, StartStateWithoutParameters) {
   EXPECT_EQ("1", window.edit(3)->text());
   EXPECT_EQ("2", window.edit(6)->text());
   for (int n : {1, 2, 4, 5, 7, 8}) EXPECT_EQ("", window.edit(n)->text()) << "Edit" << n;
-  for (int n : {3, 5, 6, 10, 16, 23, 32}) EXPECT_EQ("0", window.label(n)->text()) << "Label" << n;
+  std::vector<int> counts = {Form::kOutputCountLabel, Form::kInputCountLabel};
+  for (const OptionRow& row : kOptionRows)
+    if (const int n = RowControlsOf(row).counterLabel; n != 0) counts.push_back(n);
+  for (int n : counts) EXPECT_EQ("0", window.label(n)->text()) << "Label" << n;
   EXPECT_EQ(QString::fromStdString(in), window.label(1)->text());
   EXPECT_FALSE(window.memo()->isVisible());
   EXPECT_FALSE(window.button(6)->isVisible());
@@ -716,54 +719,20 @@ TEST_F(WindowTest, OptionTickedDuringARunIsShownAtItsEnd) {
             window.label(Form::kRunStatusLabel)->text());
 }
 
-// Tab goes in the layout's reading order, built here from the option table
-// and the form's own controls: the left column top to bottom, a row's check
-// box before its parameter boxes, then the right column, then the row of
-// buttons.
+// Tab goes round the window's widgets in the form's order (TabOrder),
+// passing over the help while it is hidden.
 TEST_F(WindowTest, TabFollowsTheLayout) {
   Start();
   struct Stop {
-    int group, top, left;
     QWidget* widget;
     std::string name;
   };
   std::vector<Stop> stops;
-  // The right column stands right of the window's middle.
-  auto column = [](int left) { return left > kFormWidth / 2 ? 1 : 0; };
-  for (const OptionRow& row : kOptionRows) {
-    const int group = column(row.box.left);
-    const RowControls& numbers = RowControlsOf(row);
-    stops.push_back(
-        {group, row.box.top, row.box.left, window.checkBox(numbers.box), row.switchText});
-    for (int k = 0; k < 2; ++k)
-      if (const ParamBox& p = row.paramBoxes[k]; p.control)
-        stops.push_back({group, row.box.top, p.control.left, window.edit(numbers.paramBoxes[k]),
-                         std::string(row.switchText) + "'s parameter box"});
-  }
-  for (int n : {Form::kInputButton, Form::kOutputButton, Form::kPreviewButton}) {
-    const Button& b = form.button(n);
-    stops.push_back({column(b.rect.left), b.rect.top, b.rect.left, window.button(n), b.caption});
-  }
-  const CheckBox& help = form.checkBox(Form::kHelpBox);
-  stops.push_back({column(help.rect.left), help.rect.top, help.rect.left,
-                   window.checkBox(Form::kHelpBox), help.caption});
-  for (int n : {Form::kCancelButton, Form::kDoWorkButton, Form::kQuitButton}) {
-    const Button& b = form.button(n);
-    stops.push_back({2, b.rect.top, b.rect.left, window.button(n), b.caption});
-  }
-  std::stable_sort(stops.begin(), stops.end(), [](const Stop& a, const Stop& b) {
-    return std::tie(a.group, a.top, a.left) < std::tie(b.group, b.top, b.left);
-  });
-  // The encoding choice follows the input's button, on the input's row.
-  const auto inputButton = std::find_if(stops.begin(), stops.end(), [&](const Stop& stop) {
-    return stop.widget == window.button(Form::kInputButton);
-  });
-  stops.insert(inputButton + 1, {0, 0, 0, window.encodingChoice(), "the encoding choice"});
-  // The logo, the way to the manual, ends the right column.
-  const auto preview = std::find_if(stops.begin(), stops.end(), [&](const Stop& stop) {
-    return stop.widget == window.button(Form::kPreviewButton);
-  });
-  stops.insert(preview + 1, {0, 0, 0, window.image(), "the logo"});
+  for (const Form::TabStop& stop : form.TabOrder())
+    if (stop.kind != Form::StopKind::kHelpMemo)
+      stops.push_back(
+          {window.ControlOf(stop), std::to_string(int(stop.kind)) + " " + std::to_string(stop.n)});
+  for (const Stop& stop : stops) ASSERT_NE(nullptr, stop.widget) << stop.name;
 
   // Round the whole window, back to where Tab started.
   stops.front().widget->setFocus(Qt::TabFocusReason);

@@ -40,6 +40,8 @@ class MainWindowWin {
   HWND encodingChoice() const { return encodingChoice_; }
   HWND encodingLabel() const { return encodingLabel_; }
   Form& form() const { return form_; }
+  // The control Tab stops at for `stop`.
+  HWND ControlOf(const Form::TabStop& stop) const;
 
   // Dots per inch the window is laid out for (96 is the design's scale).
   int dpi() const { return dpi_; }

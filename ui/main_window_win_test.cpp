@@ -80,7 +80,10 @@ TEST_F(WindowWinTest, StartStateWithoutParameters) {
   EXPECT_EQ("1", Text(window.edit(3)));
   EXPECT_EQ("2", Text(window.edit(6)));
   for (int n : {1, 2, 4, 5, 7, 8}) EXPECT_EQ("", Text(window.edit(n))) << "Edit" << n;
-  for (int n : {3, 5, 6, 10, 16, 23, 32}) EXPECT_EQ("0", Text(window.label(n))) << "Label" << n;
+  std::vector<int> counts = {Form::kOutputCountLabel, Form::kInputCountLabel};
+  for (const OptionRow& row : kOptionRows)
+    if (const int n = RowControlsOf(row).counterLabel; n != 0) counts.push_back(n);
+  for (int n : counts) EXPECT_EQ("0", Text(window.label(n))) << "Label" << n;
   EXPECT_EQ(in, Text(window.label(Form::kInputNameLabel)));
   EXPECT_FALSE(Shown(window.memo()));
   EXPECT_FALSE(Shown(window.button(Form::kManualButton)));
