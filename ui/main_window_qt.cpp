@@ -58,6 +58,12 @@ void Place(QWidget* w, const Control& c) {
   w->setEnabled(c.enabled());
 }
 
+void ShowCheckBox(QCheckBox* w, const CheckBox& model) {
+  QSignalBlocker block(w);
+  w->setChecked(model.checked());
+  Place(w, model);
+}
+
 // The logo: a picture with a click, which Tab reaches and Space or Enter
 // clicks.
 class ClickableLabel : public QLabel {
@@ -163,7 +169,8 @@ MainWindow::MainWindow(Form& form, ProgramState& s) : form_(form), s_(s) {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSizeConstraint(QLayout::SetNoConstraint);
   layout->addWidget(scroll_);
-  Build();
+  Create();
+  ObserveModels();
   SetTabOrder();
   connections_.push_back(form_.countersShown.Connect([this] { ShowProgress(); }));
   connections_.push_back(
@@ -179,24 +186,11 @@ void MainWindow::Observe(Signal<>& changed, std::function<void()> show) {
   connections_.push_back(changed.Connect(std::move(show)));
 }
 
-void MainWindow::Build() {
+void MainWindow::Create() {
   for (int n = 1; n <= Form::kLabels; ++n) {
-    Label& model = form_.label(n);
     auto* w = new QLabel(content_);
     w->setTextFormat(Qt::PlainText);  // file names may hold "<"
     w->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    const bool fileName = Form::IsFileNameLabel(n);
-    Observe(model.viewChanged, [w, &model, fileName] {
-      Place(w, model);
-      if (!fileName) {
-        w->setText(ToView(model.text()));
-        return;
-      }
-      // Both ends of a long name tell most: the folder and the file.
-      const QString name = ToView(model.text());
-      w->setText(w->fontMetrics().elidedText(name, Qt::ElideMiddle, model.rect.width));
-      w->setToolTip(name);
-    });
     labels_[n] = w;
   }
 
@@ -204,16 +198,10 @@ void MainWindow::Build() {
     CheckBox& model = form_.checkBox(n);
     auto* w = new QCheckBox(ToView(model.caption), content_);
     if (!model.toolTip.empty()) w->setToolTip(ToView(model.toolTip));
-    auto show = [w, &model] {
-      QSignalBlocker block(w);
-      w->setChecked(model.checked());
-      Place(w, model);
-    };
-    Observe(model.viewChanged, show);
-    connect(w, &QCheckBox::toggled, this, [w, &model, show](bool on) {
+    connect(w, &QCheckBox::toggled, this, [w, &model](bool on) {
       model.SetChecked(on);
       // A box without a handler may not follow; keep the widget honest.
-      if (w->isChecked() != model.checked()) show();
+      if (w->isChecked() != model.checked()) ShowCheckBox(w, model);
     });
     checkBoxes_[n] = w;
   }
@@ -227,13 +215,7 @@ void MainWindow::Build() {
     w->setTextMargins(0, 0, 0, 0);
     if (!model.toolTip.empty()) w->setToolTip(ToView(model.toolTip));
     if (model.maxLength > 0) w->setMaxLength(model.maxLength);
-    Observe(model.viewChanged, [w, &model, codeBox] {
-      QString shown = ParamToView(model.text(), codeBox);
-      // Only a replacement by the parameter's rule moves the cursor.
-      if (w->text() != shown) w->setText(shown);
-      Place(w, model);
-    });
-    // textEdited comes from the user only, so setText above cannot loop.
+    // textEdited comes from the user only, so showing the model cannot loop.
     connect(w, &QLineEdit::textEdited, this,
             [&model, codeBox](const QString& text) { model.SetText(ParamToModel(text, codeBox)); });
     edits_[n] = w;
@@ -247,7 +229,6 @@ void MainWindow::Build() {
     const QString mnemonic = n == Form::kManualButton ? "" : "&";
     auto* w = new QPushButton(mnemonic + ToView(model.caption), content_);
     w->setAutoDefault(false);
-    Observe(model.viewChanged, [w, &model] { Place(w, model); });
     connect(w, &QPushButton::clicked, this, [&model] { model.Click(); });
     buttons_[n] = w;
   }
@@ -264,12 +245,68 @@ void MainWindow::Build() {
   auto* help = new QShortcut(QKeySequence::HelpContents, this);
   connect(help, &QShortcut::activated, this, [this] { form_.Image1.Click(); });
   image_ = image;
-  Observe(form_.Image1.viewChanged, [this] { Place(image_, form_.Image1); });
 
   // Last, so that when shown it covers the first option rows.
   memo_ = new QPlainTextEdit(content_);
   memo_->setReadOnly(true);
   memo_->setLineWrapMode(QPlainTextEdit::NoWrap);
+
+  encodingChoice_ = new QComboBox(content_);
+  for (const std::string& item : form_.EncodingChoice.items) encodingChoice_->addItem(ToView(item));
+  encodingChoice_->setToolTip(ToView(form_.EncodingChoice.toolTip));
+  connect(encodingChoice_, &QComboBox::currentIndexChanged, this,
+          [this](int index) { form_.EncodingChoice.SetIndex(index); });
+  encodingLabel_ = new QLabel(content_);
+  encodingLabel_->setTextFormat(Qt::PlainText);
+  encodingLabel_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
+  progress_ = new QProgressBar(content_);
+  const Rect& bar = Form::kProgressPlace;
+  progress_->setGeometry(bar.left, bar.top, bar.width, bar.height);
+  progress_->setRange(0, 1000);
+  progress_->setValue(0);
+  progress_->setFormat("%p% of the input read");
+}
+
+void MainWindow::ObserveModels() {
+  for (int n = 1; n <= Form::kLabels; ++n) {
+    Label& model = form_.label(n);
+    QLabel* w = labels_[n];
+    const bool fileName = Form::IsFileNameLabel(n);
+    Observe(model.viewChanged, [w, &model, fileName] {
+      Place(w, model);
+      if (!fileName) {
+        w->setText(ToView(model.text()));
+        return;
+      }
+      // Both ends of a long name tell most: the folder and the file.
+      const QString name = ToView(model.text());
+      w->setText(w->fontMetrics().elidedText(name, Qt::ElideMiddle, model.rect.width));
+      w->setToolTip(name);
+    });
+  }
+  for (int n = 1; n <= Form::kCheckBoxes; ++n) {
+    CheckBox& model = form_.checkBox(n);
+    QCheckBox* w = checkBoxes_[n];
+    Observe(model.viewChanged, [w, &model] { ShowCheckBox(w, model); });
+  }
+  for (int n = 1; n <= Form::kEdits; ++n) {
+    Edit& model = form_.edit(n);
+    QLineEdit* w = edits_[n];
+    const bool codeBox = Form::IsCodeBox(n);
+    Observe(model.viewChanged, [w, &model, codeBox] {
+      QString shown = ParamToView(model.text(), codeBox);
+      // Only a replacement by the parameter's rule moves the cursor.
+      if (w->text() != shown) w->setText(shown);
+      Place(w, model);
+    });
+  }
+  for (int n = 1; n <= Form::kButtons; ++n) {
+    Button& model = form_.button(n);
+    QPushButton* w = buttons_[n];
+    Observe(model.viewChanged, [w, &model] { Place(w, model); });
+  }
+  Observe(form_.Image1.viewChanged, [this] { Place(image_, form_.Image1); });
   Observe(form_.Memo1.viewChanged, [this] {
     // The help lines are laid out in columns of characters. Finding such a
     // font loads one more from the font database: only once it is shown.
@@ -283,31 +320,15 @@ void MainWindow::Build() {
     Place(memo_, form_.Memo1);
     if (memo_->isVisible()) memo_->raise();
   });
-
-  encodingChoice_ = new QComboBox(content_);
-  for (const std::string& item : form_.EncodingChoice.items) encodingChoice_->addItem(ToView(item));
-  encodingChoice_->setToolTip(ToView(form_.EncodingChoice.toolTip));
   Observe(form_.EncodingChoice.viewChanged, [this] {
     QSignalBlocker block(encodingChoice_);
     encodingChoice_->setCurrentIndex(form_.EncodingChoice.index());
     Place(encodingChoice_, form_.EncodingChoice);
   });
-  connect(encodingChoice_, &QComboBox::currentIndexChanged, this,
-          [this](int index) { form_.EncodingChoice.SetIndex(index); });
-  encodingLabel_ = new QLabel(content_);
-  encodingLabel_->setTextFormat(Qt::PlainText);
-  encodingLabel_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   Observe(form_.EncodingLabel.viewChanged, [this] {
     encodingLabel_->setText(ToView(form_.EncodingLabel.text()));
     Place(encodingLabel_, form_.EncodingLabel);
   });
-
-  progress_ = new QProgressBar(content_);
-  const Rect& bar = Form::kProgressPlace;
-  progress_->setGeometry(bar.left, bar.top, bar.width, bar.height);
-  progress_->setRange(0, 1000);
-  progress_->setValue(0);
-  progress_->setFormat("%p% of the input read");
 }
 
 void MainWindow::SetTabOrder() {

@@ -76,7 +76,11 @@ class MainWindow : public QWidget {
   void dropEvent(QDropEvent* event) override;
 
  private:
-  void Build();
+  // Makes a widget for every control model, which hands the user's actions
+  // to its model.
+  void Create();
+  // Shows every model in its widget, now and whenever it changes.
+  void ObserveModels();
   // Shows the model's state now and again whenever `changed` fires, for as
   // long as the window lives.
   void Observe(Signal<>& changed, std::function<void()> show);

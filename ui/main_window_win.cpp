@@ -119,7 +119,8 @@ MainWindowWin::MainWindowWin(Form& form, ProgramState& s, ToolkitWin& toolkit)
   logo_ =
       static_cast<HBITMAP>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kLogoResource),
                                       IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-  Build();
+  Create();
+  ObserveModels();
   toolkit_.SetOwner(hwnd_);
   toolkit_.preTranslate = [this](MSG& msg) { return PreTranslate(msg); };
   connections_.push_back(form_.countersShown.Connect([this] { ShowProgress(); }));
@@ -302,7 +303,7 @@ void MainWindowWin::AddToolTip(HWND w, const std::string& text) {
                reinterpret_cast<LPARAM>(&info));
 }
 
-void MainWindowWin::Build() {
+void MainWindowWin::Create() {
   const HINSTANCE instance = GetModuleHandleW(nullptr);
   auto make = [this, instance](const wchar_t* cls, const std::wstring& text, DWORD style, int id,
                                DWORD exStyle = 0) {
@@ -384,7 +385,9 @@ void MainWindowWin::Build() {
       make(WC_STATICW, L"", SS_NOPREFIX | SS_LEFTNOWORDWRAP | SS_CENTERIMAGE, kEncodingLabelId);
   progress_ = make(PROGRESS_CLASSW, L"", PBS_SMOOTH | WS_VISIBLE, kProgressId);
   SendMessageW(progress_, PBM_SETRANGE32, 0, 1000);
+}
 
+void MainWindowWin::ObserveModels() {
   for (int n = 1; n <= Form::kLabels; ++n) {
     Label& model = form_.label(n);
     HWND w = labels_[n];

@@ -69,7 +69,10 @@ class MainWindowWin {
  private:
   static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
-  void Build();
+  // Makes a control for every control model, in Tab order.
+  void Create();
+  // Shows every model in its control, now and whenever it changes.
+  void ObserveModels();
   void MakeFonts();
   void CaptionRoom(HDC dc);
   // Shows the model's state now and again whenever `changed` fires, for as

@@ -462,6 +462,25 @@ TEST_F(WindowWinTest, Keyboard) {
   EXPECT_EQ(Form::ManualAddress(), toolkit.opened[0]);
 }
 
+// Tab goes round the window's controls in the form's order (TabOrder),
+// passing over the help while it is hidden; the help, once shown, follows
+// its box.
+TEST_F(WindowWinTest, TabFollowsTheFormsOrder) {
+  Start();
+  std::vector<HWND> stops;
+  for (const Form::TabStop& stop : form.TabOrder())
+    if (stop.kind != Form::StopKind::kHelpMemo) stops.push_back(window.ControlOf(stop));
+  SetFocus(stops.front());
+  for (size_t i = 1; i <= stops.size(); ++i) {
+    Key(VK_TAB);
+    EXPECT_EQ(stops[i % stops.size()], GetFocus()) << "stop " << i;
+  }
+  Click(window.checkBox(Form::kHelpBox));
+  SetFocus(window.checkBox(Form::kHelpBox));
+  Key(VK_TAB);
+  EXPECT_EQ(window.memo(), GetFocus());
+}
+
 // What the user does during a run reaches the window through the run's own
 // event rounds: the first one comes before the run's first line.
 TEST_F(WindowWinTest, KeysAndClosingDuringARun) {
