@@ -170,12 +170,12 @@ void Form::Build() {
   }
   button(kManualButton).SetVisible(false);
 
-  Memo1.rect = {192, 8, 641, 169};
-  Memo1.AddLine("Memo1");
-  Memo1.SetVisible(false);
+  helpMemo.rect = {192, 8, 641, 169};
+  helpMemo.AddLine("Memo1");
+  helpMemo.SetVisible(false);
 
-  Image1.rect = {392, 296, 79, 21};
-  Image1.file = DataFile("logo.jpg");
+  logo.rect = {392, 296, 79, 21};
+  logo.file = DataFile("logo.jpg");
 
   // Taller than a row, as a drop-down list needs; the name rows leave it room.
   EncodingChoice.rect = {744, 6, 104, 20};
@@ -218,8 +218,8 @@ void Form::Wire() {
   };
   CheckBox& helpBox = checkBox(kHelpBox);
   helpBox.onClick = [this, &helpBox] {
-    Memo1.SetVisible(helpBox.checked());
-    if (Memo1.visible()) ShowHelpText(s_, OptionSwitches(), false);
+    helpMemo.SetVisible(helpBox.checked());
+    if (helpMemo.visible()) ShowHelpText(s_, OptionSwitches(), false);
   };
 
   for (int n = 1; n <= kEdits; ++n) {
@@ -244,7 +244,7 @@ void Form::Wire() {
     ShowInputEncoding();
   };
 
-  button(kCancelButton).onClick = [this] { Button1Click(); };
+  button(kCancelButton).onClick = [this] { OnCancel(); };
   button(kDoWorkButton).onClick = [this] {
     if (!s_.Running) DoWork(s_);
   };
@@ -260,7 +260,7 @@ void Form::Wire() {
     if (!s_.toolkit->OpenAddress(address))
       s_.toolkit->ShowMessage(MessageKind::kWarning, "Cannot open the manual " + address);
   };
-  Image1.onClick = [this] { button(kManualButton).onClick(); };
+  logo.onClick = [this] { button(kManualButton).onClick(); };
   button(kPreviewButton).onClick = [this] { showPreview(); };
 }
 
@@ -342,7 +342,7 @@ void Form::DropInputFile(const std::string& name) {
   if (!steps_.chooseInputFile(s_)) steps_.quitProgram(s_);
 }
 
-void Form::Button1Click() {
+void Form::OnCancel() {
   if (!s_.toolkit->Confirm("Cancel program ?")) return;
   // With no run to stop, the program ends now, as Quit would: a cancel left
   // for the next run would end that run before its first line.
@@ -430,12 +430,12 @@ void Form::ShowFileName(FileRole role, const std::string& name) {
 void Form::ShowCommandLine(const std::string& text) { label(kCommandLineLabel).SetText(text); }
 
 void Form::ShowMemo(const std::vector<std::string>& lines) {
-  Memo1.Clear();
-  for (const std::string& line : lines) Memo1.AddLine(line);
-  Memo1.SetVisible(true);
+  helpMemo.Clear();
+  for (const std::string& line : lines) helpMemo.AddLine(line);
+  helpMemo.SetVisible(true);
 }
 
-void Form::HideMemo() { Memo1.SetVisible(false); }
+void Form::HideMemo() { helpMemo.SetVisible(false); }
 
 void Form::ShowOptions() {
   for (auto [row, box] : optionBoxes_) box->SetChecked(s_.lines.options.*row->flag);

@@ -203,8 +203,8 @@ class Form : public StateDisplay {
   // A parameter box that holds a character code (CodeBoxByte).
   static bool IsCodeBox(int n);
 
-  Memo Memo1{"Memo1"};
-  Image Image1{"Image1"};
+  Memo helpMemo{"Memo1"};
+  Image logo{"Image1"};
   // Beside the input's name: how the input is to be read (its items in the
   // order of EncodingRequest), and what the reader found in it.
   Choice EncodingChoice{"EncodingChoice"};
@@ -270,7 +270,7 @@ class Form : public StateDisplay {
   // Reads the start of the input as the run would and says in EncodingLabel
   // what it is: "UTF-16 LE with BOM, Windows line ends".
   void ShowInputEncoding();
-  void Button1Click();
+  void OnCancel();
   void Quit();
 
   ProgramState& s_;

@@ -69,7 +69,7 @@ void Type(Edit& edit, const std::string& text) {
 
 TEST_F(FormTest, ConstructionHooksTheFormIntoTheState) {
   EXPECT_EQ(&form, s.display);
-  EXPECT_EQ("CheckBox27", form.checkBox(27).name());
+  EXPECT_EQ("CheckBox27", form.checkBox(Form::kHelpBox).name());
   EXPECT_EQ("/CCc1:c2 convert code1 to code2:", form.checkBox(26).caption);
   EXPECT_EQ("/RA remove \" if one element (between tabs). Changed: ", form.checkBox(19).caption);
   EXPECT_EQ("Do work", form.button(2).caption);
@@ -91,7 +91,7 @@ TEST_F(FormTest, DesignedPlacesStayInsideTheWindowAndDoNotOverlap) {
   for (int n = 1; n <= Form::kLabels; ++n) controls.push_back(&form.label(n));
   for (int n = 1; n <= 5; ++n) controls.push_back(&form.button(n));
   controls.push_back(&form.button(Form::kPreviewButton));
-  controls.push_back(&form.Image1);
+  controls.push_back(&form.logo);
   controls.push_back(&form.EncodingChoice);
   controls.push_back(&form.EncodingLabel);
   Label progress("progress bar");
@@ -305,7 +305,7 @@ TEST_F(FormTest, StartWithoutParameters) {
   EXPECT_TRUE(form.shown());
   for (const OptionRow& row : kOptionRows)
     EXPECT_FALSE(form.optionBox(row).checked()) << row.switchText;
-  EXPECT_FALSE(form.checkBox(27).checked());
+  EXPECT_FALSE(form.checkBox(Form::kHelpBox).checked());
   EXPECT_EQ("0", form.edit(9).text());
   EXPECT_EQ("0", form.edit(10).text());
   EXPECT_EQ(48, s.lines.options.Code1());
@@ -319,7 +319,7 @@ TEST_F(FormTest, StartWithoutParameters) {
     if (RowControlsOf(row).counterLabel != 0) {
       EXPECT_EQ("0", form.label(RowControlsOf(row).counterLabel).text()) << row.switchText;
     }
-  EXPECT_FALSE(form.Memo1.visible());
+  EXPECT_FALSE(form.helpMemo.visible());
   EXPECT_EQ(in, form.label(1).text());
   EXPECT_EQ(out, form.label(2).text());
   EXPECT_EQ("", form.label(4).text());
@@ -474,15 +474,15 @@ TEST_F(FormTest, ProgramSetParametersShowInTheBoxes) {
 
 TEST_F(FormTest, HelpTextShowsHidesAndNeverDoubles) {
   StartWithoutParameters();
-  CheckBox& box = form.checkBox(27);
+  CheckBox& box = form.checkBox(Form::kHelpBox);
   box.SetChecked(true);
-  EXPECT_TRUE(form.Memo1.visible());
-  EXPECT_EQ(HelpLines(OptionSwitches()), form.Memo1.lines());
+  EXPECT_TRUE(form.helpMemo.visible());
+  EXPECT_EQ(HelpLines(OptionSwitches()), form.helpMemo.lines());
   box.SetChecked(false);
-  EXPECT_FALSE(form.Memo1.visible());
+  EXPECT_FALSE(form.helpMemo.visible());
   box.SetChecked(true);
-  EXPECT_TRUE(form.Memo1.visible());
-  EXPECT_EQ(HelpLines(OptionSwitches()), form.Memo1.lines());
+  EXPECT_TRUE(form.helpMemo.visible());
+  EXPECT_EQ(HelpLines(OptionSwitches()), form.helpMemo.lines());
 }
 
 TEST_F(FormTest, CancelQuestion) {
@@ -747,7 +747,7 @@ TEST_F(FormTest, FileButtonsChooseAgainAndCancellingQuits) {
 
 TEST_F(FormTest, LogoAndHiddenButtonOpenTheManual) {
   StartWithoutParameters();
-  form.Image1.Click();
+  form.logo.Click();
   form.button(6).Click();
   ASSERT_EQ(2u, toolkit.opened.size());
   EXPECT_EQ(Form::ManualAddress(), toolkit.opened[0]);
@@ -755,7 +755,7 @@ TEST_F(FormTest, LogoAndHiddenButtonOpenTheManual) {
   EXPECT_NE(std::string::npos, toolkit.opened[0].find("manual.html"));
 
   setenv("QUILLSED_MANUAL_URL", "https://example.org/quillsed", 1);
-  form.Image1.Click();
+  form.logo.Click();
   unsetenv("QUILLSED_MANUAL_URL");
   EXPECT_EQ("https://example.org/quillsed", toolkit.opened.back());
 }

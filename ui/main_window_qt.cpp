@@ -236,14 +236,14 @@ void MainWindow::Create() {
   buttons_[Form::kDoWorkButton]->setDefault(true);
 
   auto* image = new ClickableLabel(content_);
-  image->setPixmap(QPixmap(FromBytes(form_.Image1.file)));
+  image->setPixmap(QPixmap(FromBytes(form_.logo.file)));
   image->setCursor(Qt::PointingHandCursor);
   image->setFocusPolicy(Qt::StrongFocus);
   image->setToolTip(QStringLiteral("Open the manual (F1)"));
-  image->clicked = [this] { form_.Image1.Click(); };
+  image->clicked = [this] { form_.logo.Click(); };
   // F1 anywhere in the window, as the logo.
   auto* help = new QShortcut(QKeySequence::HelpContents, this);
-  connect(help, &QShortcut::activated, this, [this] { form_.Image1.Click(); });
+  connect(help, &QShortcut::activated, this, [this] { form_.logo.Click(); });
   image_ = image;
 
   // Last, so that when shown it covers the first option rows.
@@ -306,18 +306,18 @@ void MainWindow::ObserveModels() {
     QPushButton* w = buttons_[n];
     Observe(model.viewChanged, [w, &model] { Place(w, model); });
   }
-  Observe(form_.Image1.viewChanged, [this] { Place(image_, form_.Image1); });
-  Observe(form_.Memo1.viewChanged, [this] {
+  Observe(form_.logo.viewChanged, [this] { Place(image_, form_.logo); });
+  Observe(form_.helpMemo.viewChanged, [this] {
     // The help lines are laid out in columns of characters. Finding such a
     // font loads one more from the font database: only once it is shown.
-    if (form_.Memo1.visible() && !memoFontSet_) {
+    if (form_.helpMemo.visible() && !memoFontSet_) {
       memo_->setFont(FixedPitchFont(WindowFont().pixelSize()));
       memoFontSet_ = true;
     }
     QStringList lines;
-    for (const std::string& line : form_.Memo1.lines()) lines << ToView(line);
+    for (const std::string& line : form_.helpMemo.lines()) lines << ToView(line);
     memo_->setPlainText(lines.join('\n'));
-    Place(memo_, form_.Memo1);
+    Place(memo_, form_.helpMemo);
     if (memo_->isVisible()) memo_->raise();
   });
   Observe(form_.EncodingChoice.viewChanged, [this] {

@@ -152,8 +152,8 @@ TEST_F(WindowTest, ClicksReachTheOptions) {
   Click(window.checkBox(17));
   EXPECT_TRUE(s.lines.options.RemoveShortFirst);
   // The settings-file box has no handler: the click changes nothing else.
-  Click(window.checkBox(4));
-  EXPECT_TRUE(form.checkBox(4).checked());
+  Click(window.checkBox(Form::kIniReadBox));
+  EXPECT_TRUE(form.checkBox(Form::kIniReadBox).checked());
 }
 
 TEST_F(WindowTest, TypingRunsTheParameterRules) {
@@ -243,13 +243,13 @@ TEST_F(WindowTest, EncodingChoiceSetsTheRequest) {
 
 TEST_F(WindowTest, HelpTextShowsAndHides) {
   Start();
-  Click(window.checkBox(27));
+  Click(window.checkBox(Form::kHelpBox));
   EXPECT_TRUE(window.memo()->isVisible());
   const QStringList lines = window.memo()->toPlainText().split('\n');
   EXPECT_EQ(static_cast<qsizetype>(HelpLines(OptionSwitches()).size()), lines.size());
-  Click(window.checkBox(27));
+  Click(window.checkBox(Form::kHelpBox));
   EXPECT_FALSE(window.memo()->isVisible());
-  Click(window.checkBox(27));
+  Click(window.checkBox(Form::kHelpBox));
   EXPECT_EQ(lines, window.memo()->toPlainText().split('\n'));
 }
 
@@ -746,13 +746,13 @@ TEST_F(WindowTest, TabFollowsTheLayout) {
   EXPECT_EQ(stops.back().widget, window.focusWidget());
 
   // The help, once shown, follows its box.
-  Click(window.checkBox(27));
-  window.checkBox(27)->setFocus(Qt::TabFocusReason);
-  QTest::keyClick(window.checkBox(27), Qt::Key_Tab);
+  Click(window.checkBox(Form::kHelpBox));
+  window.checkBox(Form::kHelpBox)->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(window.checkBox(Form::kHelpBox), Qt::Key_Tab);
   EXPECT_EQ(window.memo(), window.focusWidget());
 
   // The settings-file box shows what start-up found: no key reaches it.
-  EXPECT_EQ(Qt::NoFocus, window.checkBox(4)->focusPolicy());
+  EXPECT_EQ(Qt::NoFocus, window.checkBox(Form::kIniReadBox)->focusPolicy());
 }
 
 TEST_F(WindowTest, Keyboard) {
@@ -904,7 +904,7 @@ TEST_F(WindowTest, LongFileNamesAreElidedInTheMiddle) {
 
 TEST_F(WindowTest, HelpUsesTheFixedPitchFont) {
   Start();
-  Click(window.checkBox(27));
+  Click(window.checkBox(Form::kHelpBox));
   // The help lines are laid out in columns: every character as wide as the
   // next, whatever the font database calls the font.
   const QFontMetrics memo(window.memo()->font());

@@ -259,7 +259,7 @@ void MainWindowWin::Place(HWND w, const Control& c) {
                SWP_NOZORDER | SWP_NOACTIVATE);
   // The help covers the first option rows; what it covers is out of reach.
   bool visible = c.visible();
-  if (form_.Memo1.visible() && &c != &form_.Memo1 && Overlap(c.rect, form_.Memo1.rect))
+  if (form_.helpMemo.visible() && &c != &form_.helpMemo && Overlap(c.rect, form_.helpMemo.rect))
     visible = false;
   ShowWindow(w, visible ? SW_SHOWNA : SW_HIDE);
   EnableWindow(w, c.enabled());
@@ -270,8 +270,8 @@ void MainWindowWin::PlaceAll() {
   for (int n = 1; n <= Form::kCheckBoxes; ++n) Place(checkBoxes_[n], form_.checkBox(n));
   for (int n = 1; n <= Form::kEdits; ++n) Place(edits_[n], form_.edit(n));
   for (int n = 1; n <= Form::kButtons; ++n) Place(buttons_[n], form_.button(n));
-  Place(image_, form_.Image1);
-  Place(memo_, form_.Memo1);
+  Place(image_, form_.logo);
+  Place(memo_, form_.helpMemo);
   Place(encodingChoice_, form_.EncodingChoice);
   Place(encodingLabel_, form_.EncodingLabel);
   const Rect& bar = Form::kProgressPlace;
@@ -428,8 +428,8 @@ void MainWindowWin::ObserveModels() {
     HWND w = buttons_[n];
     Observe(model.viewChanged, [this, w, &model] { Place(w, model); });
   }
-  Observe(form_.Image1.viewChanged, [this] { Place(image_, form_.Image1); });
-  Observe(form_.Memo1.viewChanged, [this] { ShowMemo(); });
+  Observe(form_.logo.viewChanged, [this] { Place(image_, form_.logo); });
+  Observe(form_.helpMemo.viewChanged, [this] { ShowMemo(); });
   Observe(form_.EncodingChoice.viewChanged, [this] {
     SendMessageW(encodingChoice_, CB_SETCURSEL, form_.EncodingChoice.index(), 0);
     Place(encodingChoice_, form_.EncodingChoice);
@@ -460,14 +460,14 @@ HWND MainWindowWin::ControlOf(const Form::TabStop& stop) const {
 
 void MainWindowWin::ShowMemo() {
   std::wstring text;
-  for (const std::string& line : form_.Memo1.lines()) {
+  for (const std::string& line : form_.helpMemo.lines()) {
     if (!text.empty()) text += L"\r\n";
     text += WideFromText(line);
   }
   if (WindowText(memo_) != text) SetWindowTextW(memo_, text.c_str());
   // What the help covers is hidden or shown again with it.
   PlaceAll();
-  if (!form_.Memo1.visible() && GetFocus() == memo_) SetFocus(checkBoxes_[Form::kHelpBox]);
+  if (!form_.helpMemo.visible() && GetFocus() == memo_) SetFocus(checkBoxes_[Form::kHelpBox]);
 }
 
 void MainWindowWin::ShowForm() {
@@ -653,7 +653,7 @@ void MainWindowWin::Command(int id, int code, HWND from) {
     form_.button(id - kFirstButtonId).Click();
     return;
   }
-  if (id == kImageId && code == BN_CLICKED) form_.Image1.Click();
+  if (id == kImageId && code == BN_CLICKED) form_.logo.Click();
   if (id == kEncodingChoiceId && code == CBN_SELCHANGE) {
     const LRESULT index = SendMessageW(from, CB_GETCURSEL, 0, 0);
     if (index != CB_ERR) form_.EncodingChoice.SetIndex(static_cast<int>(index));
@@ -693,7 +693,7 @@ bool MainWindowWin::PreTranslate(MSG& msg) {
   HWND root = msg.hwnd != nullptr ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
   if (root != hwnd_) return false;
   // F1 anywhere in the window, as the logo.
-  form_.Image1.Click();
+  form_.logo.Click();
   return true;
 }
 

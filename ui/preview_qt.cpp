@@ -113,7 +113,7 @@ PreviewWindow::PreviewWindow(MainWindow& main, Form& form, ProgramState& s)
     });
   }
   auto* help = new QShortcut(QKeySequence::HelpContents, this);
-  connect(help, &QShortcut::activated, this, [this] { form_.Image1.Click(); });
+  connect(help, &QShortcut::activated, this, [this] { form_.logo.Click(); });
 }
 
 PreviewWindow::~PreviewWindow() = default;

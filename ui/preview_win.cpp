@@ -510,7 +510,7 @@ LRESULT CALLBACK PreviewWindowWin::ChildProc(HWND hwnd, UINT message, WPARAM w, 
   switch (message) {
     case WM_KEYDOWN:
       if (w == VK_F1) {
-        self->form_.Image1.Click();
+        self->form_.logo.Click();
         return 0;
       }
       if (w == VK_ESCAPE) {
