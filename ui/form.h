@@ -291,6 +291,45 @@ class Form : public StateDisplay {
 // The parameter shown in the parameter box numbered `n` (1 to kEdits).
 Param ParamOfEdit(int n);
 
+// A view's control for `stop`, out of its numbered controls (arrays by
+// number) and its logo, help memo and encoding choice.
+template <class Control, class Boxes, class Edits, class Buttons>
+Control ControlOfStop(const Form::TabStop& stop, const Boxes& boxes, const Edits& edits,
+                      const Buttons& buttons, Control logo, Control helpMemo, Control choice) {
+  switch (stop.kind) {
+    case Form::StopKind::kCheckBox:
+      return boxes[stop.n];
+    case Form::StopKind::kEdit:
+      return edits[stop.n];
+    case Form::StopKind::kButton:
+      return buttons[stop.n];
+    case Form::StopKind::kLogo:
+      return logo;
+    case Form::StopKind::kHelpMemo:
+      return helpMemo;
+    case Form::StopKind::kEncodingChoice:
+      return choice;
+  }
+  return nullptr;
+}
+
+// The control the focus goes to when a run ends (Form::FocusWhenRunEnds),
+// given the one that had it when the run started (null for none) and "Do
+// work"; null where it stays.
+template <class Control>
+Control FocusTargetWhenRunEnds(Control before, bool movedOffCancel, bool beforeUsable,
+                               Control doWork) {
+  switch (Form::FocusWhenRunEnds(before != nullptr, movedOffCancel, beforeUsable)) {
+    case Form::FocusAfterRun::kStay:
+      return nullptr;
+    case Form::FocusAfterRun::kBack:
+      return before;
+    case Form::FocusAfterRun::kDoWork:
+      return doWork;
+  }
+  return nullptr;
+}
+
 // A code box holds one byte per typed character: one character up to 255
 // stands for that code, whatever the encoding or code page. The byte that
 // `typed` (UTF-16) stands for when it is such a character; else the view

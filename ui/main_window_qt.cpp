@@ -338,21 +338,8 @@ void MainWindow::SetTabOrder() {
 }
 
 QWidget* MainWindow::ControlOf(const Form::TabStop& stop) const {
-  switch (stop.kind) {
-    case Form::StopKind::kCheckBox:
-      return checkBoxes_[stop.n];
-    case Form::StopKind::kEdit:
-      return edits_[stop.n];
-    case Form::StopKind::kButton:
-      return buttons_[stop.n];
-    case Form::StopKind::kLogo:
-      return image_;
-    case Form::StopKind::kHelpMemo:
-      return memo_;
-    case Form::StopKind::kEncodingChoice:
-      return encodingChoice_;
-  }
-  return nullptr;
+  return ControlOfStop<QWidget*>(stop, checkBoxes_, edits_, buttons_, image_, memo_,
+                                 encodingChoice_);
 }
 
 void MainWindow::ShowForm() {
@@ -399,18 +386,12 @@ void MainWindow::KeepFocusOffDuringRun(bool running) {
     cancel->setFocus(Qt::OtherFocusReason);
     return;
   }
-  QWidget* back = focusBeforeRun_;
-  const bool usable = back != nullptr && back->isEnabled() && !back->isHidden() &&
-                      back->focusPolicy() != Qt::NoFocus;
-  switch (Form::FocusWhenRunEnds(back != nullptr, focus != nullptr && focus != cancel, usable)) {
-    case Form::FocusAfterRun::kStay:
-      return;
-    case Form::FocusAfterRun::kBack:
-      break;
-    case Form::FocusAfterRun::kDoWork:
-      back = buttons_[Form::kDoWorkButton];
-      break;
-  }
+  QWidget* before = focusBeforeRun_;
+  const bool usable = before != nullptr && before->isEnabled() && !before->isHidden() &&
+                      before->focusPolicy() != Qt::NoFocus;
+  QWidget* back = FocusTargetWhenRunEnds(before, focus != nullptr && focus != cancel, usable,
+                                         static_cast<QWidget*>(buttons_[Form::kDoWorkButton]));
+  if (back == nullptr) return;
   back->setFocus(Qt::OtherFocusReason);
   // On a small screen the page may have to scroll to show it.
   scroll_->ensureWidgetVisible(back);

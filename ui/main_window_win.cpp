@@ -441,21 +441,7 @@ void MainWindowWin::ObserveModels() {
 }
 
 HWND MainWindowWin::ControlOf(const Form::TabStop& stop) const {
-  switch (stop.kind) {
-    case Form::StopKind::kCheckBox:
-      return checkBoxes_[stop.n];
-    case Form::StopKind::kEdit:
-      return edits_[stop.n];
-    case Form::StopKind::kButton:
-      return buttons_[stop.n];
-    case Form::StopKind::kLogo:
-      return image_;
-    case Form::StopKind::kHelpMemo:
-      return memo_;
-    case Form::StopKind::kEncodingChoice:
-      return encodingChoice_;
-  }
-  return nullptr;
+  return ControlOfStop<HWND>(stop, checkBoxes_, edits_, buttons_, image_, memo_, encodingChoice_);
 }
 
 void MainWindowWin::ShowMemo() {
@@ -589,19 +575,13 @@ void MainWindowWin::KeepFocusOffDuringRun(bool running) {
     SendMessageW(hwnd_, WM_NEXTDLGCTL, (WPARAM)cancel, TRUE);
     return;
   }
-  HWND back = focusBeforeRun_;
-  const bool usable =
-      back != nullptr && IsWindowEnabled(back) && IsWindowVisible(back) && IsChild(hwnd_, back);
-  switch (Form::FocusWhenRunEnds(
-      back != nullptr, focus != nullptr && focus != cancel && IsChild(hwnd_, focus), usable)) {
-    case Form::FocusAfterRun::kStay:
-      return;
-    case Form::FocusAfterRun::kBack:
-      break;
-    case Form::FocusAfterRun::kDoWork:
-      back = buttons_[Form::kDoWorkButton];
-      break;
-  }
+  HWND before = focusBeforeRun_;
+  const bool usable = before != nullptr && IsWindowEnabled(before) && IsWindowVisible(before) &&
+                      IsChild(hwnd_, before);
+  HWND back =
+      FocusTargetWhenRunEnds(before, focus != nullptr && focus != cancel && IsChild(hwnd_, focus),
+                             usable, buttons_[Form::kDoWorkButton]);
+  if (back == nullptr) return;
   SendMessageW(hwnd_, WM_NEXTDLGCTL, (WPARAM)back, TRUE);
 }
 
