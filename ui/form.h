@@ -1,8 +1,9 @@
 // The main window as plain control models: every check box, parameter box,
-// label, button, the help memo and the logo, each with its design text and
-// place, and the handlers that tie them to the program state. A backend (the
-// Qt window, or nothing at all in console mode and in tests) shows the models
-// and feeds the user's actions into them.
+// label, button, the help memo and the logo, each with its number, design
+// text and place, the handlers that tie them to the program state, and the
+// rules of the window both views follow. A view (Qt's on Linux, the Windows
+// API's on Windows, or none at all in tests) shows the models and feeds the
+// user's actions into them.
 #pragma once
 
 #include <array>
