@@ -74,7 +74,7 @@ const std::vector<NamedParam>& Params() {
     std::vector<NamedParam> params;
     for (const quill::OptionRow& row : quill::kOptionRows)
       for (size_t k = 0; k < std::size(row.paramBoxes); ++k)
-        if (row.paramBoxes[k].control.n != 0)
+        if (row.paramBoxes[k].control)
           params.push_back({OptionLetters(row.switchText) + (k == 0 ? "" : std::to_string(k + 1)),
                             row.paramBoxes[k].param});
     return params;

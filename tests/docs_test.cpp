@@ -105,7 +105,7 @@ TEST(DocsTest, FuzzSeedsNameRealOptions) {
     // "/Q" would only end the program: the target never switches it.
     if (row.flag != &OptionSet::QuitAtEnd) switches.insert(OptionLetters(row.switchText));
     for (size_t k = 0; k < std::size(row.paramBoxes); ++k)
-      if (row.paramBoxes[k].control.n != 0)
+      if (row.paramBoxes[k].control)
         params.insert(OptionLetters(row.switchText) + (k == 0 ? "" : std::to_string(k + 1)));
   }
   const std::string seeds = Between(Source("fuzz/make_seeds.py"), "RUN = {", "\n}");

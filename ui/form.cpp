@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdlib>
 #include <span>
+#include <tuple>
 
 #include "engine/option_table.h"
 #include "engine/run.h"
@@ -18,36 +19,38 @@ namespace {
 // boxes one pixel above the row and 17 high so they fit between two rows.
 constexpr int kRowHeight = 17;
 
-// The controls that show no option: where they stand and their first text.
+// The controls that show no option: their number, where they stand and
+// their first text.
 struct ControlDesign {
-  GridControl control;
+  int n;
+  GridControl place;
   const char* text;
 };
 
 constexpr ControlDesign kOtherBoxes[] = {
-    {{Form::kIniReadBox, 688, 424, 93}, "INI file was read"},
-    {{Form::kHelpBox, 688, 456, 139}, "show command line options"},
+    {Form::kIniReadBox, {688, 424, 93}, "INI file was read"},
+    {Form::kHelpBox, {688, 456, 139}, "show command line options"},
 };
 
 constexpr ControlDesign kOtherLabels[] = {
     // The names leave the right end of their rows to the encoding choice.
-    {{Form::kInputNameLabel, 104, 8, 632}, "Label1"},
-    {{Form::kOutputNameLabel, 104, 24, 632}, "Label2"},
-    {{7, 16, 48, 84}, "Input lines:"},
+    {Form::kInputNameLabel, {104, 8, 632}, "Label1"},
+    {Form::kOutputNameLabel, {104, 24, 632}, "Label2"},
+    {Form::kInputLinesCaption, {16, 48, 84}, "Input lines:"},
     // Wide enough for the cancel notice; the encoding found stands after it.
-    {{Form::kInputCountLabel, 104, 48, 416}, "InputLineCount"},
-    {{8, 16, 64, 84}, "Output lines:"},
-    {{Form::kOutputCountLabel, 104, 64, 200}, "OutputLineCount"},
-    {{Form::kSecondOutputLabel, 465, 400, 383}, "Label19"},
-    {{9, 16, 480, 70}, "Command line:"},
-    {{Form::kCommandLineLabel, 88, 480, 760}, "Label4"},
+    {Form::kInputCountLabel, {104, 48, 416}, "InputLineCount"},
+    {Form::kOutputLinesCaption, {16, 64, 84}, "Output lines:"},
+    {Form::kOutputCountLabel, {104, 64, 200}, "OutputLineCount"},
+    {Form::kSecondOutputLabel, {465, 400, 383}, "Label19"},
+    {Form::kCommandLineCaption, {16, 480, 70}, "Command line:"},
+    {Form::kCommandLineLabel, {88, 480, 760}, "Label4"},
     // Beside the output count: what a reader of the output must know of the run.
-    {{Form::kRunStatusLabel, 312, 64, 536}, ""},
+    {Form::kRunStatusLabel, {312, 64, 536}, ""},
 };
 
-// The numbers `pick` gives, over the option table and `others`, run from 1
+// The numbers `pick` gives, over the option rows and `others`, run from 1
 // to their count without a gap or a repeat.
-consteval bool NumberedOnce(GridControl (*pick)(const OptionRow&, int), int perRow,
+consteval bool NumberedOnce(int (*pick)(const RowControls&, int), int perRow,
                             std::span<const ControlDesign> others, int count) {
   std::array<int, 64> seen{};
   auto note = [&](int n) {
@@ -56,19 +59,19 @@ consteval bool NumberedOnce(GridControl (*pick)(const OptionRow&, int), int perR
   };
   for (const OptionRow& row : kOptionRows)
     for (int k = 0; k < perRow; ++k)
-      if (const int n = pick(row, k).n; n != 0 && !note(n)) return false;
+      if (const int n = pick(RowControlsOf(row), k); n != 0 && !note(n)) return false;
   for (const ControlDesign& d : others)
-    if (!note(d.control.n)) return false;
+    if (!note(d.n)) return false;
   for (int n = 1; n <= count; ++n)
     if (seen[n] != 1) return false;
   return true;
 }
 
-constexpr GridControl BoxOf(const OptionRow& row, int) { return row.box; }
-constexpr GridControl LabelOf(const OptionRow& row, int k) {
-  return k == 0 ? row.counterLabel : row.changedLabel;
+constexpr int BoxOf(const RowControls& c, int) { return c.box; }
+constexpr int LabelOf(const RowControls& c, int k) {
+  return k == 0 ? c.counterLabel : c.changedLabel;
 }
-constexpr GridControl EditOf(const OptionRow& row, int k) { return row.paramBoxes[k].control; }
+constexpr int EditOf(const RowControls& c, int k) { return c.paramBoxes[k]; }
 
 static_assert(NumberedOnce(BoxOf, 1, kOtherBoxes, Form::kCheckBoxes),
               "check boxes are numbered 1 to kCheckBoxes, each once");
@@ -96,8 +99,8 @@ constexpr ButtonDesign kButtonDesign[] = {
 
 Param ParamOfEdit(int n) {
   for (const OptionRow& row : kOptionRows)
-    for (const ParamBox& box : row.paramBoxes)
-      if (box.control.n == n) return box.param;
+    for (int k = 0; k < 2; ++k)
+      if (RowControlsOf(row).paramBoxes[k] == n) return row.paramBoxes[k].param;
   return Param::kAddText;
 }
 
@@ -124,31 +127,33 @@ void Form::Build() {
     c.rect = {g.left, g.top, g.width, height};
   };
   for (const ControlDesign& d : kOtherBoxes) {
-    place(checkBox(d.control.n), d.control, kRowHeight);
-    checkBox(d.control.n).caption = d.text;
+    place(checkBox(d.n), d.place, kRowHeight);
+    checkBox(d.n).caption = d.text;
   }
   for (const ControlDesign& d : kOtherLabels) {
-    place(label(d.control.n), d.control, kRowHeight);
-    label(d.control.n).SetText(d.text);
+    place(label(d.n), d.place, kRowHeight);
+    label(d.n).SetText(d.text);
   }
   for (const OptionRow& row : kOptionRows) {
-    CheckBox& box = checkBox(row.box.n);
+    const RowControls& numbers = RowControlsOf(row);
+    CheckBox& box = checkBox(numbers.box);
     place(box, row.box, kRowHeight);
     box.caption = row.caption;
     // An option's boxes explain themselves with its help line.
     box.toolTip = row.help;
-    if (const int n = row.counterLabel.n; n != 0) {
+    if (const int n = numbers.counterLabel; n != 0) {
       place(label(n), row.counterLabel, kRowHeight);
       label(n).SetText("Label" + std::to_string(n));
       counterLabels_.push_back({row.counter, &label(n)});
     }
-    if (const int n = row.changedLabel.n; n != 0) {
+    if (const int n = numbers.changedLabel; n != 0) {
       place(label(n), row.changedLabel, kRowHeight);
       label(n).SetText("Changed:");
     }
-    for (const ParamBox& p : row.paramBoxes) {
-      if (p.control.n == 0) continue;
-      Edit& e = edit(p.control.n);
+    for (int k = 0; k < 2; ++k) {
+      const ParamBox& p = row.paramBoxes[k];
+      if (!p.control) continue;
+      Edit& e = edit(numbers.paramBoxes[k]);
       place(e, p.control, kRowHeight + 1);
       e.SetText(DesignText(p.param));
       e.toolTip = row.help;
@@ -156,7 +161,8 @@ void Form::Build() {
     }
   }
   // The order in which the boxes are brought in line with the flags.
-  for (const OptionRow* row : ReportOrder()) optionBoxes_.push_back({row, &checkBox(row->box.n)});
+  for (const OptionRow* row : ReportOrder())
+    optionBoxes_.push_back({row, &checkBox(RowControlsOf(*row).box)});
   for (const auto& d : kButtonDesign) {
     Button& b = button(d.n);
     b.rect = {d.left, d.top, d.width, d.height};
@@ -164,12 +170,12 @@ void Form::Build() {
   }
   button(kManualButton).SetVisible(false);
 
-  Memo1.rect = {192, 8, 641, 169};
-  Memo1.AddLine("Memo1");
-  Memo1.SetVisible(false);
+  helpMemo.rect = {192, 8, 641, 169};
+  helpMemo.AddLine("Memo1");
+  helpMemo.SetVisible(false);
 
-  Image1.rect = {392, 296, 79, 21};
-  Image1.file = DataFile("logo.jpg");
+  logo.rect = {392, 296, 79, 21};
+  logo.file = DataFile("logo.jpg");
 
   // Taller than a row, as a drop-down list needs; the name rows leave it room.
   EncodingChoice.rect = {744, 6, 104, 20};
@@ -212,8 +218,8 @@ void Form::Wire() {
   };
   CheckBox& helpBox = checkBox(kHelpBox);
   helpBox.onClick = [this, &helpBox] {
-    Memo1.SetVisible(helpBox.checked());
-    if (Memo1.visible()) ShowHelpText(s_, OptionSwitches(), false);
+    helpMemo.SetVisible(helpBox.checked());
+    if (helpMemo.visible()) ShowHelpText(s_, OptionSwitches(), false);
   };
 
   for (int n = 1; n <= kEdits; ++n) {
@@ -238,7 +244,7 @@ void Form::Wire() {
     ShowInputEncoding();
   };
 
-  button(kCancelButton).onClick = [this] { Button1Click(); };
+  button(kCancelButton).onClick = [this] { OnCancel(); };
   button(kDoWorkButton).onClick = [this] {
     if (!s_.Running) DoWork(s_);
   };
@@ -254,8 +260,79 @@ void Form::Wire() {
     if (!s_.toolkit->OpenAddress(address))
       s_.toolkit->ShowMessage(MessageKind::kWarning, "Cannot open the manual " + address);
   };
-  Image1.onClick = [this] { button(kManualButton).onClick(); };
+  logo.onClick = [this] { button(kManualButton).onClick(); };
   button(kPreviewButton).onClick = [this] { showPreview(); };
+}
+
+std::vector<Form::TabStop> Form::TabOrder() {
+  struct Stop {
+    int group, middle, left;
+    TabStop stop;
+  };
+  std::vector<Stop> stops;
+  auto add = [&stops](StopKind kind, int n, const Control& c, bool buttonRow) {
+    const int group = buttonRow ? 2 : c.rect.left >= kRightColumnLeft ? 1 : 0;
+    // A row's controls share their middle line.
+    stops.push_back({group, c.rect.top + c.rect.height / 2, c.rect.left, {kind, n}});
+  };
+  for (int n = 1; n <= kCheckBoxes; ++n)
+    if (n != kIniReadBox) add(StopKind::kCheckBox, n, checkBox(n), false);
+  for (int n = 1; n <= kEdits; ++n) add(StopKind::kEdit, n, edit(n), false);
+  for (int n : {kInputButton, kOutputButton, kPreviewButton})
+    add(StopKind::kButton, n, button(n), false);
+  for (int n : {kCancelButton, kDoWorkButton, kQuitButton})
+    add(StopKind::kButton, n, button(n), true);
+  // The encoding choice stands at the right, but belongs to the input's row
+  // of the left column: right after its button.
+  add(StopKind::kEncodingChoice, 0, EncodingChoice, false);
+  stops.back().group = 0;
+  std::sort(stops.begin(), stops.end(), [](const Stop& a, const Stop& b) {
+    return std::tie(a.group, a.middle, a.left) < std::tie(b.group, b.middle, b.left);
+  });
+  std::vector<TabStop> order;
+  for (const Stop& s : stops) {
+    order.push_back(s.stop);
+    // The logo, the way to the manual, ends the right column.
+    if (s.stop == TabStop{StopKind::kButton, kPreviewButton}) order.push_back({StopKind::kLogo});
+    // The help, when shown, follows the box that shows it.
+    if (s.stop == TabStop{StopKind::kCheckBox, kHelpBox}) order.push_back({StopKind::kHelpMemo});
+  }
+  return order;
+}
+
+Form::FocusAfterRun Form::FocusWhenRunEnds(bool hadFocus, bool movedOffCancel, bool backUsable) {
+  // Where the user put the focus during the run it stays. With no focus
+  // before (a run started with the program), any focus now is the one the
+  // system gave when the window was activated.
+  if (hadFocus && movedOffCancel) return FocusAfterRun::kStay;
+  return hadFocus && backUsable ? FocusAfterRun::kBack : FocusAfterRun::kDoWork;
+}
+
+void Form::PressKey(Key key, bool inParamBox) {
+  switch (key) {
+    case Key::kEnter:
+      if (!inParamBox) button(kDoWorkButton).Click();
+      break;
+    case Key::kEscape:
+      if (s_.Running) button(kCancelButton).Click();
+      break;
+  }
+}
+
+bool Form::IsFileNameLabel(int n) {
+  return n == kInputNameLabel || n == kOutputNameLabel || n == kSecondOutputLabel;
+}
+
+bool Form::IsCodeBox(int n) { return KindOf(ParamOfEdit(n)) == ParamKind::kCode; }
+
+std::optional<char> CodeBoxByte(std::u16string_view typed) {
+  if (typed.size() == 1 && typed[0] <= 255) return static_cast<char>(typed[0]);
+  return std::nullopt;
+}
+
+std::optional<char16_t> CodeBoxChar(std::string_view bytes) {
+  if (bytes.size() == 1) return static_cast<char16_t>(static_cast<unsigned char>(bytes[0]));
+  return std::nullopt;
 }
 
 void Form::DropInputFile(const std::string& name) {
@@ -265,7 +342,7 @@ void Form::DropInputFile(const std::string& name) {
   if (!steps_.chooseInputFile(s_)) steps_.quitProgram(s_);
 }
 
-void Form::Button1Click() {
+void Form::OnCancel() {
   if (!s_.toolkit->Confirm("Cancel program ?")) return;
   // With no run to stop, the program ends now, as Quit would: a cancel left
   // for the next run would end that run before its first line.
@@ -353,12 +430,12 @@ void Form::ShowFileName(FileRole role, const std::string& name) {
 void Form::ShowCommandLine(const std::string& text) { label(kCommandLineLabel).SetText(text); }
 
 void Form::ShowMemo(const std::vector<std::string>& lines) {
-  Memo1.Clear();
-  for (const std::string& line : lines) Memo1.AddLine(line);
-  Memo1.SetVisible(true);
+  helpMemo.Clear();
+  for (const std::string& line : lines) helpMemo.AddLine(line);
+  helpMemo.SetVisible(true);
 }
 
-void Form::HideMemo() { Memo1.SetVisible(false); }
+void Form::HideMemo() { helpMemo.SetVisible(false); }
 
 void Form::ShowOptions() {
   for (auto [row, box] : optionBoxes_) box->SetChecked(s_.lines.options.*row->flag);

@@ -1,14 +1,20 @@
 // The main window as plain control models: every check box, parameter box,
-// label, button, the help memo and the logo, each with its design text and
-// place, and the handlers that tie them to the program state. A backend (the
-// Qt window, or nothing at all in console mode and in tests) shows the models
-// and feeds the user's actions into them.
+// label, button, the help memo and the logo, each with its number, design
+// text and place, the handlers that tie them to the program state, and the
+// rules of the window both views follow. A view (Qt's on Linux, the Windows
+// API's on Windows, or none at all in tests) shows the models and feeds the
+// user's actions into them.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -24,14 +30,76 @@ namespace quill {
 // How many rows have a control in `part`.
 consteval int CountControls(GridControl OptionRow::*part) {
   int n = 0;
-  for (const OptionRow& row : kOptionRows) n += (row.*part).n != 0;
+  for (const OptionRow& row : kOptionRows) n += bool(row.*part);
   return n;
 }
 consteval int CountParamBoxes() {
   int n = 0;
   for (const OptionRow& row : kOptionRows)
-    for (const ParamBox& box : row.paramBoxes) n += box.control.n != 0;
+    for (const ParamBox& box : row.paramBoxes) n += bool(box.control);
   return n;
+}
+
+// An option row's control numbers (0 for a control it does not have).
+struct RowControls {
+  int box = 0;
+  int counterLabel = 0, changedLabel = 0;
+  int paramBoxes[2] = {};
+};
+
+// The window's control numbers. The form's own controls keep the numbers
+// they were designed with; the option rows take the free ones, in the
+// table's order, so a new row needs none written down.
+namespace form_numbers {
+
+inline constexpr int kIniReadBox = 4, kHelpBox = 27;
+inline constexpr int kOwnBoxes[] = {kIniReadBox, kHelpBox};
+inline constexpr int kInputNameLabel = 1, kOutputNameLabel = 2, kOutputCountLabel = 3,
+                     kCommandLineLabel = 4, kInputCountLabel = 5, kInputLinesCaption = 7,
+                     kOutputLinesCaption = 8, kCommandLineCaption = 9, kSecondOutputLabel = 19;
+inline constexpr int kOwnLabels[] = {kInputNameLabel,     kOutputNameLabel,    kOutputCountLabel,
+                                     kCommandLineLabel,   kInputCountLabel,    kInputLinesCaption,
+                                     kOutputLinesCaption, kCommandLineCaption, kSecondOutputLabel};
+
+// The `k`th number (from 0) of 1, 2, 3... that `taken` leaves free.
+consteval int FreeNumber(std::span<const int> taken, int k) {
+  for (int n = 1;; ++n) {
+    bool free = true;
+    for (int t : taken) free = free && t != n;
+    if (free && k-- == 0) return n;
+  }
+}
+
+consteval std::array<RowControls, std::size(option_rows::kRows)> NumberRows() {
+  std::array<RowControls, std::size(option_rows::kRows)> numbers{};
+  int boxes = 0, labels = 0, edits = 0;
+  for (size_t i = 0; i < numbers.size(); ++i) {
+    const OptionRow& row = kOptionRows[i];
+    RowControls& c = numbers[i];
+    c.box = FreeNumber(kOwnBoxes, boxes++);
+    if (row.counterLabel) c.counterLabel = FreeNumber(kOwnLabels, labels++);
+    if (row.changedLabel) c.changedLabel = FreeNumber(kOwnLabels, labels++);
+    for (int k = 0; k < 2; ++k)
+      if (row.paramBoxes[k].control) c.paramBoxes[k] = ++edits;
+  }
+  return numbers;
+}
+
+inline constexpr std::array<RowControls, std::size(option_rows::kRows)> kRows = NumberRows();
+inline constexpr RowControls kNoControls;
+
+}  // namespace form_numbers
+
+// The control numbers of `row`, a row of kOptionRows.
+constexpr const RowControls& RowControlsOf(const OptionRow& row) {
+  return form_numbers::kRows[static_cast<size_t>(&row - kOptionRows.data())];
+}
+
+// The control numbers of the option whose flag is `flag`.
+constexpr const RowControls& OptionControls(bool OptionSet::*flag) {
+  for (const OptionRow& row : kOptionRows)
+    if (row.flag == flag) return RowControlsOf(row);
+  return form_numbers::kNoControls;
 }
 
 // Window size as designed.
@@ -63,25 +131,81 @@ class Form : public StateDisplay {
   Edit& edit(int n) { return *edits_.at(n); }
   Label& label(int n) { return *labels_.at(n); }
   Button& button(int n) { return *buttons_.at(n); }
+  // An option's check box, through its row.
+  CheckBox& optionBox(const OptionRow& row) { return checkBox(RowControlsOf(row).box); }
   // Each option's controls come from its row of the option table; the rest
   // are the form's own.
-  static constexpr int kCheckBoxes = CountControls(&OptionRow::box) + 2;
-  static constexpr int kLabels =
-      CountControls(&OptionRow::counterLabel) + CountControls(&OptionRow::changedLabel) + 10;
+  static constexpr int kCheckBoxes =
+      CountControls(&OptionRow::box) + int(std::size(form_numbers::kOwnBoxes));
+  static constexpr int kLabels = CountControls(&OptionRow::counterLabel) +
+                                 CountControls(&OptionRow::changedLabel) +
+                                 int(std::size(form_numbers::kOwnLabels)) + 1;
   static constexpr int kEdits = CountParamBoxes();
   static constexpr int kButtons = 7;
 
-  // The controls with a part of their own beyond showing an option.
-  static constexpr int kIniReadBox = 4, kDoubleBox = 9, kIgnoreSpacesBox = 10, kDivideBox = 13,
-                       kHelpBox = 27;
-  static constexpr int kInputNameLabel = 1, kOutputNameLabel = 2, kOutputCountLabel = 3,
-                       kCommandLineLabel = 4, kInputCountLabel = 5, kSecondOutputLabel = 19,
+  // The form's own controls keep the numbers they were designed with; the
+  // option rows take the free ones, in the table's order (RowControlsOf), so
+  // a new row needs none written down. The run-status label comes after them
+  // all.
+  static constexpr int kIniReadBox = form_numbers::kIniReadBox, kHelpBox = form_numbers::kHelpBox;
+  static constexpr int kInputNameLabel = form_numbers::kInputNameLabel,
+                       kOutputNameLabel = form_numbers::kOutputNameLabel,
+                       kOutputCountLabel = form_numbers::kOutputCountLabel,
+                       kCommandLineLabel = form_numbers::kCommandLineLabel,
+                       kInputCountLabel = form_numbers::kInputCountLabel,
+                       kInputLinesCaption = form_numbers::kInputLinesCaption,
+                       kOutputLinesCaption = form_numbers::kOutputLinesCaption,
+                       kCommandLineCaption = form_numbers::kCommandLineCaption,
+                       kSecondOutputLabel = form_numbers::kSecondOutputLabel,
                        kRunStatusLabel = kLabels;
+  // Option boxes with a rule of their own in the form.
+  static constexpr int kDoubleBox = OptionControls(&OptionSet::RemoveDouble).box,
+                       kIgnoreSpacesBox = OptionControls(&OptionSet::IgnoreSpaces).box,
+                       kDivideBox = OptionControls(&OptionSet::DivideFile).box;
   static constexpr int kCancelButton = 1, kDoWorkButton = 2, kQuitButton = 3, kInputButton = 4,
                        kOutputButton = 5, kManualButton = 6, kPreviewButton = 7;
 
-  Memo Memo1{"Memo1"};
-  Image Image1{"Image1"};
+  // Below the buttons, across the window, where no control stands: the
+  // share of the input read (InputProgress).
+  static constexpr Rect kProgressPlace{16, 556, 825, 16};
+  // The conversions' column; everything left of it is the left column.
+  static constexpr int kRightColumnLeft = 528;
+
+  // A control Tab stops at: its kind and, for the numbered ones, its number.
+  enum class StopKind { kCheckBox, kEdit, kButton, kLogo, kHelpMemo, kEncodingChoice };
+  struct TabStop {
+    StopKind kind;
+    int n = 0;
+    friend bool operator==(const TabStop&, const TabStop&) = default;
+  };
+  // The order Tab goes round the window in: the layout's reading order, the
+  // left column top to bottom (a check box before the parameter boxes of its
+  // row), then the right column, then the row of buttons. A view skips
+  // what is hidden or disabled, as Tab does.
+  std::vector<TabStop> TabOrder();
+
+  // Where the keyboard focus goes when a run ends, given whether a control
+  // had it when the run started, whether the user has moved it off "Cancel"
+  // meanwhile, and whether that control can take it back (still enabled and
+  // shown).
+  enum class FocusAfterRun { kStay, kBack, kDoWork };
+  static FocusAfterRun FocusWhenRunEnds(bool hadFocus, bool movedOffCancel, bool backUsable);
+
+  // The window's Enter and Escape, wherever the focus is in it.
+  enum class Key { kEnter, kEscape };
+  // Enter is "Do work", except in a parameter box, which takes it as the end
+  // of its typing. Escape asks the question of "Cancel" during a run and
+  // otherwise does nothing; above all it does not quit.
+  void PressKey(Key key, bool inParamBox);
+
+  // The labels that show a file's name, which a view may shorten in the
+  // middle and explain with the whole name.
+  static bool IsFileNameLabel(int n);
+  // A parameter box that holds a character code (CodeBoxByte).
+  static bool IsCodeBox(int n);
+
+  Memo helpMemo{"Memo1"};
+  Image logo{"Image1"};
   // Beside the input's name: how the input is to be read (its items in the
   // order of EncodingRequest), and what the reader found in it.
   Choice EncodingChoice{"EncodingChoice"};
@@ -147,7 +271,7 @@ class Form : public StateDisplay {
   // Reads the start of the input as the run would and says in EncodingLabel
   // what it is: "UTF-16 LE with BOM, Windows line ends".
   void ShowInputEncoding();
-  void Button1Click();
+  void OnCancel();
   void Quit();
 
   ProgramState& s_;
@@ -165,7 +289,55 @@ class Form : public StateDisplay {
   double progress_ = 0.0;
 };
 
-// The parameter shown in Edit`n` (1 to 10).
+// The parameter shown in the parameter box numbered `n` (1 to kEdits).
 Param ParamOfEdit(int n);
+
+// A view's control for `stop`, out of its numbered controls (arrays by
+// number) and its logo, help memo and encoding choice.
+template <class Control, class Boxes, class Edits, class Buttons>
+Control ControlOfStop(const Form::TabStop& stop, const Boxes& boxes, const Edits& edits,
+                      const Buttons& buttons, Control logo, Control helpMemo, Control choice) {
+  switch (stop.kind) {
+    case Form::StopKind::kCheckBox:
+      return boxes[stop.n];
+    case Form::StopKind::kEdit:
+      return edits[stop.n];
+    case Form::StopKind::kButton:
+      return buttons[stop.n];
+    case Form::StopKind::kLogo:
+      return logo;
+    case Form::StopKind::kHelpMemo:
+      return helpMemo;
+    case Form::StopKind::kEncodingChoice:
+      return choice;
+  }
+  return nullptr;
+}
+
+// The control the focus goes to when a run ends (Form::FocusWhenRunEnds),
+// given the one that had it when the run started (null for none) and "Do
+// work"; null where it stays.
+template <class Control>
+Control FocusTargetWhenRunEnds(Control before, bool movedOffCancel, bool beforeUsable,
+                               Control doWork) {
+  switch (Form::FocusWhenRunEnds(before != nullptr, movedOffCancel, beforeUsable)) {
+    case Form::FocusAfterRun::kStay:
+      return nullptr;
+    case Form::FocusAfterRun::kBack:
+      return before;
+    case Form::FocusAfterRun::kDoWork:
+      return doWork;
+  }
+  return nullptr;
+}
+
+// A code box holds one byte per typed character: one character up to 255
+// stands for that code, whatever the encoding or code page. The byte that
+// `typed` (UTF-16) stands for when it is such a character; else the view
+// reads it by its own rule.
+std::optional<char> CodeBoxByte(std::u16string_view typed);
+// The character a code box shows for `bytes` when they are one byte; else
+// the view shows them by its own rule.
+std::optional<char16_t> CodeBoxChar(std::string_view bytes);
 
 }  // namespace quill

@@ -7,6 +7,9 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "app/startup.h"
 #include "options/command_line.h"
@@ -66,7 +69,7 @@ void Type(Edit& edit, const std::string& text) {
 
 TEST_F(FormTest, ConstructionHooksTheFormIntoTheState) {
   EXPECT_EQ(&form, s.display);
-  EXPECT_EQ("CheckBox27", form.checkBox(27).name());
+  EXPECT_EQ("CheckBox27", form.checkBox(Form::kHelpBox).name());
   EXPECT_EQ("/CCc1:c2 convert code1 to code2:", form.checkBox(26).caption);
   EXPECT_EQ("/RA remove \" if one element (between tabs). Changed: ", form.checkBox(19).caption);
   EXPECT_EQ("Do work", form.button(2).caption);
@@ -88,9 +91,12 @@ TEST_F(FormTest, DesignedPlacesStayInsideTheWindowAndDoNotOverlap) {
   for (int n = 1; n <= Form::kLabels; ++n) controls.push_back(&form.label(n));
   for (int n = 1; n <= 5; ++n) controls.push_back(&form.button(n));
   controls.push_back(&form.button(Form::kPreviewButton));
-  controls.push_back(&form.Image1);
+  controls.push_back(&form.logo);
   controls.push_back(&form.EncodingChoice);
   controls.push_back(&form.EncodingLabel);
+  Label progress("progress bar");
+  progress.rect = Form::kProgressPlace;
+  controls.push_back(&progress);
   for (const Control* c : controls) {
     SCOPED_TRACE(c->name());
     EXPECT_GT(c->rect.width, 0);
@@ -127,14 +133,179 @@ TEST_F(FormTest, DesignedPlacesStayInsideTheWindowAndDoNotOverlap) {
           << controls[i]->name() << " and " << controls[j]->name();
 }
 
+// Tab goes in the layout's reading order, built here from the option table
+// and the form's own controls: the left column top to bottom, a row's check
+// box before its parameter boxes, then the right column, then the row of
+// buttons. Both windows are checked against TabOrder.
+TEST_F(FormTest, TabFollowsTheLayout) {
+  using Kind = Form::StopKind;
+  struct Stop {
+    int group, top, left;
+    Form::TabStop stop;
+  };
+  std::vector<Stop> stops;
+  // The right column stands right of the window's middle.
+  auto column = [](int left) { return left > kFormWidth / 2 ? 1 : 0; };
+  for (const OptionRow& row : kOptionRows) {
+    const int group = column(row.box.left);
+    const RowControls& numbers = RowControlsOf(row);
+    stops.push_back({group, row.box.top, row.box.left, {Kind::kCheckBox, numbers.box}});
+    for (int k = 0; k < 2; ++k)
+      if (const ParamBox& p = row.paramBoxes[k]; p.control)
+        stops.push_back({group, row.box.top, p.control.left, {Kind::kEdit, numbers.paramBoxes[k]}});
+  }
+  for (int n : {Form::kInputButton, Form::kOutputButton, Form::kPreviewButton}) {
+    const Button& b = form.button(n);
+    stops.push_back({column(b.rect.left), b.rect.top, b.rect.left, {Kind::kButton, n}});
+  }
+  const CheckBox& help = form.checkBox(Form::kHelpBox);
+  stops.push_back(
+      {column(help.rect.left), help.rect.top, help.rect.left, {Kind::kCheckBox, Form::kHelpBox}});
+  for (int n : {Form::kCancelButton, Form::kDoWorkButton, Form::kQuitButton}) {
+    const Button& b = form.button(n);
+    stops.push_back({2, b.rect.top, b.rect.left, {Kind::kButton, n}});
+  }
+  std::stable_sort(stops.begin(), stops.end(), [](const Stop& a, const Stop& b) {
+    return std::tie(a.group, a.top, a.left) < std::tie(b.group, b.top, b.left);
+  });
+  std::vector<Form::TabStop> expected;
+  for (const Stop& s : stops) {
+    expected.push_back(s.stop);
+    // The encoding choice follows the input's button, on the input's row.
+    if (s.stop == Form::TabStop{Kind::kButton, Form::kInputButton})
+      expected.push_back({Kind::kEncodingChoice});
+    // The logo, the way to the manual, ends the right column.
+    if (s.stop == Form::TabStop{Kind::kButton, Form::kPreviewButton})
+      expected.push_back({Kind::kLogo});
+    // The help, when shown, follows its box.
+    if (s.stop == Form::TabStop{Kind::kCheckBox, Form::kHelpBox})
+      expected.push_back({Kind::kHelpMemo});
+  }
+  const std::vector<Form::TabStop> order = form.TabOrder();
+  ASSERT_EQ(expected.size(), order.size());
+  for (size_t i = 0; i < order.size(); ++i)
+    EXPECT_TRUE(expected[i] == order[i])
+        << "stop " << i << ": expected kind " << int(expected[i].kind) << " " << expected[i].n
+        << ", got " << int(order[i].kind) << " " << order[i].n;
+  // The settings-file box shows what start-up found: no key reaches it.
+  EXPECT_EQ(order.end(), std::find(order.begin(), order.end(),
+                                   Form::TabStop{Kind::kCheckBox, Form::kIniReadBox}));
+}
+
+// The focus goes to "Cancel" when a run starts; when it ends it goes back,
+// unless the user moved it meanwhile, and to "Do work" when there is no way
+// back.
+TEST(FormFocus, WhenARunEnds) {
+  using F = Form::FocusAfterRun;
+  struct Case {
+    bool hadFocus, movedOffCancel, backUsable;
+    F expected;
+  };
+  const Case cases[] = {
+      {true, false, true, F::kBack},     {true, true, true, F::kStay},
+      {true, true, false, F::kStay},     {true, false, false, F::kDoWork},
+      {false, false, false, F::kDoWork}, {false, true, false, F::kDoWork},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(c.expected, Form::FocusWhenRunEnds(c.hadFocus, c.movedOffCancel, c.backUsable))
+        << c.hadFocus << c.movedOffCancel << c.backUsable;
+}
+
+TEST_F(FormTest, EnterRunsExceptInAParameterBoxAndEscapeOnlyAsksDuringARun) {
+  StartWithoutParameters();
+  form.PressKey(Form::Key::kEnter, true);
+  EXPECT_FALSE(std::filesystem::exists(out));
+  form.PressKey(Form::Key::kEscape, false);
+  EXPECT_TRUE(toolkit.questions.empty());
+  EXPECT_FALSE(toolkit.terminated());
+
+  form.PressKey(Form::Key::kEnter, false);
+  EXPECT_EQ("a\r\n\r\nb\r\nb\r\n", ReadFile(out));
+  EXPECT_FALSE(toolkit.terminated());
+
+  // During a run Escape is "Cancel", with its question; Enter starts no
+  // second run.
+  toolkit.confirmAnswer = false;
+  int runs = 0;
+  toolkit.onPump = [&] {
+    if (!s.Running || runs++ > 0) return;
+    form.PressKey(Form::Key::kEnter, false);
+    form.PressKey(Form::Key::kEscape, false);
+  };
+  form.PressKey(Form::Key::kEnter, false);
+  EXPECT_EQ(std::vector<std::string>{"Cancel program ?"}, toolkit.questions);
+  EXPECT_FALSE(s.CancelRequested);
+  EXPECT_EQ("4", form.label(Form::kInputCountLabel).text());
+}
+
+TEST(FormControls, FileNameLabelsAndCodeBoxes) {
+  for (int n = 1; n <= Form::kLabels; ++n)
+    EXPECT_EQ(
+        n == Form::kInputNameLabel || n == Form::kOutputNameLabel || n == Form::kSecondOutputLabel,
+        Form::IsFileNameLabel(n))
+        << n;
+  const RowControls& codes = OptionControls(&OptionSet::ConvertCode);
+  for (int n = 1; n <= Form::kEdits; ++n)
+    EXPECT_EQ(n == codes.paramBoxes[0] || n == codes.paramBoxes[1], Form::IsCodeBox(n)) << n;
+}
+
+// One typed character up to 255 is the byte of that code; anything else is
+// left to the view's own reading. One byte shows as the character of its
+// code.
+TEST(FormControls, CodeBoxesHoldOneBytePerCharacter) {
+  struct Case {
+    std::u16string typed;
+    std::optional<char> byte;
+  };
+  const Case cases[] = {
+      {u"A", 'A'},
+      {u"\u00e9", '\xe9'},
+      {u"\u00ff", '\xff'},
+      {u"\u0100", std::nullopt},
+      {u"65", std::nullopt},
+      {u"", std::nullopt},
+      {u"\u20ac", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.byte, CodeBoxByte(c.typed)) << c.typed.size();
+    if (c.byte) EXPECT_EQ(c.typed[0], CodeBoxChar(std::string(1, *c.byte)));
+  }
+  EXPECT_EQ(std::nullopt, CodeBoxChar("65"));
+  EXPECT_EQ(std::nullopt, CodeBoxChar(""));
+}
+
+// Every option row has its own controls, numbered from the free numbers in
+// the table's order; the form's own controls keep theirs.
+TEST(FormControls, RowsTakeTheFreeNumbersInTableOrder) {
+  std::vector<int> boxes, labels, edits;
+  for (const OptionRow& row : kOptionRows) {
+    const RowControls& c = RowControlsOf(row);
+    boxes.push_back(c.box);
+    for (int n : {c.counterLabel, c.changedLabel})
+      if (n != 0) labels.push_back(n);
+    for (int n : c.paramBoxes)
+      if (n != 0) edits.push_back(n);
+    EXPECT_EQ(bool(row.counterLabel), c.counterLabel != 0) << row.switchText;
+    EXPECT_EQ(bool(row.changedLabel), c.changedLabel != 0) << row.switchText;
+  }
+  for (const std::vector<int>* numbers : {&boxes, &labels, &edits})
+    EXPECT_TRUE(std::is_sorted(numbers->begin(), numbers->end()));
+  EXPECT_EQ(boxes.end(), std::find(boxes.begin(), boxes.end(), Form::kIniReadBox));
+  EXPECT_EQ(boxes.end(), std::find(boxes.begin(), boxes.end(), Form::kHelpBox));
+  EXPECT_EQ(labels.end(), std::find(labels.begin(), labels.end(), Form::kSecondOutputLabel));
+  EXPECT_EQ(Form::kLabels - 1, labels.back());
+  EXPECT_EQ(Form::kEdits, edits.back());
+  EXPECT_EQ(Form::kDoubleBox, OptionControls(&OptionSet::RemoveDouble).box);
+}
+
 TEST_F(FormTest, StartWithoutParameters) {
   StartWithoutParameters();
   EXPECT_FALSE(toolkit.terminated());
   EXPECT_EQ("QUILLSED   2.4  12-VI-2008", form.title());
   EXPECT_TRUE(form.shown());
   for (const OptionRow& row : kOptionRows)
-    EXPECT_FALSE(form.checkBox(row.box.n).checked()) << row.switchText;
-  EXPECT_FALSE(form.checkBox(27).checked());
+    EXPECT_FALSE(form.optionBox(row).checked()) << row.switchText;
+  EXPECT_FALSE(form.checkBox(Form::kHelpBox).checked());
   EXPECT_EQ("0", form.edit(9).text());
   EXPECT_EQ("0", form.edit(10).text());
   EXPECT_EQ(48, s.lines.options.Code1());
@@ -145,16 +316,18 @@ TEST_F(FormTest, StartWithoutParameters) {
   EXPECT_EQ("0", form.label(Form::kInputCountLabel).text());
   EXPECT_EQ("0", form.label(Form::kOutputCountLabel).text());
   for (const OptionRow& row : kOptionRows)
-    if (row.counterLabel.n != 0) {
-      EXPECT_EQ("0", form.label(row.counterLabel.n).text()) << row.switchText;
+    if (RowControlsOf(row).counterLabel != 0) {
+      EXPECT_EQ("0", form.label(RowControlsOf(row).counterLabel).text()) << row.switchText;
     }
-  EXPECT_FALSE(form.Memo1.visible());
+  EXPECT_FALSE(form.helpMemo.visible());
   EXPECT_EQ(in, form.label(1).text());
   EXPECT_EQ(out, form.label(2).text());
   EXPECT_EQ("", form.label(4).text());
   EXPECT_EQ("", form.label(19).text());
-  EXPECT_EQ("Changed:", form.label(17).text());
-  EXPECT_EQ("Changed:", form.label(22).text());
+  EXPECT_EQ("Changed:",
+            form.label(OptionControls(&OptionSet::FirstSpaceToTab).changedLabel).text());
+  EXPECT_EQ("Changed:",
+            form.label(OptionControls(&OptionSet::RemoveShortFirst).changedLabel).text());
   // No run starts by itself; the output is only named: the run creates it.
   EXPECT_FALSE(s.OutputFile.IsOpen);
   EXPECT_FALSE(std::filesystem::exists(out));
@@ -182,7 +355,7 @@ TEST_F(FormTest, CommandLineSwitchesTickTheirBoxes) {
     state->args.insert(state->args.end(), c.switches.begin(), c.switches.end());
     FormCreate(*state);
     for (const OptionRow& row : kOptionRows) {
-      const int box = row.box.n;
+      const int box = RowControlsOf(row).box;
       const bool expected = std::find(c.ticked.begin(), c.ticked.end(), box) != c.ticked.end();
       EXPECT_EQ(expected, f.checkBox(box).checked()) << "CheckBox" << box;
       EXPECT_EQ(expected, state->lines.options.*row.flag) << "CheckBox" << box;
@@ -230,9 +403,9 @@ TEST_F(FormTest, EveryOptionBoxSetsItsFlag) {
   StartWithoutParameters();
   for (const OptionRow& row : kOptionRows) {
     SCOPED_TRACE(row.switchText);
-    form.checkBox(row.box.n).SetChecked(true);
+    form.optionBox(row).SetChecked(true);
     EXPECT_TRUE(s.lines.options.*row.flag);
-    form.checkBox(row.box.n).SetChecked(false);
+    form.optionBox(row).SetChecked(false);
     EXPECT_FALSE(s.lines.options.*row.flag);
   }
 }
@@ -301,15 +474,15 @@ TEST_F(FormTest, ProgramSetParametersShowInTheBoxes) {
 
 TEST_F(FormTest, HelpTextShowsHidesAndNeverDoubles) {
   StartWithoutParameters();
-  CheckBox& box = form.checkBox(27);
+  CheckBox& box = form.checkBox(Form::kHelpBox);
   box.SetChecked(true);
-  EXPECT_TRUE(form.Memo1.visible());
-  EXPECT_EQ(HelpLines(OptionSwitches()), form.Memo1.lines());
+  EXPECT_TRUE(form.helpMemo.visible());
+  EXPECT_EQ(HelpLines(OptionSwitches()), form.helpMemo.lines());
   box.SetChecked(false);
-  EXPECT_FALSE(form.Memo1.visible());
+  EXPECT_FALSE(form.helpMemo.visible());
   box.SetChecked(true);
-  EXPECT_TRUE(form.Memo1.visible());
-  EXPECT_EQ(HelpLines(OptionSwitches()), form.Memo1.lines());
+  EXPECT_TRUE(form.helpMemo.visible());
+  EXPECT_EQ(HelpLines(OptionSwitches()), form.helpMemo.lines());
 }
 
 TEST_F(FormTest, CancelQuestion) {
@@ -383,8 +556,8 @@ TEST_F(FormTest, DoWorkShowsCountsAndASecondRunStartsFromZero) {
   EXPECT_EQ("a\r\nb\r\n", ReadFile(out));
   EXPECT_EQ("4", form.label(5).text());
   EXPECT_EQ("2", form.label(3).text());
-  EXPECT_EQ("1", form.label(15).text());
-  EXPECT_EQ("1", form.label(16).text());
+  EXPECT_EQ("1", form.label(OptionControls(&OptionSet::RemoveEmpty).counterLabel).text());
+  EXPECT_EQ("1", form.label(OptionControls(&OptionSet::RemoveDouble).counterLabel).text());
   EXPECT_DOUBLE_EQ(1.0, form.InputProgress());
 
   form.checkBox(8).SetChecked(false);
@@ -394,8 +567,8 @@ TEST_F(FormTest, DoWorkShowsCountsAndASecondRunStartsFromZero) {
   EXPECT_EQ("c\r\n", ReadFile(out));
   EXPECT_EQ("1", form.label(5).text());
   EXPECT_EQ("1", form.label(3).text());
-  EXPECT_EQ("0", form.label(15).text());
-  EXPECT_EQ("0", form.label(16).text());
+  EXPECT_EQ("0", form.label(OptionControls(&OptionSet::RemoveEmpty).counterLabel).text());
+  EXPECT_EQ("0", form.label(OptionControls(&OptionSet::RemoveDouble).counterLabel).text());
   EXPECT_TRUE(toolkit.messages.empty());
 }
 
@@ -574,7 +747,7 @@ TEST_F(FormTest, FileButtonsChooseAgainAndCancellingQuits) {
 
 TEST_F(FormTest, LogoAndHiddenButtonOpenTheManual) {
   StartWithoutParameters();
-  form.Image1.Click();
+  form.logo.Click();
   form.button(6).Click();
   ASSERT_EQ(2u, toolkit.opened.size());
   EXPECT_EQ(Form::ManualAddress(), toolkit.opened[0]);
@@ -582,7 +755,7 @@ TEST_F(FormTest, LogoAndHiddenButtonOpenTheManual) {
   EXPECT_NE(std::string::npos, toolkit.opened[0].find("manual.html"));
 
   setenv("QUILLSED_MANUAL_URL", "https://example.org/quillsed", 1);
-  form.Image1.Click();
+  form.logo.Click();
   unsetenv("QUILLSED_MANUAL_URL");
   EXPECT_EQ("https://example.org/quillsed", toolkit.opened.back());
 }

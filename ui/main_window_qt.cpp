@@ -26,7 +26,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <map>
-#include <tuple>
 #include <vector>
 
 #include "ui/preview_qt.h"
@@ -38,17 +37,18 @@ namespace {
 
 QString ToView(const std::string& bytes) { return FromBytes(bytes); }
 
-// A code box holds one byte per typed character: one character up to 255
-// stands for that code, whatever the encoding. A text box holds UTF-8.
+// A code box holds bytes (CodeBoxByte); a text box holds UTF-8.
 QString ParamToView(const std::string& bytes, bool codeBox) {
-  if (codeBox && bytes.size() == 1) return QString(QChar(static_cast<unsigned char>(bytes[0])));
-  return codeBox ? FromBytes(bytes) : FromParamText(bytes);
+  if (!codeBox) return FromParamText(bytes);
+  if (const auto c = CodeBoxChar(bytes)) return QString(QChar(*c));
+  return FromBytes(bytes);
 }
 
 std::string ParamToModel(const QString& text, bool codeBox) {
   if (!codeBox) return ToUtf8(text);
-  if (text.size() == 1 && text[0].unicode() <= 255)
-    return std::string(1, static_cast<char>(text[0].unicode()));
+  const std::u16string_view typed(reinterpret_cast<const char16_t*>(text.utf16()),
+                                  static_cast<size_t>(text.size()));
+  if (const auto byte = CodeBoxByte(typed)) return std::string(1, *byte);
   return ToBytes(text);
 }
 
@@ -56,6 +56,12 @@ void Place(QWidget* w, const Control& c) {
   w->setGeometry(c.rect.left, c.rect.top, c.rect.width, c.rect.height);
   w->setVisible(c.visible());
   w->setEnabled(c.enabled());
+}
+
+void ShowCheckBox(QCheckBox* w, const CheckBox& model) {
+  QSignalBlocker block(w);
+  w->setChecked(model.checked());
+  Place(w, model);
 }
 
 // The logo: a picture with a click, which Tab reaches and Space or Enter
@@ -90,12 +96,6 @@ class ClickableLabel : public QLabel {
     style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
   }
 };
-
-// Below the buttons, across the window, where no control stands.
-constexpr int kProgressTop = 556, kProgressHeight = 16;
-
-// The conversions' column; everything left of it is the left column.
-constexpr int kRightColumnLeft = 528;
 
 // The one local file a drag brings, or "" when it brings anything else.
 QString DroppedFile(const QMimeData* mime) {
@@ -169,7 +169,8 @@ MainWindow::MainWindow(Form& form, ProgramState& s) : form_(form), s_(s) {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSizeConstraint(QLayout::SetNoConstraint);
   layout->addWidget(scroll_);
-  Build();
+  Create();
+  ObserveModels();
   SetTabOrder();
   connections_.push_back(form_.countersShown.Connect([this] { ShowProgress(); }));
   connections_.push_back(
@@ -185,25 +186,11 @@ void MainWindow::Observe(Signal<>& changed, std::function<void()> show) {
   connections_.push_back(changed.Connect(std::move(show)));
 }
 
-void MainWindow::Build() {
+void MainWindow::Create() {
   for (int n = 1; n <= Form::kLabels; ++n) {
-    Label& model = form_.label(n);
     auto* w = new QLabel(content_);
     w->setTextFormat(Qt::PlainText);  // file names may hold "<"
     w->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    const bool fileName =
-        n == Form::kInputNameLabel || n == Form::kOutputNameLabel || n == Form::kSecondOutputLabel;
-    Observe(model.viewChanged, [w, &model, fileName] {
-      Place(w, model);
-      if (!fileName) {
-        w->setText(ToView(model.text()));
-        return;
-      }
-      // Both ends of a long name tell most: the folder and the file.
-      const QString name = ToView(model.text());
-      w->setText(w->fontMetrics().elidedText(name, Qt::ElideMiddle, model.rect.width));
-      w->setToolTip(name);
-    });
     labels_[n] = w;
   }
 
@@ -211,16 +198,10 @@ void MainWindow::Build() {
     CheckBox& model = form_.checkBox(n);
     auto* w = new QCheckBox(ToView(model.caption), content_);
     if (!model.toolTip.empty()) w->setToolTip(ToView(model.toolTip));
-    auto show = [w, &model] {
-      QSignalBlocker block(w);
-      w->setChecked(model.checked());
-      Place(w, model);
-    };
-    Observe(model.viewChanged, show);
-    connect(w, &QCheckBox::toggled, this, [w, &model, show](bool on) {
+    connect(w, &QCheckBox::toggled, this, [w, &model](bool on) {
       model.SetChecked(on);
       // A box without a handler may not follow; keep the widget honest.
-      if (w->isChecked() != model.checked()) show();
+      if (w->isChecked() != model.checked()) ShowCheckBox(w, model);
     });
     checkBoxes_[n] = w;
   }
@@ -229,18 +210,12 @@ void MainWindow::Build() {
 
   for (int n = 1; n <= Form::kEdits; ++n) {
     Edit& model = form_.edit(n);
-    const bool codeBox = KindOf(ParamOfEdit(n)) == ParamKind::kCode;
+    const bool codeBox = Form::IsCodeBox(n);
     auto* w = new QLineEdit(content_);
     w->setTextMargins(0, 0, 0, 0);
     if (!model.toolTip.empty()) w->setToolTip(ToView(model.toolTip));
     if (model.maxLength > 0) w->setMaxLength(model.maxLength);
-    Observe(model.viewChanged, [w, &model, codeBox] {
-      QString shown = ParamToView(model.text(), codeBox);
-      // Only a replacement by the parameter's rule moves the cursor.
-      if (w->text() != shown) w->setText(shown);
-      Place(w, model);
-    });
-    // textEdited comes from the user only, so setText above cannot loop.
+    // textEdited comes from the user only, so showing the model cannot loop.
     connect(w, &QLineEdit::textEdited, this,
             [&model, codeBox](const QString& text) { model.SetText(ParamToModel(text, codeBox)); });
     edits_[n] = w;
@@ -254,7 +229,6 @@ void MainWindow::Build() {
     const QString mnemonic = n == Form::kManualButton ? "" : "&";
     auto* w = new QPushButton(mnemonic + ToView(model.caption), content_);
     w->setAutoDefault(false);
-    Observe(model.viewChanged, [w, &model] { Place(w, model); });
     connect(w, &QPushButton::clicked, this, [&model] { model.Click(); });
     buttons_[n] = w;
   }
@@ -262,96 +236,110 @@ void MainWindow::Build() {
   buttons_[Form::kDoWorkButton]->setDefault(true);
 
   auto* image = new ClickableLabel(content_);
-  image->setPixmap(QPixmap(FromBytes(form_.Image1.file)));
+  image->setPixmap(QPixmap(FromBytes(form_.logo.file)));
   image->setCursor(Qt::PointingHandCursor);
   image->setFocusPolicy(Qt::StrongFocus);
   image->setToolTip(QStringLiteral("Open the manual (F1)"));
-  image->clicked = [this] { form_.Image1.Click(); };
+  image->clicked = [this] { form_.logo.Click(); };
   // F1 anywhere in the window, as the logo.
   auto* help = new QShortcut(QKeySequence::HelpContents, this);
-  connect(help, &QShortcut::activated, this, [this] { form_.Image1.Click(); });
+  connect(help, &QShortcut::activated, this, [this] { form_.logo.Click(); });
   image_ = image;
-  Observe(form_.Image1.viewChanged, [this] { Place(image_, form_.Image1); });
 
   // Last, so that when shown it covers the first option rows.
   memo_ = new QPlainTextEdit(content_);
   memo_->setReadOnly(true);
   memo_->setLineWrapMode(QPlainTextEdit::NoWrap);
-  Observe(form_.Memo1.viewChanged, [this] {
-    // The help lines are laid out in columns of characters. Finding such a
-    // font loads one more from the font database: only once it is shown.
-    if (form_.Memo1.visible() && !memoFontSet_) {
-      memo_->setFont(FixedPitchFont(WindowFont().pixelSize()));
-      memoFontSet_ = true;
-    }
-    QStringList lines;
-    for (const std::string& line : form_.Memo1.lines()) lines << ToView(line);
-    memo_->setPlainText(lines.join('\n'));
-    Place(memo_, form_.Memo1);
-    if (memo_->isVisible()) memo_->raise();
-  });
 
   encodingChoice_ = new QComboBox(content_);
   for (const std::string& item : form_.EncodingChoice.items) encodingChoice_->addItem(ToView(item));
   encodingChoice_->setToolTip(ToView(form_.EncodingChoice.toolTip));
-  Observe(form_.EncodingChoice.viewChanged, [this] {
-    QSignalBlocker block(encodingChoice_);
-    encodingChoice_->setCurrentIndex(form_.EncodingChoice.index());
-    Place(encodingChoice_, form_.EncodingChoice);
-  });
   connect(encodingChoice_, &QComboBox::currentIndexChanged, this,
           [this](int index) { form_.EncodingChoice.SetIndex(index); });
   encodingLabel_ = new QLabel(content_);
   encodingLabel_->setTextFormat(Qt::PlainText);
   encodingLabel_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  Observe(form_.EncodingLabel.viewChanged, [this] {
-    encodingLabel_->setText(ToView(form_.EncodingLabel.text()));
-    Place(encodingLabel_, form_.EncodingLabel);
-  });
 
   progress_ = new QProgressBar(content_);
-  progress_->setGeometry(16, kProgressTop, 825, kProgressHeight);
+  const Rect& bar = Form::kProgressPlace;
+  progress_->setGeometry(bar.left, bar.top, bar.width, bar.height);
   progress_->setRange(0, 1000);
   progress_->setValue(0);
   progress_->setFormat("%p% of the input read");
 }
 
-void MainWindow::SetTabOrder() {
-  // The layout's reading order: the left column top to bottom, a check box
-  // before the parameter boxes of its row, then the right column, then the
-  // row of buttons. A row's controls share their middle line.
-  struct Stop {
-    int group, middle, left;
-    QWidget* widget;
-  };
-  std::vector<Stop> stops;
-  auto add = [&stops](QWidget* w, const Control& c, bool buttonRow) {
-    const int group = buttonRow ? 2 : c.rect.left >= kRightColumnLeft ? 1 : 0;
-    stops.push_back({group, c.rect.top + c.rect.height / 2, c.rect.left, w});
-  };
-  for (int n = 1; n <= Form::kCheckBoxes; ++n)
-    if (n != Form::kIniReadBox) add(checkBoxes_[n], form_.checkBox(n), false);
-  for (int n = 1; n <= Form::kEdits; ++n) add(edits_[n], form_.edit(n), false);
-  for (int n : {Form::kInputButton, Form::kOutputButton, Form::kPreviewButton})
-    add(buttons_[n], form_.button(n), false);
-  // The encoding choice stands at the right, but belongs to the input's row
-  // of the left column: right after its button.
-  const Rect& choice = form_.EncodingChoice.rect;
-  stops.push_back({0, choice.top + choice.height / 2, choice.left, encodingChoice_});
-  for (int n : {Form::kCancelButton, Form::kDoWorkButton, Form::kQuitButton})
-    add(buttons_[n], form_.button(n), true);
-  std::sort(stops.begin(), stops.end(), [](const Stop& a, const Stop& b) {
-    return std::tie(a.group, a.middle, a.left) < std::tie(b.group, b.middle, b.left);
-  });
-  std::vector<QWidget*> order;
-  for (const Stop& stop : stops) {
-    order.push_back(stop.widget);
-    // The logo, the way to the manual, ends the right column.
-    if (stop.widget == buttons_[Form::kPreviewButton]) order.push_back(image_);
-    // The help, when shown, follows the box that shows it.
-    if (stop.widget == checkBoxes_[Form::kHelpBox]) order.push_back(memo_);
+void MainWindow::ObserveModels() {
+  for (int n = 1; n <= Form::kLabels; ++n) {
+    Label& model = form_.label(n);
+    QLabel* w = labels_[n];
+    const bool fileName = Form::IsFileNameLabel(n);
+    Observe(model.viewChanged, [w, &model, fileName] {
+      Place(w, model);
+      if (!fileName) {
+        w->setText(ToView(model.text()));
+        return;
+      }
+      // Both ends of a long name tell most: the folder and the file.
+      const QString name = ToView(model.text());
+      w->setText(w->fontMetrics().elidedText(name, Qt::ElideMiddle, model.rect.width));
+      w->setToolTip(name);
+    });
   }
+  for (int n = 1; n <= Form::kCheckBoxes; ++n) {
+    CheckBox& model = form_.checkBox(n);
+    QCheckBox* w = checkBoxes_[n];
+    Observe(model.viewChanged, [w, &model] { ShowCheckBox(w, model); });
+  }
+  for (int n = 1; n <= Form::kEdits; ++n) {
+    Edit& model = form_.edit(n);
+    QLineEdit* w = edits_[n];
+    const bool codeBox = Form::IsCodeBox(n);
+    Observe(model.viewChanged, [w, &model, codeBox] {
+      QString shown = ParamToView(model.text(), codeBox);
+      // Only a replacement by the parameter's rule moves the cursor.
+      if (w->text() != shown) w->setText(shown);
+      Place(w, model);
+    });
+  }
+  for (int n = 1; n <= Form::kButtons; ++n) {
+    Button& model = form_.button(n);
+    QPushButton* w = buttons_[n];
+    Observe(model.viewChanged, [w, &model] { Place(w, model); });
+  }
+  Observe(form_.logo.viewChanged, [this] { Place(image_, form_.logo); });
+  Observe(form_.helpMemo.viewChanged, [this] {
+    // The help lines are laid out in columns of characters. Finding such a
+    // font loads one more from the font database: only once it is shown.
+    if (form_.helpMemo.visible() && !memoFontSet_) {
+      memo_->setFont(FixedPitchFont(WindowFont().pixelSize()));
+      memoFontSet_ = true;
+    }
+    QStringList lines;
+    for (const std::string& line : form_.helpMemo.lines()) lines << ToView(line);
+    memo_->setPlainText(lines.join('\n'));
+    Place(memo_, form_.helpMemo);
+    if (memo_->isVisible()) memo_->raise();
+  });
+  Observe(form_.EncodingChoice.viewChanged, [this] {
+    QSignalBlocker block(encodingChoice_);
+    encodingChoice_->setCurrentIndex(form_.EncodingChoice.index());
+    Place(encodingChoice_, form_.EncodingChoice);
+  });
+  Observe(form_.EncodingLabel.viewChanged, [this] {
+    encodingLabel_->setText(ToView(form_.EncodingLabel.text()));
+    Place(encodingLabel_, form_.EncodingLabel);
+  });
+}
+
+void MainWindow::SetTabOrder() {
+  std::vector<QWidget*> order;
+  for (const Form::TabStop& stop : form_.TabOrder()) order.push_back(ControlOf(stop));
   for (size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+}
+
+QWidget* MainWindow::ControlOf(const Form::TabStop& stop) const {
+  return ControlOfStop<QWidget*>(stop, checkBoxes_, edits_, buttons_, image_, memo_,
+                                 encodingChoice_);
 }
 
 void MainWindow::ShowForm() {
@@ -398,14 +386,12 @@ void MainWindow::KeepFocusOffDuringRun(bool running) {
     cancel->setFocus(Qt::OtherFocusReason);
     return;
   }
-  QWidget* back = focusBeforeRun_;
-  // Where the user put the focus during the run it stays. With no focus
-  // before (a run started with the program), any focus now is the one Qt
-  // gave when the window was activated.
-  if (back != nullptr && focus != nullptr && focus != cancel) return;
-  if (back == nullptr || !back->isEnabled() || back->isHidden() ||
-      back->focusPolicy() == Qt::NoFocus)
-    back = buttons_[Form::kDoWorkButton];
+  QWidget* before = focusBeforeRun_;
+  const bool usable = before != nullptr && before->isEnabled() && !before->isHidden() &&
+                      before->focusPolicy() != Qt::NoFocus;
+  QWidget* back = FocusTargetWhenRunEnds(before, focus != nullptr && focus != cancel, usable,
+                                         static_cast<QWidget*>(buttons_[Form::kDoWorkButton]));
+  if (back == nullptr) return;
   back->setFocus(Qt::OtherFocusReason);
   // On a small screen the page may have to scroll to show it.
   scroll_->ensureWidgetVisible(back);
@@ -420,16 +406,11 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
   switch (plain ? event->key() : 0) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-      // "Do work" is the default button; a parameter box takes Enter as the
-      // end of its typing only.
-      if (qobject_cast<QLineEdit*>(focusWidget()) == nullptr)
-        buttons_[Form::kDoWorkButton]->click();
+      form_.PressKey(Form::Key::kEnter, qobject_cast<QLineEdit*>(focusWidget()) != nullptr);
       event->accept();
       return;
     case Qt::Key_Escape:
-      // During a run: the question of "Cancel". Otherwise nothing; above all
-      // it does not quit.
-      if (s_.Running) buttons_[Form::kCancelButton]->click();
+      form_.PressKey(Form::Key::kEscape, false);
       event->accept();
       return;
     default:

@@ -53,6 +53,8 @@ class MainWindow : public QWidget {
   QLabel* encodingLabel() const { return encodingLabel_; }
   QScrollArea* scrollArea() const { return scroll_; }
   Form& form() const { return form_; }
+  // The widget of a control Tab stops at.
+  QWidget* ControlOf(const Form::TabStop& stop) const;
 
   // Sizes and places the window for a screen whose free area (in the
   // window's own, scaled pixels) is `available`: the design size, centred,
@@ -74,7 +76,11 @@ class MainWindow : public QWidget {
   void dropEvent(QDropEvent* event) override;
 
  private:
-  void Build();
+  // Makes a widget for every control model, which hands the user's actions
+  // to its model.
+  void Create();
+  // Shows every model in its widget, now and whenever it changes.
+  void ObserveModels();
   // Shows the model's state now and again whenever `changed` fires, for as
   // long as the window lives.
   void Observe(Signal<>& changed, std::function<void()> show);

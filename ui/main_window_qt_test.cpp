@@ -92,7 +92,10 @@ TEST_F(WindowTest, StartStateWithoutParameters) {
   EXPECT_EQ("1", window.edit(3)->text());
   EXPECT_EQ("2", window.edit(6)->text());
   for (int n : {1, 2, 4, 5, 7, 8}) EXPECT_EQ("", window.edit(n)->text()) << "Edit" << n;
-  for (int n : {3, 5, 6, 10, 16, 23, 32}) EXPECT_EQ("0", window.label(n)->text()) << "Label" << n;
+  std::vector<int> counts = {Form::kOutputCountLabel, Form::kInputCountLabel};
+  for (const OptionRow& row : kOptionRows)
+    if (const int n = RowControlsOf(row).counterLabel; n != 0) counts.push_back(n);
+  for (int n : counts) EXPECT_EQ("0", window.label(n)->text()) << "Label" << n;
   EXPECT_EQ(QString::fromStdString(in), window.label(1)->text());
   EXPECT_FALSE(window.memo()->isVisible());
   EXPECT_FALSE(window.button(6)->isVisible());
@@ -149,8 +152,8 @@ TEST_F(WindowTest, ClicksReachTheOptions) {
   Click(window.checkBox(17));
   EXPECT_TRUE(s.lines.options.RemoveShortFirst);
   // The settings-file box has no handler: the click changes nothing else.
-  Click(window.checkBox(4));
-  EXPECT_TRUE(form.checkBox(4).checked());
+  Click(window.checkBox(Form::kIniReadBox));
+  EXPECT_TRUE(form.checkBox(Form::kIniReadBox).checked());
 }
 
 TEST_F(WindowTest, TypingRunsTheParameterRules) {
@@ -240,13 +243,13 @@ TEST_F(WindowTest, EncodingChoiceSetsTheRequest) {
 
 TEST_F(WindowTest, HelpTextShowsAndHides) {
   Start();
-  Click(window.checkBox(27));
+  Click(window.checkBox(Form::kHelpBox));
   EXPECT_TRUE(window.memo()->isVisible());
   const QStringList lines = window.memo()->toPlainText().split('\n');
   EXPECT_EQ(static_cast<qsizetype>(HelpLines(OptionSwitches()).size()), lines.size());
-  Click(window.checkBox(27));
+  Click(window.checkBox(Form::kHelpBox));
   EXPECT_FALSE(window.memo()->isVisible());
-  Click(window.checkBox(27));
+  Click(window.checkBox(Form::kHelpBox));
   EXPECT_EQ(lines, window.memo()->toPlainText().split('\n'));
 }
 
@@ -311,9 +314,9 @@ TEST_F(WindowTest, DoWorkTwice) {
   EXPECT_EQ("one;\r\ntwo;\r\n", ReadFile(out));
   EXPECT_EQ("4", window.label(5)->text());
   EXPECT_EQ("2", window.label(3)->text());
-  EXPECT_EQ("1", window.label(15)->text());
-  EXPECT_EQ("1", window.label(16)->text());
-  EXPECT_EQ("2", window.label(12)->text());
+  EXPECT_EQ("1", window.label(OptionControls(&OptionSet::RemoveEmpty).counterLabel)->text());
+  EXPECT_EQ("1", window.label(OptionControls(&OptionSet::RemoveDouble).counterLabel)->text());
+  EXPECT_EQ("2", window.label(OptionControls(&OptionSet::AddChars).counterLabel)->text());
   EXPECT_EQ(1000, window.progress()->value());
 
   Click(window.checkBox(6));
@@ -322,8 +325,8 @@ TEST_F(WindowTest, DoWorkTwice) {
   EXPECT_EQ("three\r\n", ReadFile(out));
   EXPECT_EQ("1", window.label(5)->text());
   EXPECT_EQ("1", window.label(3)->text());
-  EXPECT_EQ("0", window.label(15)->text());
-  EXPECT_EQ("0", window.label(12)->text());
+  EXPECT_EQ("0", window.label(OptionControls(&OptionSet::RemoveEmpty).counterLabel)->text());
+  EXPECT_EQ("0", window.label(OptionControls(&OptionSet::AddChars).counterLabel)->text());
   EXPECT_TRUE(toolkit.messages.empty());
   EXPECT_FALSE(toolkit.terminated());
 }
@@ -717,52 +720,20 @@ TEST_F(WindowTest, OptionTickedDuringARunIsShownAtItsEnd) {
             window.label(Form::kRunStatusLabel)->text());
 }
 
-// Tab goes in the layout's reading order, built here from the option table
-// and the form's own controls: the left column top to bottom, a row's check
-// box before its parameter boxes, then the right column, then the row of
-// buttons.
+// Tab goes round the window's widgets in the form's order (TabOrder),
+// passing over the help while it is hidden.
 TEST_F(WindowTest, TabFollowsTheLayout) {
   Start();
   struct Stop {
-    int group, top, left;
     QWidget* widget;
     std::string name;
   };
   std::vector<Stop> stops;
-  // The right column stands right of the window's middle.
-  auto column = [](int left) { return left > kFormWidth / 2 ? 1 : 0; };
-  for (const OptionRow& row : kOptionRows) {
-    const int group = column(row.box.left);
-    stops.push_back({group, row.box.top, row.box.left, window.checkBox(row.box.n), row.switchText});
-    for (const ParamBox& p : row.paramBoxes)
-      if (p.control.n != 0)
-        stops.push_back({group, row.box.top, p.control.left, window.edit(p.control.n),
-                         std::string(row.switchText) + "'s parameter box"});
-  }
-  for (int n : {Form::kInputButton, Form::kOutputButton, Form::kPreviewButton}) {
-    const Button& b = form.button(n);
-    stops.push_back({column(b.rect.left), b.rect.top, b.rect.left, window.button(n), b.caption});
-  }
-  const CheckBox& help = form.checkBox(Form::kHelpBox);
-  stops.push_back({column(help.rect.left), help.rect.top, help.rect.left,
-                   window.checkBox(Form::kHelpBox), help.caption});
-  for (int n : {Form::kCancelButton, Form::kDoWorkButton, Form::kQuitButton}) {
-    const Button& b = form.button(n);
-    stops.push_back({2, b.rect.top, b.rect.left, window.button(n), b.caption});
-  }
-  std::stable_sort(stops.begin(), stops.end(), [](const Stop& a, const Stop& b) {
-    return std::tie(a.group, a.top, a.left) < std::tie(b.group, b.top, b.left);
-  });
-  // The encoding choice follows the input's button, on the input's row.
-  const auto inputButton = std::find_if(stops.begin(), stops.end(), [&](const Stop& stop) {
-    return stop.widget == window.button(Form::kInputButton);
-  });
-  stops.insert(inputButton + 1, {0, 0, 0, window.encodingChoice(), "the encoding choice"});
-  // The logo, the way to the manual, ends the right column.
-  const auto preview = std::find_if(stops.begin(), stops.end(), [&](const Stop& stop) {
-    return stop.widget == window.button(Form::kPreviewButton);
-  });
-  stops.insert(preview + 1, {0, 0, 0, window.image(), "the logo"});
+  for (const Form::TabStop& stop : form.TabOrder())
+    if (stop.kind != Form::StopKind::kHelpMemo)
+      stops.push_back(
+          {window.ControlOf(stop), std::to_string(int(stop.kind)) + " " + std::to_string(stop.n)});
+  for (const Stop& stop : stops) ASSERT_NE(nullptr, stop.widget) << stop.name;
 
   // Round the whole window, back to where Tab started.
   stops.front().widget->setFocus(Qt::TabFocusReason);
@@ -776,13 +747,13 @@ TEST_F(WindowTest, TabFollowsTheLayout) {
   EXPECT_EQ(stops.back().widget, window.focusWidget());
 
   // The help, once shown, follows its box.
-  Click(window.checkBox(27));
-  window.checkBox(27)->setFocus(Qt::TabFocusReason);
-  QTest::keyClick(window.checkBox(27), Qt::Key_Tab);
+  Click(window.checkBox(Form::kHelpBox));
+  window.checkBox(Form::kHelpBox)->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(window.checkBox(Form::kHelpBox), Qt::Key_Tab);
   EXPECT_EQ(window.memo(), window.focusWidget());
 
   // The settings-file box shows what start-up found: no key reaches it.
-  EXPECT_EQ(Qt::NoFocus, window.checkBox(4)->focusPolicy());
+  EXPECT_EQ(Qt::NoFocus, window.checkBox(Form::kIniReadBox)->focusPolicy());
 }
 
 TEST_F(WindowTest, Keyboard) {
@@ -934,7 +905,7 @@ TEST_F(WindowTest, LongFileNamesAreElidedInTheMiddle) {
 
 TEST_F(WindowTest, HelpUsesTheFixedPitchFont) {
   Start();
-  Click(window.checkBox(27));
+  Click(window.checkBox(Form::kHelpBox));
   // The help lines are laid out in columns: every character as wide as the
   // next, whatever the font database calls the font.
   const QFontMetrics memo(window.memo()->font());

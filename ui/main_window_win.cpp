@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <climits>
 #include <string>
-#include <tuple>
 
 #include "ui/preview_win.h"
 #include "ui/resources_win.h"
@@ -19,23 +18,15 @@ namespace {
 
 constexpr wchar_t kClassName[] = L"QuillsedMainWindow";
 
-// Below the buttons, across the window, where no control stands.
-constexpr int kProgressTop = 556, kProgressHeight = 16, kProgressLeft = 16, kProgressWidth = 825;
-
-// The conversions' column; everything left of it is the left column.
-constexpr int kRightColumnLeft = 528;
-
 // 8 points, as designed.
 constexpr int kFontPoints = 8;
 
-// A code box holds one byte per typed character: one character up to 255
-// stands for that code, whatever the code page; else the number, in the
-// code page. A text box holds any character, as UTF-8; an 8-bit input takes
-// the text once it is made 8-bit text, at the run (options/param_text.h).
+// A code box holds bytes (CodeBoxByte), else the number in the code page. A
+// text box holds any character, as UTF-8; an 8-bit input takes the text
+// once it is made 8-bit text, at the run (options/param_text.h).
 std::wstring ToView(const std::string& bytes, bool codeBox) {
   if (!codeBox) return WideFromText(bytes);
-  if (bytes.size() == 1)
-    return std::wstring(1, static_cast<wchar_t>(static_cast<unsigned char>(bytes[0])));
+  if (const auto c = CodeBoxChar(bytes)) return std::wstring(1, static_cast<wchar_t>(*c));
   return WideFromAnsi(bytes);
 }
 
@@ -44,8 +35,9 @@ bool ToModel(const std::wstring& text, bool codeBox, std::string* bytes) {
     *bytes = Utf8FromWide(text);
     return true;
   }
-  if (text.size() == 1 && text[0] <= 255) {
-    *bytes = std::string(1, static_cast<char>(text[0]));
+  const std::u16string_view typed(reinterpret_cast<const char16_t*>(text.data()), text.size());
+  if (const auto byte = CodeBoxByte(typed)) {
+    *bytes = std::string(1, *byte);
     return true;
   }
   return AnsiFromWide(text, bytes);
@@ -127,7 +119,8 @@ MainWindowWin::MainWindowWin(Form& form, ProgramState& s, ToolkitWin& toolkit)
   logo_ =
       static_cast<HBITMAP>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kLogoResource),
                                       IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-  Build();
+  Create();
+  ObserveModels();
   toolkit_.SetOwner(hwnd_);
   toolkit_.preTranslate = [this](MSG& msg) { return PreTranslate(msg); };
   connections_.push_back(form_.countersShown.Connect([this] { ShowProgress(); }));
@@ -226,17 +219,18 @@ void MainWindowWin::CaptionRoom(HDC dc) {
   shift_.clear();
   const HGDIOBJ old = SelectObject(dc, font_);
   for (const OptionRow& row : kOptionRows) {
-    const CheckBox& box = form_.checkBox(row.box.n);
+    const RowControls& numbers = RowControlsOf(row);
+    const CheckBox& box = form_.checkBox(numbers.box);
     const int extra = CheckBoxWidth(dc, box, dpi_) - Scaled(box.rect.width);
     if (extra <= 0) continue;
     widen_[&box] = extra;
     // What follows in the row moves only if the wider box would reach it.
     const int end = box.rect.left + box.rect.width;
     std::vector<const Control*> after;
-    if (row.counterLabel.n != 0) after.push_back(&form_.label(row.counterLabel.n));
-    if (row.changedLabel.n != 0) after.push_back(&form_.label(row.changedLabel.n));
-    for (const ParamBox& p : row.paramBoxes)
-      if (p.control.n != 0) after.push_back(&form_.edit(p.control.n));
+    for (int n : {numbers.counterLabel, numbers.changedLabel})
+      if (n != 0) after.push_back(&form_.label(n));
+    for (int n : numbers.paramBoxes)
+      if (n != 0) after.push_back(&form_.edit(n));
     std::erase_if(after, [end](const Control* c) { return c->rect.left < end; });
     int nearest = INT_MAX;
     for (const Control* c : after) nearest = std::min(nearest, Scaled(c->rect.left));
@@ -265,7 +259,7 @@ void MainWindowWin::Place(HWND w, const Control& c) {
                SWP_NOZORDER | SWP_NOACTIVATE);
   // The help covers the first option rows; what it covers is out of reach.
   bool visible = c.visible();
-  if (form_.Memo1.visible() && &c != &form_.Memo1 && Overlap(c.rect, form_.Memo1.rect))
+  if (form_.helpMemo.visible() && &c != &form_.helpMemo && Overlap(c.rect, form_.helpMemo.rect))
     visible = false;
   ShowWindow(w, visible ? SW_SHOWNA : SW_HIDE);
   EnableWindow(w, c.enabled());
@@ -276,13 +270,13 @@ void MainWindowWin::PlaceAll() {
   for (int n = 1; n <= Form::kCheckBoxes; ++n) Place(checkBoxes_[n], form_.checkBox(n));
   for (int n = 1; n <= Form::kEdits; ++n) Place(edits_[n], form_.edit(n));
   for (int n = 1; n <= Form::kButtons; ++n) Place(buttons_[n], form_.button(n));
-  Place(image_, form_.Image1);
-  Place(memo_, form_.Memo1);
+  Place(image_, form_.logo);
+  Place(memo_, form_.helpMemo);
   Place(encodingChoice_, form_.EncodingChoice);
   Place(encodingLabel_, form_.EncodingLabel);
-  SetWindowPos(progress_, nullptr, Scaled(kProgressLeft) - scrollX_,
-               Scaled(kProgressTop) - scrollY_, Scaled(kProgressWidth), Scaled(kProgressHeight),
-               SWP_NOZORDER | SWP_NOACTIVATE);
+  const Rect& bar = Form::kProgressPlace;
+  SetWindowPos(progress_, nullptr, Scaled(bar.left) - scrollX_, Scaled(bar.top) - scrollY_,
+               Scaled(bar.width), Scaled(bar.height), SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void MainWindowWin::AddToolTip(HWND w, const std::string& text) {
@@ -309,7 +303,7 @@ void MainWindowWin::AddToolTip(HWND w, const std::string& text) {
                reinterpret_cast<LPARAM>(&info));
 }
 
-void MainWindowWin::Build() {
+void MainWindowWin::Create() {
   const HINSTANCE instance = GetModuleHandleW(nullptr);
   auto make = [this, instance](const wchar_t* cls, const std::wstring& text, DWORD style, int id,
                                DWORD exStyle = 0) {
@@ -320,48 +314,11 @@ void MainWindowWin::Build() {
     return w;
   };
 
-  // The Tab order is the order the controls are made in: the layout's
-  // reading order, the left column top to bottom (a check box before the
-  // parameter boxes of its row), then the right column, then the row of
-  // buttons. A row's controls share their middle line.
-  enum Kind { kBox, kEditBox, kButton, kLogo, kHelp, kChoice };
-  struct Stop {
-    int group, middle, left;
-    Kind kind;
-    int n;
-  };
-  std::vector<Stop> stops;
-  auto add = [&stops](Kind kind, int n, const Control& c, bool buttonRow) {
-    const int group = buttonRow ? 2 : c.rect.left >= kRightColumnLeft ? 1 : 0;
-    stops.push_back({group, c.rect.top + c.rect.height / 2, c.rect.left, kind, n});
-  };
-  for (int n = 1; n <= Form::kCheckBoxes; ++n)
-    if (n != Form::kIniReadBox) add(kBox, n, form_.checkBox(n), false);
-  for (int n = 1; n <= Form::kEdits; ++n) add(kEditBox, n, form_.edit(n), false);
-  for (int n : {Form::kInputButton, Form::kOutputButton, Form::kPreviewButton})
-    add(kButton, n, form_.button(n), false);
-  for (int n : {Form::kCancelButton, Form::kDoWorkButton, Form::kQuitButton})
-    add(kButton, n, form_.button(n), true);
-  // The encoding choice stands at the right, but belongs to the input's row
-  // of the left column: right after its button.
-  const Rect& choice = form_.EncodingChoice.rect;
-  stops.push_back({0, choice.top + choice.height / 2, choice.left, kChoice, 0});
-  std::sort(stops.begin(), stops.end(), [](const Stop& a, const Stop& b) {
-    return std::tie(a.group, a.middle, a.left) < std::tie(b.group, b.middle, b.left);
-  });
-  std::vector<Stop> order;
-  for (const Stop& stop : stops) {
-    order.push_back(stop);
-    // The logo, the way to the manual, ends the right column.
-    if (stop.kind == kButton && stop.n == Form::kPreviewButton)
-      order.push_back({0, 0, 0, kLogo, 0});
-    // The help, when shown, follows the box that shows it.
-    if (stop.kind == kBox && stop.n == Form::kHelpBox) order.push_back({0, 0, 0, kHelp, 0});
-  }
-
-  for (const Stop& stop : order) {
+  // The Tab order is the order the controls are made in.
+  using Kind = Form::StopKind;
+  for (const Form::TabStop& stop : form_.TabOrder()) {
     switch (stop.kind) {
-      case kBox: {
+      case Kind::kCheckBox: {
         CheckBox& model = form_.checkBox(stop.n);
         HWND w = make(WC_BUTTONW, NoMnemonic(WideFromText(model.caption)),
                       WS_TABSTOP | BS_AUTOCHECKBOX, kFirstCheckBoxId + stop.n);
@@ -369,7 +326,7 @@ void MainWindowWin::Build() {
         if (!model.toolTip.empty()) AddToolTip(w, model.toolTip);
         break;
       }
-      case kEditBox: {
+      case Kind::kEdit: {
         Edit& model = form_.edit(stop.n);
         HWND w = make(WC_EDITW, L"", WS_TABSTOP | ES_AUTOHSCROLL, kFirstEditId + stop.n,
                       WS_EX_CLIENTEDGE);
@@ -379,7 +336,7 @@ void MainWindowWin::Build() {
         if (!model.toolTip.empty()) AddToolTip(w, model.toolTip);
         break;
       }
-      case kButton: {
+      case Kind::kButton: {
         Button& model = form_.button(stop.n);
         // Each shown caption's first letter is its Alt key: Cancel, Do work,
         // Quit, Input filename:, Output filename:, Preview.
@@ -388,19 +345,19 @@ void MainWindowWin::Build() {
                                 WS_TABSTOP | style, kFirstButtonId + stop.n);
         break;
       }
-      case kLogo:
+      case Kind::kLogo:
         // A button that draws the picture: Tab reaches it, Space clicks it.
         image_ = make(WC_BUTTONW, L"QUILLSED", WS_TABSTOP | BS_OWNERDRAW, kImageId);
         AddToolTip(image_, "Open the manual (F1)");
         break;
-      case kHelp:
+      case Kind::kHelpMemo:
         memo_ = make(WC_EDITW, L"",
                      WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_READONLY |
                          ES_AUTOHSCROLL | ES_AUTOVSCROLL,
                      kMemoId, WS_EX_CLIENTEDGE);
         SendMessageW(memo_, WM_SETFONT, reinterpret_cast<WPARAM>(fixedFont_), FALSE);
         break;
-      case kChoice:
+      case Kind::kEncodingChoice:
         encodingChoice_ =
             make(WC_COMBOBOXW, L"", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, kEncodingChoiceId);
         for (const std::string& item : form_.EncodingChoice.items)
@@ -417,8 +374,7 @@ void MainWindowWin::Build() {
   buttons_[Form::kManualButton] =
       make(WC_BUTTONW, L"", BS_PUSHBUTTON, kFirstButtonId + Form::kManualButton);
   for (int n = 1; n <= Form::kLabels; ++n) {
-    const bool fileName =
-        n == Form::kInputNameLabel || n == Form::kOutputNameLabel || n == Form::kSecondOutputLabel;
+    const bool fileName = Form::IsFileNameLabel(n);
     // Both ends of a long name tell most: the folder and the file.
     labels_[n] = make(WC_STATICW, L"",
                       SS_NOPREFIX | SS_LEFTNOWORDWRAP | SS_CENTERIMAGE |
@@ -429,12 +385,13 @@ void MainWindowWin::Build() {
       make(WC_STATICW, L"", SS_NOPREFIX | SS_LEFTNOWORDWRAP | SS_CENTERIMAGE, kEncodingLabelId);
   progress_ = make(PROGRESS_CLASSW, L"", PBS_SMOOTH | WS_VISIBLE, kProgressId);
   SendMessageW(progress_, PBM_SETRANGE32, 0, 1000);
+}
 
+void MainWindowWin::ObserveModels() {
   for (int n = 1; n <= Form::kLabels; ++n) {
     Label& model = form_.label(n);
     HWND w = labels_[n];
-    const bool fileName =
-        n == Form::kInputNameLabel || n == Form::kOutputNameLabel || n == Form::kSecondOutputLabel;
+    const bool fileName = Form::IsFileNameLabel(n);
     Observe(model.viewChanged, [this, w, &model, fileName] {
       const std::wstring text = WideFromText(model.text());
       if (WindowText(w) != text) SetWindowTextW(w, text.c_str());
@@ -453,7 +410,7 @@ void MainWindowWin::Build() {
   for (int n = 1; n <= Form::kEdits; ++n) {
     Edit& model = form_.edit(n);
     HWND w = edits_[n];
-    const bool codeBox = KindOf(ParamOfEdit(n)) == ParamKind::kCode;
+    const bool codeBox = Form::IsCodeBox(n);
     Observe(model.viewChanged, [this, w, &model, codeBox] {
       const std::wstring shown = ToView(model.text(), codeBox);
       // Only a replacement by the parameter's rule moves the cursor.
@@ -471,8 +428,8 @@ void MainWindowWin::Build() {
     HWND w = buttons_[n];
     Observe(model.viewChanged, [this, w, &model] { Place(w, model); });
   }
-  Observe(form_.Image1.viewChanged, [this] { Place(image_, form_.Image1); });
-  Observe(form_.Memo1.viewChanged, [this] { ShowMemo(); });
+  Observe(form_.logo.viewChanged, [this] { Place(image_, form_.logo); });
+  Observe(form_.helpMemo.viewChanged, [this] { ShowMemo(); });
   Observe(form_.EncodingChoice.viewChanged, [this] {
     SendMessageW(encodingChoice_, CB_SETCURSEL, form_.EncodingChoice.index(), 0);
     Place(encodingChoice_, form_.EncodingChoice);
@@ -483,16 +440,20 @@ void MainWindowWin::Build() {
   });
 }
 
+HWND MainWindowWin::ControlOf(const Form::TabStop& stop) const {
+  return ControlOfStop<HWND>(stop, checkBoxes_, edits_, buttons_, image_, memo_, encodingChoice_);
+}
+
 void MainWindowWin::ShowMemo() {
   std::wstring text;
-  for (const std::string& line : form_.Memo1.lines()) {
+  for (const std::string& line : form_.helpMemo.lines()) {
     if (!text.empty()) text += L"\r\n";
     text += WideFromText(line);
   }
   if (WindowText(memo_) != text) SetWindowTextW(memo_, text.c_str());
   // What the help covers is hidden or shown again with it.
   PlaceAll();
-  if (!form_.Memo1.visible() && GetFocus() == memo_) SetFocus(checkBoxes_[Form::kHelpBox]);
+  if (!form_.helpMemo.visible() && GetFocus() == memo_) SetFocus(checkBoxes_[Form::kHelpBox]);
 }
 
 void MainWindowWin::ShowForm() {
@@ -614,11 +575,13 @@ void MainWindowWin::KeepFocusOffDuringRun(bool running) {
     SendMessageW(hwnd_, WM_NEXTDLGCTL, (WPARAM)cancel, TRUE);
     return;
   }
-  HWND back = focusBeforeRun_;
-  // Where the user put the focus during the run it stays.
-  if (back != nullptr && focus != nullptr && focus != cancel && IsChild(hwnd_, focus)) return;
-  if (back == nullptr || !IsWindowEnabled(back) || !IsWindowVisible(back) || !IsChild(hwnd_, back))
-    back = buttons_[Form::kDoWorkButton];
+  HWND before = focusBeforeRun_;
+  const bool usable = before != nullptr && IsWindowEnabled(before) && IsWindowVisible(before) &&
+                      IsChild(hwnd_, before);
+  HWND back =
+      FocusTargetWhenRunEnds(before, focus != nullptr && focus != cancel && IsChild(hwnd_, focus),
+                             usable, buttons_[Form::kDoWorkButton]);
+  if (back == nullptr) return;
   SendMessageW(hwnd_, WM_NEXTDLGCTL, (WPARAM)back, TRUE);
 }
 
@@ -628,7 +591,7 @@ void MainWindowWin::ShowProgress() {
 
 void MainWindowWin::EditChanged(int n) {
   Edit& model = form_.edit(n);
-  const bool codeBox = KindOf(ParamOfEdit(n)) == ParamKind::kCode;
+  const bool codeBox = Form::IsCodeBox(n);
   std::string bytes;
   if (!ToModel(WindowText(edits_[n]), codeBox, &bytes)) {
     // A character the code page cannot hold: the box keeps what it had.
@@ -644,14 +607,14 @@ void MainWindowWin::EditChanged(int n) {
 }
 
 void MainWindowWin::Command(int id, int code, HWND from) {
+  // The dialog manager's Escape and Enter; an edit box's Enter reaches the
+  // default button without either.
   if (id == IDCANCEL) {
-    // Escape: during a run, the question of "Cancel"; otherwise nothing,
-    // above all it does not quit.
-    if (s_.Running) form_.button(Form::kCancelButton).Click();
+    form_.PressKey(Form::Key::kEscape, false);
     return;
   }
   if (id == IDOK) {
-    form_.button(Form::kDoWorkButton).Click();
+    form_.PressKey(Form::Key::kEnter, false);
     return;
   }
   if (id > kFirstCheckBoxId && id <= kFirstCheckBoxId + Form::kCheckBoxes && code == BN_CLICKED) {
@@ -670,7 +633,7 @@ void MainWindowWin::Command(int id, int code, HWND from) {
     form_.button(id - kFirstButtonId).Click();
     return;
   }
-  if (id == kImageId && code == BN_CLICKED) form_.Image1.Click();
+  if (id == kImageId && code == BN_CLICKED) form_.logo.Click();
   if (id == kEncodingChoiceId && code == CBN_SELCHANGE) {
     const LRESULT index = SendMessageW(from, CB_GETCURSEL, 0, 0);
     if (index != CB_ERR) form_.EncodingChoice.SetIndex(static_cast<int>(index));
@@ -710,7 +673,7 @@ bool MainWindowWin::PreTranslate(MSG& msg) {
   HWND root = msg.hwnd != nullptr ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
   if (root != hwnd_) return false;
   // F1 anywhere in the window, as the logo.
-  form_.Image1.Click();
+  form_.logo.Click();
   return true;
 }
 

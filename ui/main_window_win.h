@@ -40,6 +40,8 @@ class MainWindowWin {
   HWND encodingChoice() const { return encodingChoice_; }
   HWND encodingLabel() const { return encodingLabel_; }
   Form& form() const { return form_; }
+  // The control Tab stops at for `stop`.
+  HWND ControlOf(const Form::TabStop& stop) const;
 
   // Dots per inch the window is laid out for (96 is the design's scale).
   int dpi() const { return dpi_; }
@@ -67,7 +69,10 @@ class MainWindowWin {
  private:
   static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
-  void Build();
+  // Makes a control for every control model, in Tab order.
+  void Create();
+  // Shows every model in its control, now and whenever it changes.
+  void ObserveModels();
   void MakeFonts();
   void CaptionRoom(HDC dc);
   // Shows the model's state now and again whenever `changed` fires, for as

@@ -80,7 +80,10 @@ TEST_F(WindowWinTest, StartStateWithoutParameters) {
   EXPECT_EQ("1", Text(window.edit(3)));
   EXPECT_EQ("2", Text(window.edit(6)));
   for (int n : {1, 2, 4, 5, 7, 8}) EXPECT_EQ("", Text(window.edit(n))) << "Edit" << n;
-  for (int n : {3, 5, 6, 10, 16, 23, 32}) EXPECT_EQ("0", Text(window.label(n))) << "Label" << n;
+  std::vector<int> counts = {Form::kOutputCountLabel, Form::kInputCountLabel};
+  for (const OptionRow& row : kOptionRows)
+    if (const int n = RowControlsOf(row).counterLabel; n != 0) counts.push_back(n);
+  for (int n : counts) EXPECT_EQ("0", Text(window.label(n))) << "Label" << n;
   EXPECT_EQ(in, Text(window.label(Form::kInputNameLabel)));
   EXPECT_FALSE(Shown(window.memo()));
   EXPECT_FALSE(Shown(window.button(Form::kManualButton)));
@@ -111,9 +114,9 @@ TEST_F(WindowWinTest, NoCaptionIsCutAndTheHelpKeepsItsColumns) {
   const int box = GetSystemMetricsForDpi(SM_CXMENUCHECK, static_cast<UINT>(window.dpi()));
   // A widened box stays clear of what follows it in its row.
   for (const OptionRow& row : kOptionRows) {
-    if (row.counterLabel.n == 0) continue;
-    EXPECT_LE(PlaceOf(window.checkBox(row.box.n)).right,
-              PlaceOf(window.label(row.counterLabel.n)).left)
+    if (RowControlsOf(row).counterLabel == 0) continue;
+    EXPECT_LE(PlaceOf(window.checkBox(RowControlsOf(row).box)).right,
+              PlaceOf(window.label(RowControlsOf(row).counterLabel)).left)
         << row.caption;
   }
   for (int n = 1; n <= Form::kCheckBoxes; ++n) {
@@ -146,10 +149,10 @@ TEST_F(WindowWinTest, ClicksReachTheOptions) {
   // Each option's box turns on its own flag and no other.
   for (const OptionRow& row : kOptionRows) {
     SCOPED_TRACE(row.caption);
-    if (row.box.n == Form::kIgnoreSpacesBox) continue;
-    Click(window.checkBox(row.box.n));
+    if (RowControlsOf(row).box == Form::kIgnoreSpacesBox) continue;
+    Click(window.checkBox(RowControlsOf(row).box));
     EXPECT_TRUE(s.lines.options.*row.flag);
-    Click(window.checkBox(row.box.n));
+    Click(window.checkBox(RowControlsOf(row).box));
     EXPECT_FALSE(s.lines.options.*row.flag);
   }
   // "/DI" is a kind of "/D".
@@ -243,8 +246,9 @@ TEST_F(WindowWinTest, DoWorkWritesTheFileAndShowsTheCounts) {
   EXPECT_EQ("5", Text(window.label(Form::kInputCountLabel)));
   EXPECT_EQ("2", Text(window.label(Form::kOutputCountLabel)));
   for (const OptionRow& row : kOptionRows) {
-    if (row.counterLabel.n == 0) continue;
-    EXPECT_EQ(std::to_string(s.lines.counters.*row.counter), Text(window.label(row.counterLabel.n)))
+    if (RowControlsOf(row).counterLabel == 0) continue;
+    EXPECT_EQ(std::to_string(s.lines.counters.*row.counter),
+              Text(window.label(RowControlsOf(row).counterLabel)))
         << row.caption;
   }
   EXPECT_EQ(1000, SendMessageW(window.progress(), PBM_GETPOS, 0, 0));
@@ -457,6 +461,25 @@ TEST_F(WindowWinTest, Keyboard) {
   Click(window.image());
   ASSERT_EQ(2u, toolkit.opened.size());
   EXPECT_EQ(Form::ManualAddress(), toolkit.opened[0]);
+}
+
+// Tab goes round the window's controls in the form's order (TabOrder),
+// passing over the help while it is hidden; the help, once shown, follows
+// its box.
+TEST_F(WindowWinTest, TabFollowsTheFormsOrder) {
+  Start();
+  std::vector<HWND> stops;
+  for (const Form::TabStop& stop : form.TabOrder())
+    if (stop.kind != Form::StopKind::kHelpMemo) stops.push_back(window.ControlOf(stop));
+  SetFocus(stops.front());
+  for (size_t i = 1; i <= stops.size(); ++i) {
+    Key(VK_TAB);
+    EXPECT_EQ(stops[i % stops.size()], GetFocus()) << "stop " << i;
+  }
+  Click(window.checkBox(Form::kHelpBox));
+  SetFocus(window.checkBox(Form::kHelpBox));
+  Key(VK_TAB);
+  EXPECT_EQ(window.memo(), GetFocus());
 }
 
 // What the user does during a run reaches the window through the run's own

@@ -236,4 +236,109 @@ std::string Preview::SecondOutputText() const {
   return out;
 }
 
+bool Preview::FollowProgram(const ProgramState& s) {
+  if (s.Running) return false;
+  Follow(s.InputFile.Name, s.lines.options, s.OutputFile.Name, s.encodingRequest);
+  return true;
+}
+
+Preview::Heading Preview::heading() const {
+  if (followedName_.empty()) return {"", "No input file chosen."};
+  return {followedName_, ": " + Summary()};
+}
+
+const char* PreviewColumnTitle(int column) {
+  switch (column) {
+    case kInputColumn:
+      return "Input";
+    case kOutputColumn:
+      return "Output";
+    default:
+      return "Taken by";
+  }
+}
+
+std::vector<PreviewPage> PreviewPages(const OptionSet& options) {
+  std::vector<PreviewPage> pages{PreviewPage::kLines};
+  if (options.DivideFile) pages.push_back(PreviewPage::kSecondOutput);
+  if (options.TableToHtml) pages.push_back(PreviewPage::kHtmlPage);
+  return pages;
+}
+
+const char* PreviewPageTitle(PreviewPage page, bool sourceOnly) {
+  switch (page) {
+    case PreviewPage::kLines:
+      return "Lines";
+    case PreviewPage::kSecondOutput:
+      return "Second output (/DF:s)";
+    case PreviewPage::kHtmlPage:
+      return sourceOnly ? "HTML page source (/T)" : "HTML page (/T)";
+  }
+  return "";
+}
+
+std::string PreviewDetail(const PreviewRow& row, size_t index) {
+  std::string text = "Line " + std::to_string(index + 1);
+  if (!row.note.empty()) text += ", taken by " + row.note;
+  text += "\nInput:  " + row.input;
+  for (const std::string& step : row.story) text += "\n  " + step;
+  text += "\nOutput: " + row.output;
+  return text;
+}
+
+CellColors PreviewCellColors(RowKind kind, int column) {
+  // A removed line: a tint marks it, and its text stays readable (about
+  // 5.7:1) with every mark of its spaces and tabs in sight.
+  constexpr Rgb kRemovedText{0x5a, 0x5a, 0x5a}, kRemovedTint{0xfb, 0xe3, 0xe3};
+  constexpr Rgb kChangedTint{255, 243, 176}, kSecondTint{226, 236, 255}, kHtmlTint{232, 245, 232};
+  constexpr Rgb kSecondText{0, 70, 170}, kHtmlText{0, 110, 0}, kDarkText{0, 0, 0};
+  switch (kind) {
+    case RowKind::kRemoved:
+      return {kRemovedText, kRemovedTint};
+    case RowKind::kChanged:
+      if (column != kNoteColumn) return {kDarkText, kChangedTint};
+      return {};
+    case RowKind::kSecond:
+      return {column == kOutputColumn ? kSecondText : kDarkText, kSecondTint};
+    case RowKind::kHtml:
+      if (column == kOutputColumn) return {kHtmlText, kHtmlTint};
+      return {};
+    case RowKind::kKept:
+      return {};
+  }
+  return {};
+}
+
+PreviewPlace PlacePreview(const PreviewPlaceRequest& r) {
+  const Rect& area = r.area;
+  const Rect main = r.mainFrame.value_or(Rect{area.left, area.top, 0, 0});
+  const PreviewSizes& size = r.sizes;
+  const int areaRight = area.left + area.width, areaBottom = area.top + area.height;
+  const int mainRight = main.left + main.width;
+  const int height = std::min(std::max(r.mainHeight, size.minHeight), area.height - r.title);
+  const int besideRoom = area.width - main.width - size.gap - r.border;
+  PreviewPlace place;
+  place.mainLeft = main.left;
+  int width, left;
+  if (r.mainFrame && besideRoom >= size.minWidth) {
+    width = std::min(size.width, besideRoom);
+    const int roomRight = areaRight - mainRight - size.gap - r.border;
+    const int roomLeft = main.left - area.left - size.gap - r.border;
+    const bool right = roomRight + r.rightBias >= roomLeft;
+    // The main window moves aside only as far as the preview needs.
+    const int shortBy = std::max(0, width - (right ? roomRight : roomLeft));
+    place.mainLeft = std::clamp(right ? main.left - shortBy : main.left + shortBy, area.left,
+                                areaRight - main.width);
+    left = right ? place.mainLeft + main.width + size.gap
+                 : place.mainLeft - size.gap - r.border - width;
+  } else {
+    // No room beside it: over the main window.
+    width = std::min(size.width, area.width - r.border);
+    left = std::clamp(main.left, area.left, areaRight - width - r.border);
+  }
+  const int top = std::clamp(main.top, area.top, areaBottom - height - r.title);
+  place.preview = {left, top, width, height};
+  return place;
+}
+
 }  // namespace quill

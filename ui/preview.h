@@ -7,7 +7,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "options/option_set.h"
 #include "options/run_state.h"
 #include "platform/text_file.h"
+#include "ui/controls.h"
 
 namespace quill {
 
@@ -60,6 +63,79 @@ struct PreviewRow {
   std::vector<std::string> story;
 };
 
+// What both preview windows show, and how.
+//
+// Within this time of a tick, an untick or an edit the preview is shown
+// anew; changes that come quicker are taken together. While a run goes on
+// the window looks again every kPreviewRunPollMs whether it has ended.
+inline constexpr int kPreviewUpdateDelayMs = 40;
+inline constexpr int kPreviewRunPollMs = 100;
+
+// The lines' columns and their titles.
+enum PreviewColumn { kInputColumn, kOutputColumn, kNoteColumn, kPreviewColumns };
+const char* PreviewColumnTitle(int column);
+
+// The tab pages, in their order; the second output's and the HTML page's
+// are there only while their option is on.
+enum class PreviewPage { kLines, kSecondOutput, kHtmlPage };
+std::vector<PreviewPage> PreviewPages(const OptionSet& options);
+// A page's tab title; `sourceOnly` for an HTML page that shows its source
+// only.
+const char* PreviewPageTitle(PreviewPage page, bool sourceOnly);
+
+// What the line's detail says before a line is chosen.
+inline constexpr char kPreviewDetailHint[] =
+    "Click a line to see it whole, with what each option did to it.";
+// The line `row`, the `index`th from 0, whole: its number, the option that
+// took it, its input, its story and its output, a line each.
+std::string PreviewDetail(const PreviewRow& row, size_t index);
+
+// A colour, 8 bits a component.
+struct Rgb {
+  uint8_t r = 0, g = 0, b = 0;
+  friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+// How a cell of a line of `kind` is drawn; none keeps the view's own. A
+// tinted cell brings its own dark text: the view's text may be light (a
+// dark theme), and light text on a light tint is unreadable.
+struct CellColors {
+  std::optional<Rgb> text, background;
+};
+CellColors PreviewCellColors(RowKind kind, int column);
+
+// The sizes of the preview window at 96 DPI, which a view scales.
+struct PreviewSizes {
+  int width = 720, minWidth = 480, minHeight = 400;
+  int gap = 8;  // between the two windows
+};
+
+// Where the preview window opens in `area`, a screen's free area, given the
+// main window's place `mainFrame` (frame included) and the height of its
+// inside. `border` and `title` are what the preview's frame adds to its
+// inside across and down (0 where the rectangles are whole windows).
+struct PreviewPlaceRequest {
+  Rect area;
+  std::optional<Rect> mainFrame;  // none: no main window to stand beside
+  int mainHeight = 0;
+  int border = 0, title = 0;
+  PreviewSizes sizes;
+  // How much less room on the right than on the left still takes the right
+  // (frames may differ).
+  int rightBias = 0;
+};
+struct PreviewPlace {
+  // The frame's top left corner, the inside's size (or the whole window's,
+  // where `border` and `title` are 0).
+  Rect preview;
+  // Where the main window's frame moves across to make room; its left as it
+  // was where it stays.
+  int mainLeft = 0;
+};
+// Beside the main window where the area has room for both, the main window
+// moving aside only as far as needed and staying inside; otherwise over it;
+// never outside the area.
+PreviewPlace PlacePreview(const PreviewPlaceRequest& request);
+
 class Preview {
  public:
   Preview();
@@ -89,8 +165,19 @@ class Preview {
   // sample for no name), then Update.
   void Follow(const std::string& inputName, const OptionSet& options, const std::string& outputName,
               EncodingRequest request = EncodingRequest::kAuto);
+  // Follow with the program's input, options, output and encoding request,
+  // unless a run goes on: its options and files stay as they are until it
+  // ends. False then, and the window looks again kPreviewRunPollMs later.
+  bool FollowProgram(const ProgramState& s);
   // The input Follow read last; empty for none.
   const std::string& inputName() const { return followedName_; }
+  // The window's heading: the input's name (bytes, as the system names
+  // files; empty for none) and the UTF-8 text after it, "No input file
+  // chosen." or ": " and Summary.
+  struct Heading {
+    std::string name, text;
+  };
+  Heading heading() const;
   // What a heading says after the input's name: "all 4 lines, Unix line
   // ends. Nothing is written."; the encoding of a Unicode input after the
   // lines ("all 4 lines, UTF-8 with BOM, Unix line ends."), and what a real

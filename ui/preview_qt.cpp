@@ -26,9 +26,6 @@ namespace quill {
 
 namespace {
 
-constexpr int kWidth = 720;
-constexpr int kMinWidth = 480;
-constexpr int kGap = 8;  // between the two windows
 // Room for the window manager's frame and title bar, until it tells.
 constexpr int kFrameAllowance = 16, kTitleAllowance = 32;
 // Qt lays out a rich-text table of a thousand rows in about 200 ms: the
@@ -38,12 +35,14 @@ constexpr size_t kRenderedLines = 50;
 // Lines as fixed-width text, in the main window's size.
 QFont PreviewFont() { return FixedPitchFont(12); }
 
+QColor ToQt(Rgb c) { return QColor(c.r, c.g, c.b); }
+
 }  // namespace
 
 // The lines as a table: input, output, and the option that took the line.
 class PreviewTableModel : public QAbstractTableModel {
  public:
-  enum Column { kInput, kOutput, kNote, kColumns };
+  enum Column { kInput = kInputColumn, kOutput = kOutputColumn, kNote = kNoteColumn };
 
   explicit PreviewTableModel(const Preview& preview, QObject* parent)
       : QAbstractTableModel(parent), preview_(preview) {}
@@ -57,20 +56,13 @@ class PreviewTableModel : public QAbstractTableModel {
     return parent.isValid() ? 0 : static_cast<int>(preview_.rows().size());
   }
   int columnCount(const QModelIndex& parent) const override {
-    return parent.isValid() ? 0 : kColumns;
+    return parent.isValid() ? 0 : kPreviewColumns;
   }
 
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
-      switch (section) {
-        case kInput:
-          return QStringLiteral("Input");
-        case kOutput:
-          return QStringLiteral("Output");
-        case kNote:
-          return QStringLiteral("Taken by");
-      }
-    }
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
+        section < kPreviewColumns)
+      return QString::fromUtf8(PreviewColumnTitle(section));
     return QAbstractTableModel::headerData(section, orientation, role);
   }
 
@@ -86,41 +78,16 @@ class PreviewTableModel : public QAbstractTableModel {
         if (column == kOutput) return FromUtf8(row.output);
         return FromUtf8(row.note);
       case Qt::ForegroundRole:
-        // A tinted cell brings its own dark text: the palette's text may be
-        // light (a dark theme), and light text on a light tint is unreadable.
-        if (row.kind == RowKind::kRemoved) return QBrush(kRemovedText);
-        if (row.kind == RowKind::kSecond && column == kOutput) return QBrush(QColor(0, 70, 170));
-        if (row.kind == RowKind::kHtml && column == kOutput) return QBrush(QColor(0, 110, 0));
-        if (Tint(row.kind, column).isValid()) return QBrush(Qt::black);
+        if (const auto text = PreviewCellColors(row.kind, column).text) return QBrush(ToQt(*text));
         return {};
       case Qt::BackgroundRole:
-        if (const QColor tint = Tint(row.kind, column); tint.isValid()) return QBrush(tint);
+        if (const auto tint = PreviewCellColors(row.kind, column).background)
+          return QBrush(ToQt(*tint));
         return {};
       default:
         return {};
     }
   }
-
-  // The background of a cell of a line of `kind`; invalid for none.
-  static QColor Tint(RowKind kind, int column) {
-    switch (kind) {
-      case RowKind::kRemoved:
-        return kRemovedBackground;
-      case RowKind::kChanged:
-        return column != kNote ? QColor(255, 243, 176) : QColor();
-      case RowKind::kSecond:
-        return QColor(226, 236, 255);
-      case RowKind::kHtml:
-        return column == kOutput ? QColor(232, 245, 232) : QColor();
-      default:
-        return {};
-    }
-  }
-
-  // A removed line: a tint marks it, and its text stays readable (about
-  // 5.7:1) with every mark of its spaces and tabs in sight.
-  static constexpr QColor kRemovedText{0x5a, 0x5a, 0x5a};
-  static constexpr QColor kRemovedBackground{0xfb, 0xe3, 0xe3};
 
  private:
   const Preview& preview_;
@@ -146,7 +113,7 @@ PreviewWindow::PreviewWindow(MainWindow& main, Form& form, ProgramState& s)
     });
   }
   auto* help = new QShortcut(QKeySequence::HelpContents, this);
-  connect(help, &QShortcut::activated, this, [this] { form_.Image1.Click(); });
+  connect(help, &QShortcut::activated, this, [this] { form_.logo.Click(); });
 }
 
 PreviewWindow::~PreviewWindow() = default;
@@ -180,7 +147,7 @@ void PreviewWindow::Build() {
   detail_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   detail_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   detail_->setFixedHeight(QFontMetrics(fixed).lineSpacing() * 4 + 12);
-  detail_->setPlaceholderText(QStringLiteral("Click a line to see it whole."));
+  detail_->setPlaceholderText(QString::fromUtf8(kPreviewDetailHint));
   connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this] { ShowDetail(); });
   linesPage_ = new QWidget;
@@ -217,7 +184,7 @@ void PreviewWindow::Build() {
   htmlLayout->addWidget(split, 1);
 
   tabs_ = new QTabWidget;
-  tabs_->addTab(linesPage_, QStringLiteral("Lines"));
+  tabs_->addTab(linesPage_, QString::fromUtf8(PreviewPageTitle(PreviewPage::kLines, false)));
   connect(tabs_, &QTabWidget::currentChanged, this, [this] { ShowCurrentPage(); });
 
   report_ = new QPlainTextEdit;
@@ -257,33 +224,19 @@ void PreviewWindow::Open() {
 void PreviewWindow::PlaceOnScreen(const QRect& available) {
   placed_ = true;
   const QRect frame = main_.frameGeometry();
+  PreviewPlaceRequest request;
+  request.area = {available.x(), available.y(), available.width(), available.height()};
+  request.mainFrame = Rect{frame.x(), frame.y(), frame.width(), frame.height()};
+  request.mainHeight = main_.height();
   // Our frame is as large as the main window's; some window managers report
   // it only once they have drawn it, so count at least the allowances.
-  const int border = std::max(frame.width() - main_.width(), kFrameAllowance);
-  const int title = std::max(frame.height() - main_.height(), kTitleAllowance);
-  const int height = std::min(std::max(main_.height(), 400), available.height() - title);
-  const int roomRight = available.right() - frame.right() - kGap - border;
-  const int roomLeft = frame.left() - available.left() - kGap - border;
-  // Beside the main window, were it at one edge of the screen.
-  const int besideRoom = available.width() - frame.width() - kGap - border;
-  int width, left;
-  if (besideRoom >= kMinWidth) {
-    width = std::min(kWidth, besideRoom);
-    // The right side when both are about the same (frames may differ).
-    const bool right = roomRight + kFrameAllowance >= roomLeft;
-    // The main window moves aside only as far as the preview needs.
-    const int shortBy = std::max(0, width - (right ? roomRight : roomLeft));
-    const QRect mainFrame = frame.translated(right ? -shortBy : shortBy, 0);
-    if (shortBy > 0) main_.move(mainFrame.topLeft());
-    left = right ? mainFrame.right() + 1 + kGap : mainFrame.left() - kGap - border - width;
-  } else {
-    // No room beside it: over the main window.
-    width = std::min(kWidth, available.width() - border);
-    left = std::clamp(frame.left(), available.left(), available.right() + 1 - width - border);
-  }
-  const int top = std::clamp(frame.top(), available.top(), available.bottom() + 1 - height - title);
-  resize(width, height);
-  move(left, top);
+  request.border = std::max(frame.width() - main_.width(), kFrameAllowance);
+  request.title = std::max(frame.height() - main_.height(), kTitleAllowance);
+  request.rightBias = kFrameAllowance;
+  const PreviewPlace place = PlacePreview(request);
+  if (place.mainLeft != frame.x()) main_.move(place.mainLeft, frame.y());
+  resize(place.preview.width, place.preview.height);
+  move(place.preview.left, place.preview.top);
 }
 
 void PreviewWindow::ScheduleUpdate() {
@@ -294,23 +247,16 @@ void PreviewWindow::ScheduleUpdate() {
 void PreviewWindow::UpdateNow() {
   timer_.stop();
   if (!isVisible()) return;
-  // The run's own options and files stay as they are until it ends; look
-  // again then.
-  if (s_.Running) {
-    timer_.start(100);
+  if (!preview_.FollowProgram(s_)) {
+    timer_.start(kPreviewRunPollMs);
     return;
   }
-  preview_.Follow(s_.InputFile.Name, s_.lines.options, s_.OutputFile.Name, s_.encodingRequest);
   ShowPreview();
 }
 
 void PreviewWindow::ShowPreview() {
-  QString head;
-  if (preview_.inputName().empty())
-    head = QStringLiteral("No input file chosen.");
-  else
-    head = FromBytes(preview_.inputName()) + QStringLiteral(": ") + FromUtf8(preview_.Summary());
-  header_->setText(head);
+  const Preview::Heading heading = preview_.heading();
+  header_->setText(FromBytes(heading.name) + FromUtf8(heading.text));
 
   const int current = table_->currentIndex().row();
   model_->Reset();
@@ -319,11 +265,14 @@ void PreviewWindow::ShowPreview() {
   FitNoteColumn();
   ShowDetail();
   report_->setPlainText(FromUtf8(preview_.Report()));
-  const OptionSet& o = s_.lines.options;
   // A hidden tab stays reachable with Ctrl+Tab in Qt 6.4: take it out instead.
-  ShowTab(second_, QStringLiteral("Second output (/DF:s)"), o.DivideFile, 1);
-  ShowTab(htmlPage_, QStringLiteral("HTML page (/T)"), o.TableToHtml, tabs_->count());
-  pageIsTable_ = o.TableToHtml;
+  const std::vector<PreviewPage> pages = PreviewPages(s_.lines.options);
+  auto on = [&pages](PreviewPage page) {
+    return std::find(pages.begin(), pages.end(), page) != pages.end();
+  };
+  ShowTab(second_, PreviewPage::kSecondOutput, on(PreviewPage::kSecondOutput), 1);
+  ShowTab(htmlPage_, PreviewPage::kHtmlPage, on(PreviewPage::kHtmlPage), tabs_->count());
+  pageIsTable_ = on(PreviewPage::kHtmlPage);
   pagesStale_ = true;
   ShowCurrentPage();
 }
@@ -350,20 +299,16 @@ void PreviewWindow::ShowDetail() {
     detail_->clear();
     return;
   }
-  const PreviewRow& row = preview_.rows()[static_cast<size_t>(n)];
-  QString text = QStringLiteral("Line %1").arg(n + 1);
-  if (!row.note.empty()) text += QStringLiteral(", taken by ") + FromUtf8(row.note);
-  text += QStringLiteral("\nInput:  ") + FromUtf8(row.input);
-  for (const std::string& step : row.story) text += QStringLiteral("\n  ") + FromUtf8(step);
-  text += QStringLiteral("\nOutput: ") + FromUtf8(row.output);
-  detail_->setPlainText(text);
+  const auto index = static_cast<size_t>(n);
+  detail_->setPlainText(FromUtf8(PreviewDetail(preview_.rows()[index], index)));
 }
 
 bool PreviewWindow::HasTab(QWidget* page) const { return tabs_->indexOf(page) >= 0; }
 
-void PreviewWindow::ShowTab(QWidget* page, const QString& title, bool on, int place) {
+void PreviewWindow::ShowTab(QWidget* page, PreviewPage kind, bool on, int place) {
   const int index = tabs_->indexOf(page);
-  if (on && index < 0) tabs_->insertTab(place, page, title);
+  if (on && index < 0)
+    tabs_->insertTab(place, page, QString::fromUtf8(PreviewPageTitle(kind, false)));
   if (!on && index >= 0) tabs_->removeTab(index);
 }
 

@@ -29,7 +29,7 @@ class PreviewWindow : public QWidget {
  public:
   // Within this time of a tick, an untick or an edit the preview is shown
   // anew; changes that come quicker are taken together.
-  static constexpr int kUpdateDelayMs = 40;
+  static constexpr int kUpdateDelayMs = kPreviewUpdateDelayMs;
 
   // `main`, `form` and `s` must outlive the window, which is a child of
   // `main`.
@@ -73,7 +73,7 @@ class PreviewWindow : public QWidget {
   void ShowDetail();
   void ShowPreview();
   void ShowCurrentPage();
-  void ShowTab(QWidget* page, const QString& title, bool on, int place);
+  void ShowTab(QWidget* page, PreviewPage kind, bool on, int place);
 
   MainWindow& main_;
   Form& form_;

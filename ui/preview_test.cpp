@@ -1,10 +1,13 @@
 #include "ui/preview.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "gtest/gtest.h"
 #include "tests/temp_dir.h"
+#include "ui/form.h"
 
 namespace quill {
 namespace {
@@ -335,6 +338,164 @@ TEST(Preview, ShowsEachEncodingAsText) {
     preview.Update(o, "OUT.TXT");
     EXPECT_NE(std::string::npos, preview.Notice().find("/CA")) << preview.Notice();
   }
+}
+
+// What the heading says, and that a run's options and files are left alone
+// until it has ended.
+TEST(Preview, FollowsTheProgramOnlyBetweenRuns) {
+  TempDir dir;
+  const std::string in = dir.Path("IN.TXT");
+  WriteFile(in, "one\ntwo\n");
+  auto s = std::make_unique<ProgramState>();
+  Preview preview;
+  ASSERT_TRUE(preview.FollowProgram(*s));
+  EXPECT_EQ("", preview.heading().name);
+  EXPECT_EQ("No input file chosen.", preview.heading().text);
+
+  s->InputFile.Name = in;
+  s->lines.options.RemoveEmpty = true;
+  s->Running = true;
+  EXPECT_FALSE(preview.FollowProgram(*s));
+  EXPECT_EQ("", preview.inputName());
+  s->Running = false;
+  ASSERT_TRUE(preview.FollowProgram(*s));
+  EXPECT_EQ(in, preview.heading().name);
+  EXPECT_EQ(": all 2 lines, Unix line ends. Nothing is written.", preview.heading().text);
+}
+
+TEST(Preview, PagesTitlesAndTheLineWhole) {
+  OptionSet o;
+  using P = PreviewPage;
+  EXPECT_EQ(std::vector<P>{P::kLines}, PreviewPages(o));
+  o.TableToHtml = true;
+  EXPECT_EQ((std::vector<P>{P::kLines, P::kHtmlPage}), PreviewPages(o));
+  o.DivideFile = true;
+  EXPECT_EQ((std::vector<P>{P::kLines, P::kSecondOutput, P::kHtmlPage}), PreviewPages(o));
+  EXPECT_STREQ("HTML page (/T)", PreviewPageTitle(P::kHtmlPage, false));
+  EXPECT_STREQ("HTML page source (/T)", PreviewPageTitle(P::kHtmlPage, true));
+  EXPECT_STREQ("Taken by", PreviewColumnTitle(kNoteColumn));
+
+  PreviewRow row;
+  row.input = "a  ¶";
+  row.output = "a¶";
+  EXPECT_EQ("Line 3\nInput:  a  ¶\nOutput: a¶", PreviewDetail(row, 2));
+  row.note = "/R:c";
+  row.story = {"/R:c → a¶"};
+  EXPECT_EQ("Line 1, taken by /R:c\nInput:  a  ¶\n  /R:c → a¶\nOutput: a¶", PreviewDetail(row, 0));
+}
+
+double Luminance(Rgb c) {
+  auto channel = [](uint8_t v) {
+    const double x = v / 255.0;
+    return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
+}
+
+// A tinted cell brings its own text, readable on the tint (at least 4.5:1);
+// each kind of line looks unlike a kept one, and a removed one unlike any
+// other.
+TEST(Preview, CellColoursMarkEachKindReadably) {
+  const RowKind kinds[] = {RowKind::kKept, RowKind::kChanged, RowKind::kRemoved, RowKind::kSecond,
+                           RowKind::kHtml};
+  for (RowKind kind : kinds) {
+    bool marked = false;
+    for (int column = 0; column < kPreviewColumns; ++column) {
+      SCOPED_TRACE(std::to_string(int(kind)) + " column " + std::to_string(column));
+      const CellColors c = PreviewCellColors(kind, column);
+      marked = marked || c.text || c.background;
+      if (!c.background) continue;
+      ASSERT_TRUE(c.text);
+      const double a = Luminance(*c.text), b = Luminance(*c.background);
+      EXPECT_GE((std::max(a, b) + 0.05) / (std::min(a, b) + 0.05), 4.5);
+    }
+    EXPECT_EQ(kind != RowKind::kKept, marked);
+  }
+  const auto removed = PreviewCellColors(RowKind::kRemoved, kInputColumn).background;
+  for (RowKind kind : kinds)
+    for (int column = 0; column < kPreviewColumns; ++column)
+      if (kind != RowKind::kRemoved) EXPECT_NE(removed, PreviewCellColors(kind, column).background);
+  // The option's name of a changed line stays plain.
+  EXPECT_FALSE(PreviewCellColors(RowKind::kChanged, kNoteColumn).background);
+}
+
+// Where the preview opens in areas of many sizes and places: inside the
+// area, frame included; beside the main window where the area has room for
+// both, at its full width where it can, the main window moved aside no
+// further than needed and never out of the area; otherwise over it.
+TEST(Preview, PlacedInsideTheArea) {
+  struct Case {
+    Rect area;
+    bool beside;
+  };
+  const Case cases[] = {
+      {{0, 0, 1920, 1080}, true},     {{0, 0, 1440, 900}, true},  {{0, 0, 1280, 800}, false},
+      {{0, 0, 640, 400}, false},      {{0, 30, 960, 540}, false}, {{200, 100, 1280, 770}, false},
+      {{-1920, 0, 1920, 1200}, true},
+  };
+  auto inside = [](const Rect& outer, const Rect& r) {
+    return r.left >= outer.left && r.top >= outer.top &&
+           r.left + r.width <= outer.left + outer.width &&
+           r.top + r.height <= outer.top + outer.height;
+  };
+  // The frames: none counted (whole windows), or counted apart from the
+  // insides with a bias to the right.
+  for (const int border : {0, 16}) {
+    for (const Case& c : cases) {
+      for (const bool atLeftEdge : {false, true}) {
+        SCOPED_TRACE(std::to_string(c.area.left) + "," + std::to_string(c.area.top) + " " +
+                     std::to_string(c.area.width) + "x" + std::to_string(c.area.height) +
+                     (atLeftEdge ? " left" : " centred") + " border " + std::to_string(border));
+        PreviewPlaceRequest r;
+        r.area = c.area;
+        const int width = std::min(kFormWidth + border, c.area.width);
+        const int height = std::min(kFormHeight + 2 * border, c.area.height);
+        const Rect main{atLeftEdge ? c.area.left : c.area.left + (c.area.width - width) / 2,
+                        c.area.top + (c.area.height - height) / 2, width, height};
+        r.mainFrame = main;
+        r.mainHeight = height - 2 * border;
+        r.border = border;
+        r.title = 2 * border;
+        r.rightBias = border;
+        const PreviewPlace place = PlacePreview(r);
+        const Rect frame{place.preview.left, place.preview.top, place.preview.width + border,
+                         place.preview.height + 2 * border};
+        const Rect moved{place.mainLeft, main.top, main.width, main.height};
+        EXPECT_TRUE(inside(c.area, frame));
+        EXPECT_TRUE(inside(c.area, moved));
+        const bool apart =
+            frame.left >= moved.left + moved.width || moved.left >= frame.left + frame.width;
+        EXPECT_EQ(c.beside, apart);
+        EXPECT_GE(place.preview.width, std::min(480, c.area.width - border));
+        if (c.area.width >= 1920) {
+          EXPECT_EQ(720, place.preview.width);
+        }
+        // Room on the right from the start, or none beside: the main
+        // window stays.
+        if (atLeftEdge || !c.beside) {
+          EXPECT_EQ(main.left, place.mainLeft);
+        }
+        // Beside it, the main window moves no further than the preview needs.
+        if (c.beside && !atLeftEdge) {
+          const int gap = r.sizes.gap;
+          EXPECT_TRUE(frame.left == moved.left + moved.width + gap ||
+                      frame.left + frame.width + gap == moved.left);
+          if (place.mainLeft != main.left) {
+            EXPECT_TRUE(frame.left + frame.width == c.area.left + c.area.width ||
+                        frame.left == c.area.left);
+          }
+        }
+      }
+    }
+  }
+  // With no main window it opens at the area's corner.
+  PreviewPlaceRequest alone;
+  alone.area = {100, 50, 1920, 1080};
+  const PreviewPlace place = PlacePreview(alone);
+  EXPECT_EQ(100, place.preview.left);
+  EXPECT_EQ(50, place.preview.top);
+  EXPECT_EQ(720, place.preview.width);
+  EXPECT_EQ(400, place.preview.height);
 }
 
 }  // namespace

@@ -13,50 +13,17 @@ namespace {
 
 constexpr wchar_t kClassName[] = L"QuillsedPreview";
 constexpr UINT_PTR kUpdateTimer = 1;
-// While a run goes on, how often to look whether it has ended.
-constexpr UINT kRunPollMs = 100;
 constexpr UINT_PTR kChildKeys = 1;  // the children's subclass
 
 // Sizes at 96 DPI.
-constexpr int kWidth = 720;
-constexpr int kMinWidth = 480;
-constexpr int kMinHeight = 400;
-constexpr int kGap = 8;  // between the two windows, and around the controls
+constexpr PreviewSizes kSizes;
+constexpr int kGap = kSizes.gap;  // around the controls too
 constexpr int kDetailLines = 5;
 
 enum ChildId { kHeaderId = 100, kTabsId, kListId, kDetailId, kSecondId, kHtmlId, kReportId };
-enum Column { kInputColumn, kOutputColumn, kNoteColumn };
 
-// A removed line: a tint marks it, and its text stays readable (about 5.7:1)
-// with every mark of its spaces and tabs in sight.
-constexpr COLORREF kRemovedText = RGB(0x5a, 0x5a, 0x5a);
-constexpr COLORREF kRemovedBackground = RGB(0xfb, 0xe3, 0xe3);
-constexpr COLORREF kChangedBackground = RGB(255, 243, 176);
-constexpr COLORREF kSecondBackground = RGB(226, 236, 255);
-constexpr COLORREF kSecondText = RGB(0, 70, 170);
-constexpr COLORREF kHtmlText = RGB(0, 110, 0);
-
-// How a cell of a row of this kind is drawn; CLR_NONE keeps the list's own.
-struct CellColors {
-  COLORREF text = CLR_NONE, background = CLR_NONE;
-};
-
-CellColors ColorsOf(RowKind kind, int column) {
-  switch (kind) {
-    case RowKind::kRemoved:
-      return {kRemovedText, kRemovedBackground};
-    case RowKind::kChanged:
-      if (column != kNoteColumn) return {CLR_NONE, kChangedBackground};
-      return {};
-    case RowKind::kSecond:
-      return {column == kOutputColumn ? kSecondText : CLR_NONE, kSecondBackground};
-    case RowKind::kHtml:
-      if (column == kOutputColumn) return {kHtmlText, CLR_NONE};
-      return {};
-    case RowKind::kKept:
-      return {};
-  }
-  return {};
+COLORREF ToColorRef(const std::optional<Rgb>& c, int systemColor) {
+  return c ? RGB(c->r, c->g, c->b) : GetSysColor(systemColor);
 }
 
 // Text for an edit control, whose lines end with CR LF.
@@ -211,7 +178,7 @@ PreviewWindowWin::PreviewWindowWin(HWND owner, Form& form, ProgramState& s)
     : owner_(owner), form_(form), s_(s) {
   RegisterOnce(&PreviewWindowWin::WindowProc);
   hwnd_ = CreateWindowExW(0, kClassName, L"QUILLSED preview", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
-                          CW_USEDEFAULT, kWidth, kMinHeight, owner, nullptr,
+                          CW_USEDEFAULT, kSizes.width, kSizes.minHeight, owner, nullptr,
                           GetModuleHandleW(nullptr), this);
   if (hwnd_ == nullptr) return;
   dpi_ = GetDpiForWindow(hwnd_);
@@ -285,11 +252,11 @@ void PreviewWindowWin::Build() {
            kListId);
   ListView_SetExtendedListViewStyle(list_,
                                     LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER | LVS_EX_INFOTIP);
-  const wchar_t* titles[] = {L"Input", L"Output", L"Taken by"};
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < kPreviewColumns; ++i) {
+    std::wstring title = WideFromUtf8(PreviewColumnTitle(i));
     LVCOLUMNW column{};
     column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
-    column.pszText = const_cast<wchar_t*>(titles[i]);
+    column.pszText = title.data();
     column.cx = Scale(100);
     column.iSubItem = i;
     SendMessageW(list_, LVM_INSERTCOLUMNW, static_cast<WPARAM>(i),
@@ -314,7 +281,8 @@ void PreviewWindowWin::Build() {
   pages_ = {list_};
   TCITEMW item{};
   item.mask = TCIF_TEXT;
-  item.pszText = const_cast<wchar_t*>(L"Lines");
+  std::wstring lines = WideFromUtf8(PreviewPageTitle(PreviewPage::kLines, true));
+  item.pszText = lines.data();
   SendMessageW(tabs_, TCM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
   Layout();
 }
@@ -344,37 +312,21 @@ void PreviewWindowWin::Open() {
 void PreviewWindowWin::PlaceOnScreen(const RECT& work) {
   placed_ = true;
   // Window rectangles hold the frames, so both windows are placed whole.
-  RECT main{work.left, work.top, work.left, work.top};
-  if (owner_ != nullptr) GetWindowRect(owner_, &main);
-  const int mainWidth = main.right - main.left, mainHeight = main.bottom - main.top;
-  const int areaWidth = work.right - work.left, areaHeight = work.bottom - work.top;
-  const int gap = Scale(kGap);
-  const int height = std::min(std::max(mainHeight, Scale(kMinHeight)), areaHeight);
-  const int besideRoom = areaWidth - mainWidth - gap;
-  int width, left;
-  int mainLeft = main.left;
-  if (owner_ != nullptr && besideRoom >= Scale(kMinWidth)) {
-    width = std::min(Scale(kWidth), besideRoom);
-    const int roomRight = work.right - main.right - gap;
-    const int roomLeft = main.left - work.left - gap;
-    const bool right = roomRight >= roomLeft;
-    // The main window moves aside only as far as the preview needs.
-    const int shortBy = std::max(0, width - (right ? roomRight : roomLeft));
-    mainLeft = std::clamp(static_cast<int>(right ? main.left - shortBy : main.left + shortBy),
-                          static_cast<int>(work.left), static_cast<int>(work.right) - mainWidth);
-    if (mainLeft != main.left)
-      SetWindowPos(owner_, nullptr, mainLeft, main.top, 0, 0,
-                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    left = right ? mainLeft + mainWidth + gap : mainLeft - gap - width;
-  } else {
-    // No room beside it: over the main window.
-    width = std::min(Scale(kWidth), areaWidth);
-    left = std::clamp(static_cast<int>(main.left), static_cast<int>(work.left),
-                      static_cast<int>(work.right) - width);
+  PreviewPlaceRequest request;
+  request.area = {work.left, work.top, work.right - work.left, work.bottom - work.top};
+  RECT main{};
+  if (owner_ != nullptr && GetWindowRect(owner_, &main)) {
+    request.mainFrame = Rect{main.left, main.top, main.right - main.left, main.bottom - main.top};
+    request.mainHeight = main.bottom - main.top;
   }
-  const int top = std::clamp(static_cast<int>(main.top), static_cast<int>(work.top),
-                             static_cast<int>(work.bottom) - height);
-  SetWindowPos(hwnd_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  request.sizes = {Scale(kSizes.width), Scale(kSizes.minWidth), Scale(kSizes.minHeight),
+                   Scale(kSizes.gap)};
+  const PreviewPlace place = PlacePreview(request);
+  if (request.mainFrame && place.mainLeft != main.left)
+    SetWindowPos(owner_, nullptr, place.mainLeft, main.top, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  const Rect& r = place.preview;
+  SetWindowPos(hwnd_, nullptr, r.left, r.top, r.width, r.height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void PreviewWindowWin::ScheduleUpdate() {
@@ -386,23 +338,16 @@ void PreviewWindowWin::UpdateNow() {
   if (hwnd_ == nullptr) return;
   KillTimer(hwnd_, kUpdateTimer);
   if (!IsWindowVisible(hwnd_)) return;
-  // The run's own options and files stay as they are until it ends; look
-  // again then.
-  if (s_.Running) {
-    SetTimer(hwnd_, kUpdateTimer, kRunPollMs, nullptr);
+  if (!preview_.FollowProgram(s_)) {
+    SetTimer(hwnd_, kUpdateTimer, kPreviewRunPollMs, nullptr);
     return;
   }
-  preview_.Follow(s_.InputFile.Name, s_.lines.options, s_.OutputFile.Name, s_.encodingRequest);
   ShowPreview();
 }
 
 void PreviewWindowWin::ShowPreview() {
-  std::wstring head;
-  if (preview_.inputName().empty())
-    head = L"No input file chosen.";
-  else
-    head = WideFromUtf8(preview_.inputName()) + L": " + WideFromUtf8(preview_.Summary());
-  SetText(header_, head);
+  const Preview::Heading heading = preview_.heading();
+  SetText(header_, WideFromUtf8(heading.name) + WideFromUtf8(heading.text));
 
   const std::vector<PreviewRow>& rows = preview_.rows();
   cells_.resize(rows.size());
@@ -430,7 +375,7 @@ void PreviewWindowWin::ShowPreview() {
 
 void PreviewWindowWin::FitColumns() {
   // "Taken by" as wide as what it says, so that the lines get the rest.
-  int note = TextWidth(list_, fixedFont_, L"Taken by");
+  int note = TextWidth(list_, fixedFont_, WideFromUtf8(PreviewColumnTitle(kNoteColumn)));
   const std::wstring* last = nullptr;
   for (const auto& row : cells_) {
     const std::wstring& text = row[kNoteColumn];
@@ -450,16 +395,11 @@ void PreviewWindowWin::FitColumns() {
 void PreviewWindowWin::ShowDetail() {
   const int n = ListView_GetNextItem(list_, -1, LVNI_FOCUSED);
   if (n < 0 || n >= static_cast<int>(preview_.rows().size())) {
-    SetText(detail_, L"Click a line to see it whole, with what each option did to it.");
+    SetText(detail_, WideFromUtf8(kPreviewDetailHint));
     return;
   }
-  const PreviewRow& row = preview_.rows()[static_cast<size_t>(n)];
-  std::string text = "Line " + std::to_string(n + 1);
-  if (!row.note.empty()) text += ", taken by " + row.note;
-  text += "\nInput:  " + row.input;
-  for (const std::string& step : row.story) text += "\n  " + step;
-  text += "\nOutput: " + row.output;
-  SetText(detail_, EditText(Shown(text)));
+  const auto index = static_cast<size_t>(n);
+  SetText(detail_, EditText(Shown(PreviewDetail(preview_.rows()[index], index))));
 }
 
 bool PreviewWindowWin::HasTab(HWND page) const {
@@ -472,20 +412,21 @@ HWND PreviewWindowWin::CurrentPage() const {
 }
 
 void PreviewWindowWin::ShowTabs() {
-  const OptionSet& o = s_.lines.options;
-  std::vector<HWND> pages{list_};
-  if (o.DivideFile) pages.push_back(second_);
-  if (o.TableToHtml) pages.push_back(html_);
+  const std::vector<PreviewPage> kinds = PreviewPages(s_.lines.options);
+  std::vector<HWND> pages;
+  for (PreviewPage kind : kinds)
+    pages.push_back(kind == PreviewPage::kLines          ? list_
+                    : kind == PreviewPage::kSecondOutput ? second_
+                                                         : html_);
   if (pages == pages_) return;
   const HWND current = CurrentPage();
   TabCtrl_DeleteAllItems(tabs_);
   for (size_t i = 0; i < pages.size(); ++i) {
-    const wchar_t* title = pages[i] == list_     ? L"Lines"
-                           : pages[i] == second_ ? L"Second output (/DF:s)"
-                                                 : L"HTML page source (/T)";
+    // The page shows the HTML page's source only.
+    std::wstring title = WideFromUtf8(PreviewPageTitle(kinds[i], true));
     TCITEMW item{};
     item.mask = TCIF_TEXT;
-    item.pszText = const_cast<wchar_t*>(title);
+    item.pszText = title.data();
     SendMessageW(tabs_, TCM_INSERTITEMW, i, reinterpret_cast<LPARAM>(&item));
   }
   pages_ = std::move(pages);
@@ -569,7 +510,7 @@ LRESULT CALLBACK PreviewWindowWin::ChildProc(HWND hwnd, UINT message, WPARAM w, 
   switch (message) {
     case WM_KEYDOWN:
       if (w == VK_F1) {
-        self->form_.Image1.Click();
+        self->form_.logo.Click();
         return 0;
       }
       if (w == VK_ESCAPE) {
@@ -601,7 +542,7 @@ LRESULT PreviewWindowWin::Handle(UINT message, WPARAM w, LPARAM l) {
       return 0;
     case WM_GETMINMAXINFO: {
       auto* info = reinterpret_cast<MINMAXINFO*>(l);
-      info->ptMinTrackSize = {Scale(kMinWidth) / 2, Scale(kMinHeight) / 2};
+      info->ptMinTrackSize = {Scale(kSizes.minWidth) / 2, Scale(kSizes.minHeight) / 2};
       return 0;
     }
     case WM_TIMER:
@@ -684,11 +625,10 @@ LRESULT PreviewWindowWin::OnCustomDraw(NMLVCUSTOMDRAW& draw) {
       const auto row = static_cast<size_t>(draw.nmcd.dwItemSpec);
       const std::vector<PreviewRow>& rows = preview_.rows();
       const CellColors colors =
-          row < rows.size() ? ColorsOf(rows[row].kind, draw.iSubItem) : CellColors{};
+          row < rows.size() ? PreviewCellColors(rows[row].kind, draw.iSubItem) : CellColors{};
       // Each cell sets both, or it would keep the cell before it's.
-      draw.clrText = colors.text != CLR_NONE ? colors.text : GetSysColor(COLOR_WINDOWTEXT);
-      draw.clrTextBk =
-          colors.background != CLR_NONE ? colors.background : GetSysColor(COLOR_WINDOW);
+      draw.clrText = ToColorRef(colors.text, COLOR_WINDOWTEXT);
+      draw.clrTextBk = ToColorRef(colors.background, COLOR_WINDOW);
       return CDRF_NEWFONT;
     }
   }

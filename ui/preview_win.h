@@ -25,7 +25,7 @@ class PreviewWindowWin {
  public:
   // Within this time of a tick, an untick or an edit the preview is shown
   // anew; changes that come quicker are taken together.
-  static constexpr UINT kUpdateDelayMs = 40;
+  static constexpr UINT kUpdateDelayMs = kPreviewUpdateDelayMs;
 
   // Creates the window, hidden. `owner` (the main window), `form` and `s`
   // must outlive it.
