@@ -268,7 +268,9 @@ TEST(FormControls, CodeBoxesHoldOneBytePerCharacter) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.byte, CodeBoxByte(c.typed)) << c.typed.size();
-    if (c.byte) EXPECT_EQ(c.typed[0], CodeBoxChar(std::string(1, *c.byte)));
+    if (c.byte) {
+      EXPECT_EQ(c.typed[0], CodeBoxChar(std::string(1, *c.byte)));
+    }
   }
   EXPECT_EQ(std::nullopt, CodeBoxChar("65"));
   EXPECT_EQ(std::nullopt, CodeBoxChar(""));

@@ -414,7 +414,9 @@ TEST(Preview, CellColoursMarkEachKindReadably) {
   const auto removed = PreviewCellColors(RowKind::kRemoved, kInputColumn).background;
   for (RowKind kind : kinds)
     for (int column = 0; column < kPreviewColumns; ++column)
-      if (kind != RowKind::kRemoved) EXPECT_NE(removed, PreviewCellColors(kind, column).background);
+      if (kind != RowKind::kRemoved) {
+        EXPECT_NE(removed, PreviewCellColors(kind, column).background);
+      }
   // The option's name of a changed line stays plain.
   EXPECT_FALSE(PreviewCellColors(RowKind::kChanged, kNoteColumn).background);
 }
