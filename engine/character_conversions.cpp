@@ -103,13 +103,14 @@ extern constexpr ByteTable kDosToAnsiTable = [] {
   return table;
 }();
 
-void ApplyDosToAnsi(LineState& s) {
-  const unsigned char* table = kDosToAnsiTable.data();
-  char* text = s.line.text;
-  const size_t n = static_cast<size_t>(s.line.length);
-  TranslateHigh(text, n, table);
+template <bool kAvx2>
+[[gnu::always_inline]] inline void DosToAnsi(LineState& s) {
+  TranslateHighOf<kAvx2>(s.line.text, static_cast<size_t>(s.line.length), kDosToAnsiTable.data());
   ++s.counters.DosToAnsiCount;
 }
+
+void ApplyDosToAnsi(LineState& s) { DosToAnsi<false>(s); }
+void ApplyDosToAnsiAvx2(LineState& s) { DosToAnsi<true>(s); }
 
 void ApplyEqualsToTab(LineState& s) {
   void* equals = std::memchr(s.line.text, '=', s.line.length);

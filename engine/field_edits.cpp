@@ -50,9 +50,10 @@ void ApplyRemovePartial(LineState& s) {
   }
 }
 
-void ApplyTrimColumns(LineState& s) {
+template <bool kAvx2>
+[[gnu::always_inline]] inline void TrimColumns(LineState& s) {
   LineBuffer& line = s.line;
-  if (NothingToTrim(line.text, static_cast<size_t>(line.length))) return;
+  if (NothingToTrimOf<kAvx2>(line.text, static_cast<size_t>(line.length))) return;
   char* b = line.text;
   const int32_t length = line.length;
   int32_t w = 0;
@@ -77,6 +78,9 @@ void ApplyTrimColumns(LineState& s) {
   line.length = w;
   s.counters.TrimColumnsCount += removed;
 }
+
+void ApplyTrimColumns(LineState& s) { TrimColumns<false>(s); }
+void ApplyTrimColumnsAvx2(LineState& s) { TrimColumns<true>(s); }
 
 void ApplyRemoveQuotes(LineState& s) {
   LineBuffer& line = s.line;

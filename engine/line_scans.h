@@ -79,27 +79,53 @@ bool NothingToTrimAvx2(const char* b, size_t n);
 uint64_t NextCandidatesAvx2(const char* text, const char* word, size_t m, size_t starts, size_t& i);
 void TranslateHighAvx2(char* text, size_t n, const unsigned char* table);
 
-// The scans with the step in use.
-inline bool NothingToTrim(const char* b, size_t n) {
+// The scans of one step: kAvx2 calls the AVX2 ones out of line (where the
+// build has them), else the plain step is inlined. The stages come in both
+// forms (see Avx2Twin in option_table.h), so the choice costs a line nothing.
+template <bool kAvx2>
+[[gnu::always_inline]] inline bool NothingToTrimOf(const char* b, size_t n) {
 #ifdef QUILL_AVX2_TWINS
-  if (ByteStepInUse() == ByteStep::kAvx2) return NothingToTrimAvx2(b, n);
+  if constexpr (kAvx2) return NothingToTrimAvx2(b, n);
 #endif
   return NothingToTrimIn<Bytes64>(b, n);
 }
 
-[[gnu::always_inline]] inline uint64_t NextCandidates(const char* text, const char* word, size_t m,
-                                                      size_t starts, size_t& i) {
+template <bool kAvx2>
+[[gnu::always_inline]] inline uint64_t NextCandidatesOf(const char* text, const char* word,
+                                                        size_t m, size_t starts, size_t& i) {
 #ifdef QUILL_AVX2_TWINS
-  if (ByteStepInUse() == ByteStep::kAvx2) return NextCandidatesAvx2(text, word, m, starts, i);
+  if constexpr (kAvx2) return NextCandidatesAvx2(text, word, m, starts, i);
 #endif
   return NextCandidatesIn<Bytes64>(text, word, m, starts, i);
 }
 
-inline void TranslateHigh(char* text, size_t n, const unsigned char* table) {
+template <bool kAvx2>
+[[gnu::always_inline]] inline void TranslateHighOf(char* text, size_t n,
+                                                   const unsigned char* table) {
 #ifdef QUILL_AVX2_TWINS
-  if (ByteStepInUse() == ByteStep::kAvx2) return TranslateHighAvx2(text, n, table);
+  if constexpr (kAvx2) return TranslateHighAvx2(text, n, table);
 #endif
   TranslateHighIn<Bytes64>(text, n, table);
+}
+
+// The same with the step in use, for what is not per line.
+inline bool NothingToTrim(const char* b, size_t n) {
+  return ByteStepInUse() == ByteStep::kAvx2 ? NothingToTrimOf<true>(b, n)
+                                            : NothingToTrimOf<false>(b, n);
+}
+
+inline uint64_t NextCandidates(const char* text, const char* word, size_t m, size_t starts,
+                               size_t& i) {
+  return ByteStepInUse() == ByteStep::kAvx2 ? NextCandidatesOf<true>(text, word, m, starts, i)
+                                            : NextCandidatesOf<false>(text, word, m, starts, i);
+}
+
+inline void TranslateHigh(char* text, size_t n, const unsigned char* table) {
+  if (ByteStepInUse() == ByteStep::kAvx2) {
+    TranslateHighOf<true>(text, n, table);
+  } else {
+    TranslateHighOf<false>(text, n, table);
+  }
 }
 
 }  // namespace quill

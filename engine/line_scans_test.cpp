@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "engine/character_conversions.h"
+#include "engine/option_table.h"
+#include "tests/line_fixture.h"
 
 namespace quill {
 namespace {
@@ -172,6 +174,37 @@ TEST(LineScansTest, TranslateHighMatchesTheTable) {
           << ByteStepName(step) << " offset " << offset;
     }
   }
+}
+
+// The stages with the AVX2 step do what the stages do, line for line, and
+// stand for the same option. Their scans are checked above; this is the
+// wiring around them: counters, the dropped line, the word's parameter.
+TEST(LineScansTest, StageTwinsDoAsTheStages) {
+  std::vector<std::string> lines = {"", " ", "a \t", "word", "a word here", "words", "\x82\xB3"};
+  for (const std::string& line : Lines(" \tword\x82\xC9")) lines.push_back(line);
+  const struct {
+    LineOp stage;
+    int64_t RunCounters::*counter;
+  } kStages[] = {{ApplyTrimColumns, &RunCounters::TrimColumnsCount},
+                 {ApplyRemoveWord, &RunCounters::RemoveWordCount},
+                 {ApplyDosToAnsi, &RunCounters::DosToAnsiCount}};
+  for (const auto& c : kStages) {
+    const LineOp twin = Avx2Twin(c.stage);
+    EXPECT_NE(c.stage, twin);
+    EXPECT_EQ(OptionOfStage(c.stage), OptionOfStage(twin));
+    for (const std::string& line : lines) {
+      auto one = testing::StateWithLine(line);
+      auto other = testing::StateWithLine(line);
+      for (LineState* s : {one.get(), other.get()}) {
+        s->options.params[int(Param::kRemoveWords)].text = "word";
+      }
+      c.stage(*one);
+      twin(*other);
+      EXPECT_EQ(testing::EditedOf(*one, c.counter), testing::EditedOf(*other, c.counter)) << line;
+      EXPECT_EQ(one->KeepLine, other->KeepLine) << line;
+    }
+  }
+  EXPECT_EQ(ApplyEqualsToTab, Avx2Twin(ApplyEqualsToTab));
 }
 
 }  // namespace

@@ -181,13 +181,14 @@ void ApplyRemoveBlank(LineState& s) {
   Drop(s, &RunCounters::RemoveBlankCount);
 }
 
-void ApplyRemoveWord(LineState& s) {
+template <bool kAvx2>
+[[gnu::always_inline]] inline void RemoveWord(LineState& s) {
   const std::string& word = s.options.RemoveWords();
   const size_t n = static_cast<size_t>(s.line.length);
   const size_t m = word.size();
   if (m == 0 || m > n) return;
   size_t i = 0;
-  const uint64_t candidates = NextCandidates(s.line.text, word.data(), m, n - m + 1, i);
+  const uint64_t candidates = NextCandidatesOf<kAvx2>(s.line.text, word.data(), m, n - m + 1, i);
   if (candidates == 0) return;
   if (s.unicode) {
     CheckCandidates<true>(s, i, candidates);
@@ -195,6 +196,9 @@ void ApplyRemoveWord(LineState& s) {
     CheckCandidates<false>(s, i, candidates);
   }
 }
+
+void ApplyRemoveWord(LineState& s) { RemoveWord<false>(s); }
+void ApplyRemoveWordAvx2(LineState& s) { RemoveWord<true>(s); }
 
 void ApplyRemoveTextStart(LineState& s) {
   if (LineStartsWith(s.line, s.options.StartText())) Drop(s, &RunCounters::RemoveTextStartCount);
