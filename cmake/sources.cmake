@@ -85,6 +85,7 @@ function(quill_avx2_twins root)
   list(TRANSFORM QUILL_AVX2_SOURCES PREPEND "${root}")
   set_source_files_properties(${QUILL_AVX2_SOURCES} PROPERTIES COMPILE_OPTIONS "${options}")
   add_compile_definitions(QUILL_AVX2_TWINS=1)
+  set(QUILL_AVX2_TWINS_BUILT ON PARENT_SCOPE)
 endfunction()
 
 set(QUILL_MAIN_SOURCES
