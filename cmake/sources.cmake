@@ -15,6 +15,7 @@ set(QUILL_CORE_SOURCES
   engine/field_edits.cpp
   engine/html_export.cpp
   engine/line_edits.cpp
+  engine/line_scans_avx2.cpp
   engine/option_table.cpp
   engine/removal_rules.cpp
   engine/run.cpp
@@ -26,6 +27,7 @@ set(QUILL_CORE_SOURCES
   platform/ansi_charset_posix.cpp
   platform/ansi_text.cpp
   platform/ansi_text_posix.cpp
+  platform/byte_step.cpp
   platform/console_signals_posix.cpp
   platform/data_dir.cpp
   platform/data_dir_posix.cpp
@@ -37,6 +39,7 @@ set(QUILL_CORE_SOURCES
   platform/pump_ticker.cpp
   platform/str_to_int.cpp
   platform/text_file.cpp
+  platform/text_file_avx2.cpp
   platform/transcode.cpp
   platform/toolkit_console.cpp
   platform/unicode_letters.cpp
@@ -59,6 +62,34 @@ set(QUILL_WIN_SOURCES
   platform/wildcards_win.cpp
 )
 
+
+# The files built for AVX2, whose scans are taken at run time where the
+# processor has it (platform/byte_mask.h); the rest of the program runs on
+# any x86-64. Without them (QUILL_SCALAR, other processors) they compile to
+# nothing.
+set(QUILL_AVX2_SOURCES
+  engine/line_scans_avx2.cpp
+  platform/byte_mask_test_avx2.cpp
+  platform/text_file_avx2.cpp
+)
+
+# Builds QUILL_AVX2_SOURCES (under `root`) for AVX2 in this directory's
+# targets and says so to every file (QUILL_AVX2_TWINS), on x86 with SIMD.
+function(quill_avx2_twins root)
+  if(QUILL_SCALAR OR NOT CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64|i.86)$")
+    return()
+  endif()
+  set(options -mavx2)
+  if(WIN32)
+    # GCC keeps the stack of Windows x64 16-byte aligned only: a 32-byte
+    # vector spilled by an aligned move would fault.
+    list(APPEND options -Wa,-muse-unaligned-vector-move)
+  endif()
+  list(TRANSFORM QUILL_AVX2_SOURCES PREPEND "${root}")
+  set_source_files_properties(${QUILL_AVX2_SOURCES} PROPERTIES COMPILE_OPTIONS "${options}")
+  add_compile_definitions(QUILL_AVX2_TWINS=1)
+  set(QUILL_AVX2_TWINS_BUILT ON PARENT_SCOPE)
+endfunction()
 
 set(QUILL_MAIN_SOURCES
   app/main.cpp
@@ -88,6 +119,7 @@ set(QUILL_TEST_SOURCES
   engine/field_edits_test.cpp
   engine/html_export_test.cpp
   engine/line_edits_test.cpp
+  engine/line_scans_test.cpp
   engine/option_table_test.cpp
   engine/removal_rules_test.cpp
   engine/run_test.cpp
@@ -97,6 +129,7 @@ set(QUILL_TEST_SOURCES
   options/param_text_test.cpp
   platform/ansi_text_test.cpp
   platform/byte_mask_test.cpp
+  platform/byte_mask_test_avx2.cpp
   platform/data_dir_test.cpp
   platform/files_test.cpp
   platform/pump_ticker_test.cpp

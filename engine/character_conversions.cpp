@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/byte_mask.h"
+#include "engine/line_scans.h"
 #include "platform/unicode_letters.h"
 
 namespace quill {
@@ -103,21 +103,14 @@ extern constexpr ByteTable kDosToAnsiTable = [] {
   return table;
 }();
 
-void ApplyDosToAnsi(LineState& s) {
-  const unsigned char* table = kDosToAnsiTable.data();
-  char* text = s.line.text;
-  const size_t n = static_cast<size_t>(s.line.length);
-  // The table keeps bytes below 128: only those above need it, found 64
-  // bytes a step.
-  ForEachStep(n, [text, table](size_t i, uint64_t valid) {
-    for (uint64_t high = Bytes64::Load(text + i).ToBitmask() & valid; high != 0; high &= high - 1) {
-      const size_t j = i + FirstBit(high);
-      text[j] = static_cast<char>(table[static_cast<unsigned char>(text[j])]);
-    }
-    return true;
-  });
+template <bool kAvx2>
+[[gnu::always_inline]] inline void DosToAnsi(LineState& s) {
+  TranslateHighOf<kAvx2>(s.line.text, static_cast<size_t>(s.line.length), kDosToAnsiTable.data());
   ++s.counters.DosToAnsiCount;
 }
+
+void ApplyDosToAnsi(LineState& s) { DosToAnsi<false>(s); }
+void ApplyDosToAnsiAvx2(LineState& s) { DosToAnsi<true>(s); }
 
 void ApplyEqualsToTab(LineState& s) {
   void* equals = std::memchr(s.line.text, '=', s.line.length);

@@ -15,6 +15,8 @@ using ByteTable = std::array<unsigned char, 256>;
 extern const ByteTable kDosToAnsiTable;
 
 void ApplyDosToAnsi(LineState& s);
+// The same with the AVX2 step (option_table.h: Avx2Twin).
+void ApplyDosToAnsiAvx2(LineState& s);
 void ApplyEqualsToTab(LineState& s);
 // Reads and writes s.LastItem. A result longer than kMaxLine keeps
 // what fits and sets s.line.cut.

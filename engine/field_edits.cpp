@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/byte_mask.h"
+#include "engine/line_scans.h"
 
 namespace quill {
 
@@ -30,24 +30,6 @@ int32_t FindAtFieldStartFrom(const LineBuffer& line, const std::string& text, in
   return -1;
 }
 
-// True when the line has no space right before a tab and none at its end, so
-// that trimming would leave it as it is: most lines. A bit for each space and
-// each tab, 64 bytes a step, so that a short line is tested with no branch
-// per tab (a mispredicted one costs more than this whole test).
-bool NothingToTrim(const LineBuffer& line) {
-  const char* b = line.text;
-  const size_t n = static_cast<size_t>(line.length);
-  if (n > 0 && b[n - 1] == ' ') return false;
-  uint64_t spaceBefore = 0;  // the last byte of the step before was a space
-  return ForEachStep(n, [b, &spaceBefore](size_t i, uint64_t valid) {
-    const Bytes64 bytes = Bytes64::Load(b + i);
-    const uint64_t spaces = bytes.Eq(' ');
-    if ((bytes.Eq('\t') & ((spaces << 1) | spaceBefore) & valid) != 0) return false;
-    spaceBefore = spaces >> 63;
-    return true;
-  });
-}
-
 }  // namespace
 
 void ApplyRemovePartial(LineState& s) {
@@ -68,9 +50,10 @@ void ApplyRemovePartial(LineState& s) {
   }
 }
 
-void ApplyTrimColumns(LineState& s) {
+template <bool kAvx2>
+[[gnu::always_inline]] inline void TrimColumns(LineState& s) {
   LineBuffer& line = s.line;
-  if (NothingToTrim(line)) return;
+  if (NothingToTrimOf<kAvx2>(line.text, static_cast<size_t>(line.length))) return;
   char* b = line.text;
   const int32_t length = line.length;
   int32_t w = 0;
@@ -95,6 +78,9 @@ void ApplyTrimColumns(LineState& s) {
   line.length = w;
   s.counters.TrimColumnsCount += removed;
 }
+
+void ApplyTrimColumns(LineState& s) { TrimColumns<false>(s); }
+void ApplyTrimColumnsAvx2(LineState& s) { TrimColumns<true>(s); }
 
 void ApplyRemoveQuotes(LineState& s) {
   LineBuffer& line = s.line;

@@ -11,6 +11,8 @@ namespace quill {
 
 void ApplyRemovePartial(LineState& s);
 void ApplyTrimColumns(LineState& s);
+// The same with the AVX2 step (option_table.h: Avx2Twin).
+void ApplyTrimColumnsAvx2(LineState& s);
 void ApplyRemoveQuotes(LineState& s);
 
 }  // namespace quill

@@ -96,8 +96,15 @@ Switches OptionSwitches() { return kSwitches; }
 
 const OptionRow* OptionOfStage(LineOp stage) {
   for (const OptionRow* row : RunOrder())
-    if (row->apply == stage) return row;
+    if (row->apply == stage || (stage != nullptr && Avx2Twin(row->apply) == stage)) return row;
   return nullptr;
+}
+
+LineOp Avx2Twin(LineOp op) {
+  if (op == ApplyTrimColumns) return ApplyTrimColumnsAvx2;
+  if (op == ApplyRemoveWord) return ApplyRemoveWordAvx2;
+  if (op == ApplyDosToAnsi) return ApplyDosToAnsiAvx2;
+  return op;
 }
 
 bool OwnsCounter(const OptionRow& row) {

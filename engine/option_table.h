@@ -226,8 +226,13 @@ std::span<const OptionRow* const> ReportOrder();
 // order of the help text: what the functions of options/command_line.h take.
 Switches OptionSwitches();
 
-// The row whose operation is `stage`, or null.
+// The row whose operation is `stage` (or its AVX2 twin), or null.
 const OptionRow* OptionOfStage(LineOp stage);
+
+// The operation that does what `op` does with the AVX2 step, or `op` when it
+// has none: the stage plan takes it when that step is in use, so that the
+// choice costs a line nothing.
+LineOp Avx2Twin(LineOp op);
 
 // At most this many operations share a phase, so that the stage plan can
 // hold them in fixed arrays (checked against the table where it is defined).

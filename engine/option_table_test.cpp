@@ -47,13 +47,36 @@ TEST(OptionTableTest, PlanFollowsTheFlagsInRunOrder) {
   EXPECT_EQ(&ApplyRemoveQuotes, plan.removal[1]);
   ASSERT_EQ(2, plan.editCount);
   EXPECT_EQ(&ApplyNumbersTab, plan.edits[0]);
-  EXPECT_EQ(&ApplyTrimColumns, plan.edits[1]);
+  // "/RC" scans with the step in use.
+  EXPECT_EQ(ByteStepInUse() == ByteStep::kAvx2 ? &ApplyTrimColumnsAvx2 : &ApplyTrimColumns,
+            plan.edits[1]);
   EXPECT_EQ(&ApplyRemoveEmpty, plan.emptyLine);
 
   o.SetParameterValue(Param::kAddText, std::string_view(";"));
   BuildPlan(o, plan);
   ASSERT_EQ(3, plan.editCount);
   EXPECT_EQ(&ApplyAddChars, plan.edits[1]);
+}
+
+// The plan takes the stages of the step in use once, when it is built.
+TEST(OptionTableTest, PlanTakesTheStagesOfTheStepInUse) {
+  OptionSet o;
+  o.TrimColumns = o.DosToAnsi = o.RemoveWord = true;
+  o.SetParameterValue(Param::kRemoveWords, std::string_view("w"));
+  const ByteStep was = ByteStepInUse();
+  for (const ByteStep step : {ByteStep::kSse2, ByteStep::kAvx2}) {
+    if (!CanUseByteStep(step)) continue;
+    UseByteStep(step);
+    StagePlan plan;
+    BuildPlan(o, plan);
+    const bool avx2 = step == ByteStep::kAvx2;
+    ASSERT_EQ(1, plan.removalCount);
+    EXPECT_EQ(avx2 ? &ApplyRemoveWordAvx2 : &ApplyRemoveWord, plan.removal[0]);
+    ASSERT_EQ(2, plan.editCount);
+    EXPECT_EQ(avx2 ? &ApplyTrimColumnsAvx2 : &ApplyTrimColumns, plan.edits[0]);
+    EXPECT_EQ(avx2 ? &ApplyDosToAnsiAvx2 : &ApplyDosToAnsi, plan.edits[1]);
+  }
+  UseByteStep(was);
 }
 
 TEST(OptionTableTest, AnOperationExactlyWhereThereIsAPhase) {

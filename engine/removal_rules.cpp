@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/byte_mask.h"
+#include "engine/line_scans.h"
 #include "platform/paths.h"
 #include "platform/unicode_letters.h"
 
@@ -26,36 +26,6 @@ inline bool LineStartsWith(const LineBuffer& line, const std::string& text) {
   const size_t n = text.size();
   return n > 0 && n <= static_cast<size_t>(line.length) &&
          std::memcmp(line.text, text.data(), n) == 0;
-}
-
-// The starts at + j (bit j) where the first, the second and the last byte of
-// a word of m bytes stand (for m of 2 or less the first byte again stands in
-// for the second): few enough candidates that the branch on them mostly
-// goes the same way, which pays for the third comparison. The loads read up
-// to m + 62 bytes from `at`.
-[[gnu::always_inline]] inline uint64_t CandidatesAt(const char* at, const std::string& word) {
-  const size_t m = word.size();
-  const size_t second = m > 2 ? 1 : 0;
-  return ((Bytes64::Load(at) == word.front()) & (Bytes64::Load(at + second) == word[second]) &
-          (Bytes64::Load(at + m - 1) == word.back()))
-      .ToBitmask();
-}
-
-// The scan of "/RW:c": 64 start positions a step, so that a common line
-// takes one step and no branch on its length (a mispredicted one costs more
-// than the wider step). Sets `i` (a step's offset below `starts`) to the
-// first step from `i` on that has a candidate and returns its candidates (bit
-// k for start i + k), or returns 0 when no step has one. `starts` is the
-// number of starts that leave room for the word; only the last step is cut to
-// them, and the loads stay within the line buffer's slack.
-[[gnu::always_inline]] inline uint64_t NextCandidates(const char* text, const std::string& word,
-                                                      size_t starts, size_t& i) {
-  for (; starts - i > 64; i += 64) {
-    if (const uint64_t candidates = CandidatesAt(text + i, word); candidates != 0) {
-      return candidates;
-    }
-  }
-  return CandidatesAt(text + i, word) & LowBits(starts - i);
 }
 
 // The word-end test of "/RW:c": whether the character at `at` (below `end`)
@@ -100,7 +70,7 @@ template <bool kUnicode>
     }
     i += 64;
     if (i >= n - m + 1) return;
-    candidates = NextCandidates(text, word, n - m + 1, i);
+    candidates = NextCandidates(text, word.data(), m, n - m + 1, i);
   } while (candidates != 0);
 }
 
@@ -211,13 +181,14 @@ void ApplyRemoveBlank(LineState& s) {
   Drop(s, &RunCounters::RemoveBlankCount);
 }
 
-void ApplyRemoveWord(LineState& s) {
+template <bool kAvx2>
+[[gnu::always_inline]] inline void RemoveWord(LineState& s) {
   const std::string& word = s.options.RemoveWords();
   const size_t n = static_cast<size_t>(s.line.length);
   const size_t m = word.size();
   if (m == 0 || m > n) return;
   size_t i = 0;
-  const uint64_t candidates = NextCandidates(s.line.text, word, n - m + 1, i);
+  const uint64_t candidates = NextCandidatesOf<kAvx2>(s.line.text, word.data(), m, n - m + 1, i);
   if (candidates == 0) return;
   if (s.unicode) {
     CheckCandidates<true>(s, i, candidates);
@@ -225,6 +196,9 @@ void ApplyRemoveWord(LineState& s) {
     CheckCandidates<false>(s, i, candidates);
   }
 }
+
+void ApplyRemoveWord(LineState& s) { RemoveWord<false>(s); }
+void ApplyRemoveWordAvx2(LineState& s) { RemoveWord<true>(s); }
 
 void ApplyRemoveTextStart(LineState& s) {
   if (LineStartsWith(s.line, s.options.StartText())) Drop(s, &RunCounters::RemoveTextStartCount);

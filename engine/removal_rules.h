@@ -57,6 +57,8 @@ void ApplyRemoveDouble(LineState& s);
 void ApplyRemoveEmpty(LineState& s);
 void ApplyRemoveBlank(LineState& s);
 void ApplyRemoveWord(LineState& s);
+// The same with the AVX2 step (option_table.h: Avx2Twin).
+void ApplyRemoveWordAvx2(LineState& s);
 void ApplyRemoveTextStart(LineState& s);
 void ApplyRemoveShortFirst(LineState& s);
 void ApplyDivideFile(LineState& s);

@@ -11,6 +11,7 @@
 #include "options/file_slots.h"
 #include "options/param_text.h"
 #include "options/state_display.h"
+#include "platform/byte_mask.h"
 #include "platform/toolkit.h"
 
 namespace quill {
@@ -294,18 +295,20 @@ void BuildPlan(const OptionSet& o, StagePlan& plan) {
   plan.removalCount = 0;
   plan.editCount = 0;
   plan.emptyLine = nullptr;
+  const bool avx2 = ByteStepInUse() == ByteStep::kAvx2;
   for (const OptionRow* row : RunOrder()) {
     if (!(o.*row->flag)) continue;
     if (row->neededText != nullptr && (o.*row->neededText)().empty()) continue;
+    const LineOp apply = avx2 ? Avx2Twin(row->apply) : row->apply;
     switch (row->phase) {
       case Phase::kRemoval:
-        plan.removal[plan.removalCount++] = row->apply;
+        plan.removal[plan.removalCount++] = apply;
         break;
       case Phase::kEdit:
-        plan.edits[plan.editCount++] = row->apply;
+        plan.edits[plan.editCount++] = apply;
         break;
       case Phase::kEmptyLine:
-        plan.emptyLine = row->apply;
+        plan.emptyLine = apply;
         break;
       case Phase::kNone:
         break;

@@ -3,7 +3,10 @@
 // a comparison of all of them into a uint64_t with bit i for byte i. With
 // SSE2 it is four 16-byte vectors; ScalarBytes64 gives the same masks in
 // plain C++ and stands in when SSE2 is missing or QUILL_NO_SIMD is defined.
-// This file and the ASCII runs of platform/transcode.cpp are the only ones
+// Avx2Bytes64 is two 32-byte vectors; only the files built for AVX2 (the
+// *_avx2.cpp files, QUILL_AVX2_BYTES) use it, and the scans that have such a
+// twin pick it once per call by ByteStepInUse(), never per 64 bytes.
+// These files and the ASCII runs of platform/transcode.cpp are the only ones
 // that use SIMD intrinsics.
 #pragma once
 
@@ -15,6 +18,12 @@
 #include <emmintrin.h>
 #define QUILL_SSE2_BYTES 1
 #endif
+// QUILL_AVX2_TWINS (set by the build): the *_avx2.cpp files are built with
+// -mavx2, and the scans pick them at run time.
+#if defined(QUILL_AVX2_TWINS) && defined(__AVX2__)
+#include <immintrin.h>
+#define QUILL_AVX2_BYTES 1
+#endif
 
 namespace quill {
 
@@ -24,6 +33,27 @@ namespace quill {
 // walks holds this many bytes more than its data and says so with a
 // static_assert where it is declared.
 inline constexpr size_t kScanSlack = 64;
+
+// Which form of the 64-byte step the scans take: chosen once at start, the
+// widest the processor has, or SSE2 when QUILLSED_SIMD=sse2 (for comparing
+// the two); always kPlain in a build without SIMD.
+enum class ByteStep : unsigned char { kPlain, kSse2, kAvx2 };
+
+// The choice for an environment value (null when unset) and a processor
+// with or without AVX2, in a build that has the AVX2 twins.
+ByteStep ChooseByteStep(const char* forced, bool hasAvx2);
+// Whether this build on this processor can take `step`.
+bool CanUseByteStep(ByteStep step);
+// Name of a step, as QUILLSED_SIMD spells it.
+const char* ByteStepName(ByteStep step);
+
+namespace detail {
+extern ByteStep byteStepInUse;
+}  // namespace detail
+
+[[gnu::always_inline]] inline ByteStep ByteStepInUse() { return detail::byteStepInUse; }
+// For tests: takes another step the machine has (see CanUseByteStep).
+void UseByteStep(ByteStep step);
 
 // Bits 0 to n-1 set; n may be 64 or more (all bits).
 [[gnu::always_inline]] inline uint64_t LowBits(size_t n) {
@@ -156,6 +186,40 @@ class Sse2Bytes64 {
 using Bytes64 = Sse2Bytes64;
 #else
 using Bytes64 = ScalarBytes64;
+#endif
+
+#ifdef QUILL_AVX2_BYTES
+// The same with two AVX2 vectors.
+class Avx2Bytes64 {
+ public:
+  [[gnu::always_inline]] static Avx2Bytes64 Load(const char* p) {
+    Avx2Bytes64 b;
+    b.lo_ = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    b.hi_ = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+    return b;
+  }
+  [[gnu::always_inline]] void Store(char* p) const {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), lo_);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + 32), hi_);
+  }
+  [[gnu::always_inline]] Avx2Bytes64 operator==(char c) const {
+    const __m256i cc = _mm256_set1_epi8(c);
+    return {_mm256_cmpeq_epi8(lo_, cc), _mm256_cmpeq_epi8(hi_, cc)};
+  }
+  [[gnu::always_inline]] Avx2Bytes64 operator|(const Avx2Bytes64& o) const {
+    return {_mm256_or_si256(lo_, o.lo_), _mm256_or_si256(hi_, o.hi_)};
+  }
+  [[gnu::always_inline]] Avx2Bytes64 operator&(const Avx2Bytes64& o) const {
+    return {_mm256_and_si256(lo_, o.lo_), _mm256_and_si256(hi_, o.hi_)};
+  }
+  [[gnu::always_inline]] uint64_t ToBitmask() const {
+    return static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(lo_))) |
+           static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(hi_))) << 32;
+  }
+  [[gnu::always_inline]] uint64_t Eq(char c) const { return (*this == c).ToBitmask(); }
+
+  __m256i lo_, hi_;
+};
 #endif
 
 }  // namespace quill

@@ -176,14 +176,14 @@ class TextReader {
   // `*next` gets where the line after it starts. Positions are arguments,
   // read before the first store to `buf`, which could change any member as
   // far as the compiler knows.
-  template <bool kUnix, bool kStore>
+  template <bool kUnix, bool kStore, typename Form = Bytes64>
   [[gnu::always_inline]] static bool LineAt(const char* block, size_t pos, size_t end, char* buf,
                                             size_t cap, size_t* length, size_t* next) {
     const char* start = block + pos;
     for (size_t done = 0; done + 64 <= cap; done += 64) {
-      const Bytes64 bytes = Bytes64::Load(start + done);
+      const Form bytes = Form::Load(start + done);
       if (kStore) bytes.Store(buf + done);
-      Bytes64 stops = (bytes == '\r') | (bytes == '\0');
+      Form stops = (bytes == '\r') | (bytes == '\0');
       if (kUnix) stops = stops | (bytes == '\n');
       const uint64_t mask = stops.ToBitmask();
       if (mask == 0) continue;
@@ -201,9 +201,12 @@ class TextReader {
     }
     return false;
   }
-  template <bool kUnix>
+  template <bool kUnix, typename Form>
   size_t CopyLinesIn(TextWriter& out, size_t cap, const volatile std::sig_atomic_t& wake,
                      const char** last, size_t* lastLength);
+  // CopyLines with the AVX2 step (text_file_avx2.cpp).
+  size_t CopyLinesAvx2(TextWriter& out, size_t cap, const volatile std::sig_atomic_t& wake,
+                       const char** last, size_t* lastLength);
   bool ReadLineSlow(char* buf, size_t cap, size_t* length, bool* longer);
   // Reads the next block; false when no byte was added.
   bool Refill();
@@ -373,7 +376,7 @@ class TextWriter {
   uint64_t bytesWhole_ = 0;   // of those, up to the end of the last whole line
 };
 
-template <bool kUnix>
+template <bool kUnix, typename Form>
 [[gnu::always_inline]] inline size_t TextReader::CopyLinesIn(TextWriter& out, size_t cap,
                                                              const volatile std::sig_atomic_t& wake,
                                                              const char** last,
@@ -391,7 +394,7 @@ template <bool kUnix>
   size_t lines = 0;
   size_t n, next;
   // The writer's room as HasRoomFor's.
-  while (wake == 0 && LineAt<kUnix, false>(block, pos, end, nullptr, cap, &n, &next) &&
+  while (wake == 0 && LineAt<kUnix, false, Form>(block, pos, end, nullptr, cap, &n, &next) &&
          written + n + 2 <= limit) {
     const char* start = block + pos;
     // A short line as a fixed 64 bytes, as WriteLineWithSlack does: the line
@@ -420,8 +423,12 @@ template <bool kUnix>
 inline size_t TextReader::CopyLines(TextWriter& out, size_t cap,
                                     const volatile std::sig_atomic_t& wake, const char** last,
                                     size_t* lastLength) {
-  return style_ == LineEnd::kUnix ? CopyLinesIn<true>(out, cap, wake, last, lastLength)
-                                  : CopyLinesIn<false>(out, cap, wake, last, lastLength);
+#ifdef QUILL_AVX2_TWINS
+  // Once per run of lines: the loop is compiled for each step.
+  if (ByteStepInUse() == ByteStep::kAvx2) return CopyLinesAvx2(out, cap, wake, last, lastLength);
+#endif
+  return style_ == LineEnd::kUnix ? CopyLinesIn<true, Bytes64>(out, cap, wake, last, lastLength)
+                                  : CopyLinesIn<false, Bytes64>(out, cap, wake, last, lastLength);
 }
 
 }  // namespace quill

@@ -513,47 +513,57 @@ TEST(TextFileBlocks, LinesCopiedInRunsAsOneByOne) {
       cases.push_back({"block end " + std::to_string(shift) + " " + ::testing::PrintToString(end),
                        Filler(block - shift, end) + Filler(block + 500, end)});
   }
-  for (const auto& c : cases) {
-    const Read lines = ReadAll(c.bytes, 10240, Source::kMemory);
-    const std::string oneByOne = WriteToFileAndMemory(lines.lines, lines.style).memory;
-    std::string inRuns;
-    TextReader in;
-    in.OpenMemory(c.bytes);
-    TextWriter out;
-    out.CreateMemory(&inRuns);
-    out.SetLineEnd(in.style());
-    std::string buf(10240, '\0');
-    size_t read = 0, copied = 0;
-    volatile std::sig_atomic_t wake = 0;
-    while (!in.AtEnd()) {
-      const char* last = nullptr;
-      size_t lastLength = 0;
-      wake = 1;
-      const unsigned long long at = in.position();
-      ASSERT_EQ(0u, in.CopyLines(out, 10240, wake, &last, &lastLength)) << c.what;
-      ASSERT_EQ(at, in.position()) << c.what;
-      wake = 0;
-      if (const size_t n = in.CopyLines(out, 10240, wake, &last, &lastLength)) {
-        read += n;
-        copied += n;
-        ASSERT_LE(read, lines.lines.size()) << c.what;
-        // The last line outlasts the loop's next test for the end.
-        in.AtEnd();
-        ASSERT_TRUE(lines.lines[read - 1] == std::string(last, lastLength)) << c.what << read;
-        continue;
+  // With each step the machine has: the runs are compiled for each.
+  struct InUse {
+    ByteStep was = ByteStepInUse();
+    ~InUse() { UseByteStep(was); }
+  } restore;
+  for (const ByteStep step : {ByteStep::kPlain, ByteStep::kSse2, ByteStep::kAvx2}) {
+    if (!CanUseByteStep(step)) continue;
+    UseByteStep(step);
+    SCOPED_TRACE(ByteStepName(step));
+    for (const auto& c : cases) {
+      const Read lines = ReadAll(c.bytes, 10240, Source::kMemory);
+      const std::string oneByOne = WriteToFileAndMemory(lines.lines, lines.style).memory;
+      std::string inRuns;
+      TextReader in;
+      in.OpenMemory(c.bytes);
+      TextWriter out;
+      out.CreateMemory(&inRuns);
+      out.SetLineEnd(in.style());
+      std::string buf(10240, '\0');
+      size_t read = 0, copied = 0;
+      volatile std::sig_atomic_t wake = 0;
+      while (!in.AtEnd()) {
+        const char* last = nullptr;
+        size_t lastLength = 0;
+        wake = 1;
+        const unsigned long long at = in.position();
+        ASSERT_EQ(0u, in.CopyLines(out, 10240, wake, &last, &lastLength)) << c.what;
+        ASSERT_EQ(at, in.position()) << c.what;
+        wake = 0;
+        if (const size_t n = in.CopyLines(out, 10240, wake, &last, &lastLength)) {
+          read += n;
+          copied += n;
+          ASSERT_LE(read, lines.lines.size()) << c.what;
+          // The last line outlasts the loop's next test for the end.
+          in.AtEnd();
+          ASSERT_TRUE(lines.lines[read - 1] == std::string(last, lastLength)) << c.what << read;
+          continue;
+        }
+        const char* text = nullptr;
+        size_t n = 0;
+        bool longer = false;
+        ASSERT_TRUE(in.ViewLine(buf.data(), 10240, &text, &n, &longer));
+        out.WriteLineWithSlack(text, n);
+        ++read;
       }
-      const char* text = nullptr;
-      size_t n = 0;
-      bool longer = false;
-      ASSERT_TRUE(in.ViewLine(buf.data(), 10240, &text, &n, &longer));
-      out.WriteLineWithSlack(text, n);
-      ++read;
+      EXPECT_EQ(lines.lines.size(), read) << c.what;
+      EXPECT_EQ(read, out.linesWritten()) << c.what;
+      EXPECT_GT(copied, read / 2) << c.what;
+      ASSERT_EQ(0, out.Close());
+      EXPECT_TRUE(oneByOne == inRuns) << c.what;
     }
-    EXPECT_EQ(lines.lines.size(), read) << c.what;
-    EXPECT_EQ(read, out.linesWritten()) << c.what;
-    EXPECT_GT(copied, read / 2) << c.what;
-    ASSERT_EQ(0, out.Close());
-    EXPECT_TRUE(oneByOne == inRuns) << c.what;
   }
 }
 
