@@ -190,15 +190,26 @@ bool ChooseInputFile(ProgramState& s) {
   }
 }
 
+std::string OutputNameBeside(const std::string& input) {
+  if (input.empty() || input == kStandardStream) return "";
+  const size_t slash = input.find_last_of(kPathSeparators);
+  const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+  size_t dot = input.rfind('.');
+  // A name that starts with its only dot (".profile") has no extension.
+  if (dot == std::string::npos || dot <= nameStart) dot = input.size();
+  return input.substr(0, dot) + ".clean" + input.substr(dot);
+}
+
 bool ChooseOutputFile(ProgramState& s) {
   if (CloseIfOpen(s.OutputFile) != 0) ShowError(s, "Cannot close output file");
+  FileDialogSetup dialog{"Output filename (.TXT)", ".TXT", "*.TXT", true,
+                         OutputNameBeside(s.InputFile.Name)};
   for (;;) {
     std::string candidate = s.OutputFile.Name;
     const bool picked = candidate.empty();
-    if (picked) {
-      candidate =
-          s.toolkit->ChooseFile({"Output filename (.TXT)", ".TXT", "*.TXT", true}).value_or("");
-    }
+    if (picked) candidate = s.toolkit->ChooseFile(dialog).value_or("");
+    // After No to replacing it, the dialog goes on from the name refused.
+    dialog.proposed = candidate;
     s.OutputFile.Name.clear();
     if (candidate.empty()) return false;
     candidate = WithDefaultExtension(std::move(candidate));

@@ -43,6 +43,11 @@ void FormCreate(ProgramState& s);
 bool ChooseInputFile(ProgramState& s);
 bool ChooseOutputFile(ProgramState& s);
 
+// The output name the dialog offers for `input`: beside it, with ".clean"
+// before its extension ("in.txt" gives "in.clean.txt"); none for standard
+// input or no input.
+std::string OutputNameBeside(const std::string& input);
+
 // The steps above and the exit status, for the window to start; with
 // `namesAfterDashes`, start-up takes the file names as names (see ProgramState);
 // `encoding`: how the input is read until the window's choice says otherwise.

@@ -79,5 +79,61 @@ TEST(StartupInTheWindow, OutputThatReadsAsOptionsIsAskedFor) {
   EXPECT_TRUE(w.toolkit.terminated());
 }
 
+TEST(OutputDialog, ProposesANameBesideTheInput) {
+  const struct {
+    const char* input;
+    const char* proposed;
+  } kCases[] = {
+      {"dir/in.txt", "dir/in.clean.txt"},
+      {"in.txt", "in.clean.txt"},
+      {"dir/README", "dir/README.clean"},
+      {"dir.d/in", "dir.d/in.clean"},
+      {"dir/.profile", "dir/.profile.clean"},
+      {"dir/a.b.csv", "dir/a.b.clean.csv"},
+      {"-", ""},
+      {"", ""},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(c.proposed, OutputNameBeside(c.input)) << c.input;
+}
+
+// The dialog offers its proposal in the folder it was last used in.
+TEST(OutputDialog, OffersTheProposalInTheFolderLastUsed) {
+  const struct {
+    const char* last;
+    const char* proposed;
+    const char* offered;
+  } kCases[] = {
+      {"", "in/a.clean.txt", "in/a.clean.txt"},
+      {"out/old.txt", "in/a.clean.txt", "out/a.clean.txt"},
+      {"C:\\out\\old.txt", "C:\\in\\a.clean.txt", "C:\\out\\a.clean.txt"},
+      {"old.txt", "in/a.clean.txt", "a.clean.txt"},
+      {"out/old.txt", "", "out/old.txt"},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(c.offered, OfferedFileName(c.last, c.proposed)) << c.last;
+}
+
+// Start-up's output dialog proposes the name beside the input; after No to
+// replacing a file, it goes on from the name refused.
+TEST(OutputDialog, StartUpProposesAndGoesOnFromTheNameRefused) {
+  TempDir dir;
+  WriteFile(dir.Path("in.txt"), "a\r\n");
+  WriteFile(dir.Path("old.txt"), "kept\r\n");
+  FakeToolkit toolkit;
+  FakeDisplay display;
+  auto s = std::make_unique<ProgramState>();
+  s->args = {"quillsed"};
+  s->toolkit = &toolkit;
+  s->display = &display;
+  toolkit.fileAnswers = {dir.Path("in.txt"), dir.Path("old.txt"), dir.Path("new.txt")};
+  toolkit.replaceAnswers = {false};
+  FormCreate(*s);
+  ASSERT_EQ(3u, toolkit.dialogs.size());
+  EXPECT_EQ("", toolkit.dialogs[0].proposed);
+  EXPECT_EQ(dir.Path("in.clean.txt"), toolkit.dialogs[1].proposed);
+  EXPECT_EQ(dir.Path("old.txt"), toolkit.dialogs[2].proposed);
+  EXPECT_EQ(dir.Path("new.txt"), s->OutputFile.Name);
+  EXPECT_EQ("kept\r\n", ReadFile(dir.Path("old.txt")));
+}
+
 }  // namespace
 }  // namespace quill

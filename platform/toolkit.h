@@ -22,7 +22,22 @@ struct FileDialogSetup {
   // A save dialog: the name may be new, and the program itself asks before
   // replacing an existing file (ConfirmDefaultNo).
   bool save = false;
+  // The name the dialog offers (empty: none), in the folder it opens in; once
+  // the dialog has been used, the same file name in the folder last used
+  // there (OfferedFileName).
+  std::string proposed = "";
 };
+
+// The name a file dialog offers: `proposed` in the folder of `last`, the name
+// it last returned (either may be empty).
+inline std::string OfferedFileName(const std::string& last, const std::string& proposed) {
+  if (last.empty() || proposed.empty()) return proposed.empty() ? last : proposed;
+  // A name from Windows may use either separator.
+  const size_t lastSlash = last.find_last_of("/\\");
+  const size_t slash = proposed.find_last_of("/\\");
+  const std::string folder = lastSlash == std::string::npos ? "" : last.substr(0, lastSlash + 1);
+  return folder + (slash == std::string::npos ? proposed : proposed.substr(slash + 1));
+}
 
 enum class MessageKind {
   kError,        // error icon, OK

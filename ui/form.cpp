@@ -10,6 +10,8 @@
 #include "engine/run.h"
 #include "options/command_line.h"
 #include "platform/data_dir.h"
+#include "platform/paths.h"
+#include "platform/version.h"
 
 namespace quill {
 
@@ -108,10 +110,14 @@ Form::Form(ProgramState& s, const ProgramSteps& steps) : s_(s), steps_(steps) {
   Build();
   Wire();
   s_.display = this;
+  s_.runEnded = [this] { RunEnded(); };
 }
 
 Form::~Form() {
-  if (s_.display == this) s_.display = nullptr;
+  if (s_.display == this) {
+    s_.display = nullptr;
+    s_.runEnded = nullptr;
+  }
 }
 
 void Form::Build() {
@@ -252,8 +258,12 @@ void Form::Wire() {
   button(kInputButton).onClick = [this] { DropInputFile(""); };
   button(kOutputButton).onClick = [this] {
     if (s_.Running) return;
+    const std::string before = s_.OutputFile.Name;
     s_.OutputFile.Name.clear();
-    if (!steps_.chooseOutputFile(s_)) steps_.quitProgram(s_);
+    if (steps_.chooseOutputFile(s_)) return;
+    // Cancelled: the output chosen before stays, bound again as it was.
+    s_.OutputFile.Name = before;
+    if (!before.empty()) steps_.chooseOutputFile(s_);
   };
   button(kManualButton).onClick = [this] {
     const std::string address = ManualAddress();
@@ -308,6 +318,11 @@ Form::FocusAfterRun Form::FocusWhenRunEnds(bool hadFocus, bool movedOffCancel, b
   return hadFocus && backUsable ? FocusAfterRun::kBack : FocusAfterRun::kDoWork;
 }
 
+Form::FocusOnActivation Form::FocusWhenActivated(bool lastUsable, bool running) {
+  if (lastUsable) return FocusOnActivation::kBack;
+  return running ? FocusOnActivation::kCancel : FocusOnActivation::kDoWork;
+}
+
 void Form::PressKey(Key key, bool inParamBox) {
   switch (key) {
     case Key::kEnter:
@@ -317,6 +332,20 @@ void Form::PressKey(Key key, bool inParamBox) {
       if (s_.Running) button(kCancelButton).Click();
       break;
   }
+}
+
+int Form::ScrollToShow(int pos, int view, int content, int start, int length) {
+  if (start < pos || length > view) {
+    pos = start;
+  } else if (start + length > pos + view) {
+    pos = start + length - view;
+  }
+  return std::clamp(pos, 0, std::max(0, content - view));
+}
+
+Form::WindowSize Form::FittedSize(int width, int height, int roomX, int roomY, int barWidth) {
+  if (height > roomY) width += barWidth;
+  return {std::min(width, roomX), std::min(height, roomY)};
 }
 
 bool Form::IsFileNameLabel(int n) {
@@ -337,9 +366,14 @@ std::optional<char16_t> CodeBoxChar(std::string_view bytes) {
 
 void Form::DropInputFile(const std::string& name) {
   if (s_.Running) return;
-  // An empty name asks with the dialog.
+  // An empty name asks with the dialog. Cancelled, it keeps the input
+  // chosen before, open again as it was, and every option: only start-up's
+  // first dialog, with nothing chosen yet, ends the program.
+  const std::string before = s_.InputFile.Name;
   s_.InputFile.Name = name;
-  if (!steps_.chooseInputFile(s_)) steps_.quitProgram(s_);
+  if (steps_.chooseInputFile(s_)) return;
+  s_.InputFile.Name = before;
+  if (!before.empty()) steps_.chooseInputFile(s_);
 }
 
 void Form::OnCancel() {
@@ -381,6 +415,22 @@ std::vector<Connection> Form::FollowForPreview(const std::function<void()>& chan
   return connections;
 }
 
+std::string Form::AboutText() const {
+  const std::string& input = labels_[kInputNameLabel]->text();
+  const std::string& encoding = EncodingLabel.text();
+  std::string inputLine = "Input: ";
+  if (input.empty()) {
+    inputLine += "none chosen";
+  } else {
+    inputLine += input + (encoding.empty() ? "" : " (" + encoding + ")");
+  }
+  return std::string("quillsed ") + QUILL_VERSION +
+         "\nLine by line text rewriting.\n\nLicence: Expat (MIT); no warranty.\nManual: " +
+         ManualAddress() + "\n" + inputLine;
+}
+
+void Form::ShowAbout() { s_.toolkit->ShowMessage(MessageKind::kInformation, AboutText()); }
+
 std::string Form::ManualAddress() {
   if (const char* url = std::getenv("QUILLSED_MANUAL_URL"); url && *url) return url;
   return DataFile("docs/manual.html");
@@ -392,14 +442,17 @@ void Form::ShowCounters() {
   if (!s_.CancelRequested) label(kInputCountLabel).SetText(std::to_string(c.InputLineCount));
   label(kOutputCountLabel).SetText(std::to_string(c.OutputLineCount));
   // The output is not all of one kind: say from where.
-  label(kRunStatusLabel)
-      .SetText(c.OptionsChangedAtLine == 0 ? ""
-                                           : "Options changed during the run, from line " +
-                                                 std::to_string(c.OptionsChangedAtLine) + " on");
+  std::string status = doneText_;
+  if (c.OptionsChangedAtLine != 0) {
+    if (!status.empty()) status += ". ";
+    status += "Options changed during the run, from line " +
+              std::to_string(c.OptionsChangedAtLine) + " on";
+  }
+  label(kRunStatusLabel).SetText(status);
   for (auto [counter, l] : counterLabels_) l->SetText(std::to_string(c.*counter));
   // A run that stopped on an error has closed the input before its last
   // ShowCounters; the closed file still knows where reading stopped. Outside
-  // a run the last share stays on show, whatever file is chosen next.
+  // a run the last share stays on show until another input is chosen.
   const TextReader& input = s_.InputFile.file;
   if (running_ && input.size() > 0)
     progress_ = std::min(1.0, double(input.position()) / double(input.size()));
@@ -415,6 +468,13 @@ void Form::ShowWindow(const std::string& title) {
 void Form::ShowFileName(FileRole role, const std::string& name) {
   switch (role) {
     case FileRole::kInput:
+      // The last run's counts and share read are of another input.
+      if (!running_ && !name.empty() && name != label(kInputNameLabel).text()) {
+        s_.lines.counters = RunCounters{};
+        progress_ = 0.0;
+        doneText_.clear();
+        ShowCounters();
+      }
       label(kInputNameLabel).SetText(name);
       ShowInputEncoding();
       break;
@@ -469,9 +529,37 @@ void Form::ShowInputEncoding() {
 
 void Form::ShowIniRead(bool read) { checkBox(kIniReadBox).SetChecked(read); }
 
+std::string Form::DoneText() const {
+  const RunCounters& c = s_.lines.counters;
+  // The name without its folder: the output's label shows it whole.
+  auto shortName = [](const std::string& name) -> std::string {
+    if (name == "-") return "standard output";
+    const size_t slash = name.find_last_of(kPathSeparators);
+    return slash == std::string::npos ? name : name.substr(slash + 1);
+  };
+  std::string text = "Done: " + std::to_string(c.InputLineCount) + " lines in, " +
+                     std::to_string(c.OutputLineCount) + " out, written to " +
+                     shortName(s_.OutputFile.Name);
+  if (s_.lines.options.DivideFile && !s_.SecondOutputFile.Name.empty())
+    text += " and " + shortName(s_.SecondOutputFile.Name);
+  return text;
+}
+
+void Form::RunEnded() {
+  // A run stopped by a cancel, an error or options it could not go on with
+  // is not done, and its message says why.
+  const TextReader& input = s_.InputFile.file;
+  if (s_.CancelRequested || input.error() != 0 || s_.OutputFile.file.error() != 0 ||
+      input.position() < input.size())
+    return;
+  doneText_ = DoneText();
+  ShowCounters();
+}
+
 void Form::RunStateChanged(bool running) {
   if (running) progress_ = 0.0;
   running_ = running;
+  if (running) doneText_.clear();
   if (running) runStateShown(true);
   for (int n : {kDoWorkButton, kInputButton, kOutputButton}) button(n).SetEnabled(!running);
   // The run reads the input as chosen when it started.

@@ -191,12 +191,39 @@ class Form : public StateDisplay {
   enum class FocusAfterRun { kStay, kBack, kDoWork };
   static FocusAfterRun FocusWhenRunEnds(bool hadFocus, bool movedOffCancel, bool backUsable);
 
+  // Where the keyboard focus goes when the window is activated or given the
+  // focus itself: back to the control that had it when the window was left,
+  // if it can take it; else "Cancel" during a run (a run started with the
+  // program may begin before the system lets the window have the focus) and
+  // "Do work" otherwise. Left on the window itself, Escape and Tab would
+  // reach no control.
+  enum class FocusOnActivation { kBack, kCancel, kDoWork };
+  static FocusOnActivation FocusWhenActivated(bool lastUsable, bool running);
+
   // The window's Enter and Escape, wherever the focus is in it.
   enum class Key { kEnter, kEscape };
   // Enter is "Do work", except in a parameter box, which takes it as the end
   // of its typing. Escape asks the question of "Cancel" during a run and
   // otherwise does nothing; above all it does not quit.
   void PressKey(Key key, bool inParamBox);
+
+  // Along one direction: the scroll position that brings the span of a
+  // control (from `start`, `length` long) into a view `view` long over
+  // content `content` long, now scrolled to `pos`. A span in sight leaves
+  // it; else the least move that shows it all, or its start when it is
+  // longer than the view.
+  static int ScrollToShow(int pos, int view, int content, int start, int length);
+
+  // A window's outer size on a work area `roomX` by `roomY`, for a design
+  // whose window is `width` by `height`: the design's size when it fits;
+  // else as much as fits. When only the height does not fit, the window is
+  // widened by the vertical scroll bar (`barWidth`) while the area has room,
+  // rather than shown with a horizontal bar too.
+  struct WindowSize {
+    int width, height;
+    friend bool operator==(const WindowSize&, const WindowSize&) = default;
+  };
+  static WindowSize FittedSize(int width, int height, int roomX, int roomY, int barWidth);
 
   // The labels that show a file's name, which a view may shorten in the
   // middle and explain with the whole name.
@@ -236,7 +263,8 @@ class Form : public StateDisplay {
   double InputProgress() const { return progress_; }
 
   // A file dropped on the window: chosen as input just as "Input filename:"
-  // would with that name, with the same checks; ignored during a run.
+  // would with that name, with the same checks; ignored during a run. A
+  // dialog cancelled keeps the input chosen before.
   void DropInputFile(const std::string& name);
 
   // Connects `changed` to everything a preview of the options shows: the
@@ -248,6 +276,12 @@ class Form : public StateDisplay {
   // The window's close box: like "Quit" (during a run the run stops before
   // its next line and ends the program).
   void Close();
+
+  // The About box's text (Shift+F1): the version, the licence, where the
+  // manual is and how the current input is read.
+  std::string AboutText() const;
+  // Shows it in a message box.
+  void ShowAbout();
 
   // The web address opened by the logo: QUILLSED_MANUAL_URL when set, else
   // the user manual in the data directory (platform/data_dir.h).
@@ -271,6 +305,11 @@ class Form : public StateDisplay {
   // Reads the start of the input as the run would and says in EncodingLabel
   // what it is: "UTF-16 LE with BOM, Windows line ends".
   void ShowInputEncoding();
+  // What a run that went to its end did: "Done: 12 lines in, 10 out,
+  // written to out.txt".
+  std::string DoneText() const;
+  // At the end of a run that got past opening its files.
+  void RunEnded();
   void OnCancel();
   void Quit();
 
@@ -286,6 +325,8 @@ class Form : public StateDisplay {
   std::string title_;
   bool shown_ = false;
   bool running_ = false;  // between RunStateChanged(true) and (false)
+  // "Done: ..." after a run that went to its end, until the next run or input.
+  std::string doneText_;
   double progress_ = 0.0;
 };
 
@@ -329,6 +370,23 @@ Control FocusTargetWhenRunEnds(Control before, bool movedOffCancel, bool beforeU
       return doWork;
   }
   return nullptr;
+}
+
+// The control the focus goes to when the window is activated
+// (Form::FocusWhenActivated), given the one that had it when the window was
+// left (null for none).
+template <class Control>
+Control FocusTargetOnActivation(Control last, bool lastUsable, bool running, Control cancel,
+                                Control doWork) {
+  switch (Form::FocusWhenActivated(last != nullptr && lastUsable, running)) {
+    case Form::FocusOnActivation::kBack:
+      return last;
+    case Form::FocusOnActivation::kCancel:
+      return cancel;
+    case Form::FocusOnActivation::kDoWork:
+      return doWork;
+  }
+  return doWork;
 }
 
 // A code box holds one byte per typed character: one character up to 255

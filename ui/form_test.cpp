@@ -13,6 +13,7 @@
 
 #include "app/startup.h"
 #include "options/command_line.h"
+#include "platform/version.h"
 #include "tests/fake_files.h"
 #include "tests/fakes.h"
 #include "tests/temp_dir.h"
@@ -209,6 +210,74 @@ TEST(FormFocus, WhenARunEnds) {
   for (const Case& c : cases)
     EXPECT_EQ(c.expected, Form::FocusWhenRunEnds(c.hadFocus, c.movedOffCancel, c.backUsable))
         << c.hadFocus << c.movedOffCancel << c.backUsable;
+}
+
+// A window activated, or given the focus itself, hands it to a control:
+// the one left with it when it can take it, else "Cancel" during a run and
+// "Do work" otherwise.
+TEST(FormFocus, WhenTheWindowIsActivated) {
+  using F = Form::FocusOnActivation;
+  struct Case {
+    bool lastUsable, running;
+    F expected;
+  };
+  const Case cases[] = {
+      {true, true, F::kBack},
+      {true, false, F::kBack},
+      {false, true, F::kCancel},
+      {false, false, F::kDoWork},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(c.expected, Form::FocusWhenActivated(c.lastUsable, c.running))
+        << c.lastUsable << c.running;
+  // Through the views' helper: no control to go back to is the same as one
+  // that cannot take it.
+  int last = 1, cancel = 2, doWork = 3;
+  EXPECT_EQ(&last, FocusTargetOnActivation(&last, true, true, &cancel, &doWork));
+  EXPECT_EQ(&cancel, FocusTargetOnActivation<int*>(nullptr, true, true, &cancel, &doWork));
+  EXPECT_EQ(&doWork, FocusTargetOnActivation(&last, false, false, &cancel, &doWork));
+}
+
+// The focused control brought into sight along one direction, in a view of
+// 100 over content of 500.
+TEST(FormScroll, ShowsTheControlWithTheLeastMove) {
+  struct Case {
+    const char* what;
+    int pos, start, length, expected;
+  };
+  const Case cases[] = {
+      {"in sight: stays", 100, 120, 20, 100},
+      {"touching both ends: stays", 100, 100, 100, 100},
+      {"below: its end at the view's end", 0, 150, 20, 70},
+      {"above: its start at the view's start", 200, 150, 20, 150},
+      {"partly above", 200, 190, 20, 190},
+      {"partly below", 0, 90, 20, 10},
+      {"longer than the view: its start", 0, 300, 150, 300},
+      {"near the end: no further than the content", 0, 495, 20, 400},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(c.expected, Form::ScrollToShow(c.pos, 100, 500, c.start, c.length)) << c.what;
+  // Content shorter than the view never scrolls.
+  EXPECT_EQ(0, Form::ScrollToShow(30, 100, 80, 60, 20));
+}
+
+// 1000 by 800 design, a 20-pixel scroll bar.
+TEST(FormScroll, WidensForTheScrollBarBeforeScrollingSideways) {
+  using Size = Form::WindowSize;
+  struct Case {
+    const char* what;
+    int roomX, roomY;
+    Size expected;
+  };
+  const Case cases[] = {
+      {"fits", 1920, 1080, {1000, 800}},
+      {"only the height is short: widened by the bar", 1920, 600, {1020, 600}},
+      {"short, with room for part of the bar", 1010, 600, {1010, 600}},
+      {"only the width is short", 900, 1080, {900, 800}},
+      {"both short", 900, 600, {900, 600}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(c.expected, Form::FittedSize(1000, 800, c.roomX, c.roomY, 20)) << c.what;
 }
 
 TEST_F(FormTest, EnterRunsExceptInAParameterBoxAndEscapeOnlyAsksDuringARun) {
@@ -532,11 +601,46 @@ TEST_F(FormTest, OptionChangedDuringARunIsShownAtItsEnd) {
   };
   form.button(2).Click();
   EXPECT_EQ("a\r\nb\r\nb\r\n", ReadFile(out));
-  EXPECT_EQ("Options changed during the run, from line 2 on",
-            form.label(Form::kRunStatusLabel).text());
+  EXPECT_EQ(
+      "Done: 4 lines in, 3 out, written to OUT.TXT. Options changed during the run, from line 2 "
+      "on",
+      form.label(Form::kRunStatusLabel).text());
   // The next run is of one kind again.
   toolkit.onPump = nullptr;
   form.button(2).Click();
+  EXPECT_EQ("Done: 4 lines in, 3 out, written to OUT.TXT",
+            form.label(Form::kRunStatusLabel).text());
+}
+
+// The window says a run is done and where its lines went, and only of a run
+// that went to its end; a new input clears what the last run showed.
+TEST_F(FormTest, RunStatusSaysDoneAndANewInputClearsTheLastRun) {
+  StartWithoutParameters();
+  form.checkBox(8).SetChecked(true);  // /E
+  form.button(2).Click();
+  EXPECT_EQ("Done: 4 lines in, 3 out, written to OUT.TXT",
+            form.label(Form::kRunStatusLabel).text());
+  EXPECT_EQ("4", form.label(Form::kInputCountLabel).text());
+  EXPECT_EQ(1.0, form.InputProgress());
+  const int removedEmpty = OptionControls(&OptionSet::RemoveEmpty).counterLabel;
+  EXPECT_EQ("1", form.label(removedEmpty).text());
+
+  const std::string other = dir.Path("OTHER.TXT");
+  WriteFile(other, "x\n");
+  form.DropInputFile(other);
+  EXPECT_EQ(other, form.label(Form::kInputNameLabel).text());
+  EXPECT_EQ("", form.label(Form::kRunStatusLabel).text());
+  EXPECT_EQ("0", form.label(Form::kInputCountLabel).text());
+  EXPECT_EQ("0", form.label(Form::kOutputCountLabel).text());
+  EXPECT_EQ("0", form.label(removedEmpty).text());
+  EXPECT_EQ(0.0, form.InputProgress());
+
+  // A run refused before its first line is not done: the output cannot be
+  // made where a folder now stands.
+  std::filesystem::remove(out);
+  std::filesystem::create_directory(out);
+  form.button(2).Click();
+  EXPECT_TRUE(toolkit.errorShown());
   EXPECT_EQ("", form.label(Form::kRunStatusLabel).text());
 }
 
@@ -730,7 +834,7 @@ TEST_F(FormTest, QuitWhenIdleEndsTheProgram) {
   EXPECT_FALSE(s.OutputFile.IsOpen);
 }
 
-TEST_F(FormTest, FileButtonsChooseAgainAndCancellingQuits) {
+TEST_F(FormTest, FileButtonsChooseAgain) {
   StartWithoutParameters();
   const std::string other = dir.Path("OTHER.TXT");
   WriteFile(other, "x\r\n");
@@ -740,11 +844,66 @@ TEST_F(FormTest, FileButtonsChooseAgainAndCancellingQuits) {
   EXPECT_EQ(other, s.InputFile.Name);
   EXPECT_FALSE(toolkit.terminated());
   EXPECT_EQ("Input filename (.TXT)", toolkit.dialogs.back().title);
+}
 
-  form.button(5).Click();  // no answer: the dialog is cancelled
-  EXPECT_EQ("Output filename (.TXT)", toolkit.dialogs.back().title);
-  EXPECT_TRUE(toolkit.terminated());
-  EXPECT_FALSE(s.InputFile.IsOpen);
+// After start-up a cancelled file dialog keeps the file chosen before, every
+// tick and every parameter; a run then works with them.
+TEST_F(FormTest, CancellingAFileDialogKeepsEverything) {
+  struct Case {
+    const char* what;
+    int button;
+    const char* title;
+    std::optional<std::string> dropped;  // a missing file dropped, then the dialog
+  };
+  const Case cases[] = {
+      {"input", Form::kInputButton, "Input filename (.TXT)", std::nullopt},
+      {"output", Form::kOutputButton, "Output filename (.TXT)", std::nullopt},
+      {"a missing file dropped", 0, "Input filename (.TXT)", "missing.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartWithoutParameters();
+    form.checkBox(8).SetChecked(true);  // /E
+    Type(form.edit(1), "+");
+    toolkit.dialogs.clear();
+    toolkit.messages.clear();
+    if (c.dropped) {
+      form.DropInputFile(dir.Path(*c.dropped));
+      EXPECT_EQ(1u, toolkit.Texts(MessageKind::kError).size());
+    } else {
+      form.button(c.button).Click();  // no answer: the dialog is cancelled
+    }
+    ASSERT_EQ(1u, toolkit.dialogs.size());
+    EXPECT_EQ(c.title, toolkit.dialogs[0].title);
+    EXPECT_FALSE(toolkit.terminated());
+    EXPECT_EQ(in, s.InputFile.Name);
+    EXPECT_EQ(in, form.label(Form::kInputNameLabel).text());
+    EXPECT_EQ(out, s.OutputFile.Name);
+    EXPECT_EQ(out, form.label(Form::kOutputNameLabel).text());
+    EXPECT_TRUE(form.checkBox(8).checked());
+    EXPECT_TRUE(s.lines.options.RemoveEmpty);
+    EXPECT_EQ("+", form.edit(1).text());
+    form.button(Form::kDoWorkButton).Click();
+    EXPECT_EQ(3, s.lines.counters.OutputLineCount);
+    EXPECT_TRUE(std::filesystem::exists(out));
+    std::filesystem::remove(out);
+  }
+}
+
+// The About box: version, licence, the manual's place and how the input is
+// read, shown as an information message.
+TEST_F(FormTest, AboutSaysVersionLicenceManualAndInput) {
+  WriteFile(in, "\xEF\xBB\xBFa\r\n");
+  StartWithoutParameters();
+  form.ShowAbout();
+  const std::vector<std::string> shown = toolkit.Texts(MessageKind::kInformation);
+  ASSERT_EQ(1u, shown.size());
+  const std::string& text = shown[0];
+  for (const std::string& part : {std::string("quillsed ") + QUILL_VERSION,
+                                  std::string("Licence: Expat"), "Manual: " + Form::ManualAddress(),
+                                  "Input: " + in + " (" + form.EncodingLabel.text() + ")"})
+    EXPECT_NE(std::string::npos, text.find(part)) << part << " in:\n" << text;
+  EXPECT_NE("", form.EncodingLabel.text());
 }
 
 TEST_F(FormTest, LogoAndHiddenButtonOpenTheManual) {

@@ -239,11 +239,13 @@ void MainWindow::Create() {
   image->setPixmap(QPixmap(FromBytes(form_.logo.file)));
   image->setCursor(Qt::PointingHandCursor);
   image->setFocusPolicy(Qt::StrongFocus);
-  image->setToolTip(QStringLiteral("Open the manual (F1)"));
+  image->setToolTip(QStringLiteral("Open the manual (F1); about the program: Shift+F1"));
   image->clicked = [this] { form_.logo.Click(); };
   // F1 anywhere in the window, as the logo.
   auto* help = new QShortcut(QKeySequence::HelpContents, this);
   connect(help, &QShortcut::activated, this, [this] { form_.logo.Click(); });
+  auto* about = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F1), this);
+  connect(about, &QShortcut::activated, this, [this] { form_.ShowAbout(); });
   image_ = image;
 
   // Last, so that when shown it covers the first option rows.

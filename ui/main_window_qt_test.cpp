@@ -411,6 +411,16 @@ TEST_F(WindowTest, TheManualOpensByMouseAndKeyboard) {
   EXPECT_FALSE(toolkit.errorShown());
 }
 
+// Shift+F1 shows the About box the form words, and opens no manual.
+TEST_F(WindowTest, ShiftF1ShowsTheAboutBox) {
+  Start();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  QTest::keyClick(window.edit(1), Qt::Key_F1, Qt::ShiftModifier);
+  EXPECT_EQ((Messages{{MessageKind::kInformation, form.AboutText()}}), toolkit.messages);
+  EXPECT_TRUE(toolkit.opened.empty());
+}
+
 TEST_F(WindowTest, OptionBoxesExplainThemselves) {
   Start();
   // Each option's check box and parameter boxes show its own help line: the
@@ -429,6 +439,20 @@ TEST_F(WindowTest, OptionBoxesExplainThemselves) {
   for (const auto& [n, switchText] : edits)
     EXPECT_TRUE(window.edit(n)->toolTip().contains(QString(switchText) + " "))
         << n << ": " << window.edit(n)->toolTip().toStdString();
+}
+
+// After start-up a cancelled input dialog keeps the input and every tick.
+TEST_F(WindowTest, CancellingTheInputDialogKeepsTheInputAndTheTicks) {
+  Start();
+  Click(window.checkBox(8));  // /E
+  toolkit.dialogs.clear();
+  Click(window.button(Form::kInputButton));  // no answer: the dialog is cancelled
+  ASSERT_EQ(1u, toolkit.dialogs.size());
+  EXPECT_FALSE(toolkit.terminated());
+  EXPECT_TRUE(window.checkBox(8)->isChecked());
+  EXPECT_EQ(QString::fromStdString(in), window.label(Form::kInputNameLabel)->text());
+  Click(window.button(Form::kDoWorkButton));
+  EXPECT_EQ("one\r\ntwo\r\ntwo\r\n", ReadFile(out));
 }
 
 TEST_F(WindowTest, FileNamesAreShownAsPlainText) {
@@ -457,7 +481,7 @@ TEST_F(WindowTest, OutputChosenInTheDialogIsReplacedOnlyAfterYes) {
     std::deque<bool> replies;
     size_t questions;
     bool reportKept;
-    std::string chosen;  // "" when the program quits
+    std::string chosen;
   };
   // Choosing names the output and touches no file: a run replaces it.
   const Case cases[] = {
@@ -465,8 +489,8 @@ TEST_F(WindowTest, OutputChosenInTheDialogIsReplacedOnlyAfterYes) {
       {"Yes names it", {report}, {true}, 1, true, report},
       {"a new name needs no question", {fresh}, {}, 0, true, fresh},
       {"the input is refused before any question", {in, fresh}, {}, 0, true, fresh},
-      // Last: cancelling the chooser ends the program.
-      {"No, then cancel", {report}, {false}, 1, true, ""},
+      // After start-up a cancelled chooser keeps the name chosen before.
+      {"No, then cancel", {report}, {false}, 1, true, fresh},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -483,12 +507,9 @@ TEST_F(WindowTest, OutputChosenInTheDialogIsReplacedOnlyAfterYes) {
     EXPECT_EQ(c.reportKept ? "precious\r\n" : "", ReadFile(report));
     EXPECT_FALSE(std::filesystem::exists(fresh));
     for (const FileDialogSetup& d : toolkit.dialogs) EXPECT_TRUE(d.save) << d.title;
-    if (c.chosen.empty()) {
-      EXPECT_TRUE(toolkit.terminated());
-    } else {
-      EXPECT_EQ(QString::fromStdString(c.chosen), window.label(2)->text());
-      EXPECT_EQ(c.chosen, s.OutputFile.Name);
-    }
+    EXPECT_FALSE(toolkit.terminated());
+    EXPECT_EQ(QString::fromStdString(c.chosen), window.label(2)->text());
+    EXPECT_EQ(c.chosen, s.OutputFile.Name);
   }
 }
 
@@ -693,7 +714,8 @@ TEST_F(WindowTest, KeysDuringARunStartedWithParametersChangeNoOption) {
   for (int n = 1; n <= Form::kEdits; ++n)
     EXPECT_EQ(before.ParameterText(ParamOfEdit(n)), s.lines.options.ParameterText(ParamOfEdit(n)));
   EXPECT_EQ("one\r\n\r\ntwo\r\ntwo\r\n", ReadFile(out));
-  EXPECT_EQ("", window.label(Form::kRunStatusLabel)->text());
+  EXPECT_EQ("Done: 4 lines in, 4 out, written to OUT.TXT",
+            window.label(Form::kRunStatusLabel)->text());
   EXPECT_FALSE(toolkit.terminated());
 }
 
@@ -716,8 +738,10 @@ TEST_F(WindowTest, OptionTickedDuringARunIsShownAtItsEnd) {
   Click(window.button(2));
   s.toolkit = &toolkit;
   EXPECT_EQ("one\r\ntwo\r\ntwo\r\n", ReadFile(out));
-  EXPECT_EQ("Options changed during the run, from line 2 on",
-            window.label(Form::kRunStatusLabel)->text());
+  EXPECT_EQ(
+      "Done: 4 lines in, 3 out, written to OUT.TXT. Options changed during the run, from line 2 "
+      "on",
+      window.label(Form::kRunStatusLabel)->text());
 }
 
 // Tab goes round the window's widgets in the form's order (TabOrder),

@@ -348,7 +348,7 @@ void MainWindowWin::Create() {
       case Kind::kLogo:
         // A button that draws the picture: Tab reaches it, Space clicks it.
         image_ = make(WC_BUTTONW, L"QUILLSED", WS_TABSTOP | BS_OWNERDRAW, kImageId);
-        AddToolTip(image_, "Open the manual (F1)");
+        AddToolTip(image_, "Open the manual (F1); about the program: Shift+F1");
         break;
       case Kind::kHelpMemo:
         memo_ = make(WC_EDITW, L"",
@@ -485,8 +485,10 @@ void MainWindowWin::FitToScreen(const RECT& available) {
   } else {
     // Scaled up on a small screen: the title bar and every control must
     // stay within reach.
-    SetWindowPos(hwnd_, nullptr, available.left, available.top, std::min(width, roomX),
-                 std::min(height, roomY), SWP_NOZORDER | SWP_NOACTIVATE);
+    const Form::WindowSize size = Form::FittedSize(
+        width, height, roomX, roomY, GetSystemMetricsForDpi(SM_CXVSCROLL, static_cast<UINT>(dpi_)));
+    SetWindowPos(hwnd_, nullptr, available.left, available.top, size.width, size.height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
   }
   UpdateScrollBars();
 }
@@ -567,6 +569,27 @@ void MainWindowWin::Scroll(int bar, int request) {
   InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
+void MainWindowWin::ShowFocused() {
+  HWND focus = GetFocus();
+  if (focus == nullptr || !IsChild(hwnd_, focus)) return;
+  RECT place;
+  GetWindowRect(focus, &place);
+  MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&place), 2);
+  RECT client;
+  GetClientRect(hwnd_, &client);
+  const int x = Form::ScrollToShow(scrollX_, client.right, Scaled(kFormWidth),
+                                   place.left + scrollX_, place.right - place.left);
+  const int y = Form::ScrollToShow(scrollY_, client.bottom, Scaled(kFormHeight),
+                                   place.top + scrollY_, place.bottom - place.top);
+  if (x == scrollX_ && y == scrollY_) return;
+  scrollX_ = x;
+  scrollY_ = y;
+  SetScrollPos(hwnd_, SB_HORZ, x, TRUE);
+  SetScrollPos(hwnd_, SB_VERT, y, TRUE);
+  PlaceAll();
+  InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
 void MainWindowWin::KeepFocusOffDuringRun(bool running) {
   HWND cancel = buttons_[Form::kCancelButton];
   HWND focus = GetFocus();
@@ -583,6 +606,15 @@ void MainWindowWin::KeepFocusOffDuringRun(bool running) {
                              usable, buttons_[Form::kDoWorkButton]);
   if (back == nullptr) return;
   SendMessageW(hwnd_, WM_NEXTDLGCTL, (WPARAM)back, TRUE);
+}
+
+void MainWindowWin::FocusAControl() {
+  HWND last = focusWhenLeft_;
+  const bool usable =
+      last != nullptr && IsChild(hwnd_, last) && IsWindowEnabled(last) && IsWindowVisible(last);
+  SetFocus(FocusTargetOnActivation(last, usable, s_.Running, buttons_[Form::kCancelButton],
+                                   buttons_[Form::kDoWorkButton]));
+  ShowFocused();
 }
 
 void MainWindowWin::ShowProgress() {
@@ -669,11 +701,22 @@ void MainWindowWin::DrawImage(const DRAWITEMSTRUCT& item) {
 }
 
 bool MainWindowWin::PreTranslate(MSG& msg) {
-  if (msg.message != WM_KEYDOWN || msg.wParam != VK_F1) return false;
   HWND root = msg.hwnd != nullptr ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
   if (root != hwnd_) return false;
-  // F1 anywhere in the window, as the logo.
-  form_.logo.Click();
+  // A key that moves the focus (Tab, an Alt key) may move it out of sight.
+  if ((msg.message == WM_KEYDOWN && msg.wParam != VK_F1) || msg.message == WM_SYSCHAR) {
+    HWND before = GetFocus();
+    if (!IsDialogMessageW(hwnd_, &msg)) return false;
+    if (GetFocus() != before) ShowFocused();
+    return true;
+  }
+  if (msg.message != WM_KEYDOWN || msg.wParam != VK_F1) return false;
+  // F1 anywhere in the window, as the logo; Shift+F1 the About box.
+  if (GetKeyState(VK_SHIFT) < 0) {
+    form_.ShowAbout();
+  } else {
+    form_.logo.Click();
+  }
   return true;
 }
 
@@ -746,10 +789,26 @@ LRESULT MainWindowWin::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       if (!name.empty() && !s_.Running) form_.DropInputFile(Utf8FromWide(name));
       return 0;
     }
+    case WM_ACTIVATE:
+      // As a dialog does: the focus is noted on leaving and handed back to a
+      // control on return, never left on the window itself.
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        HWND focus = GetFocus();
+        focusWhenLeft_ = focus != nullptr && IsChild(hwnd_, focus) ? focus : nullptr;
+      } else if (!HIWORD(wParam)) {
+        FocusAControl();
+      }
+      return 0;
+    case WM_SETFOCUS:
+      FocusAControl();
+      return 0;
     case WM_NEXTDLGCTL:
       // Only a dialog's own procedure moves the focus on this message; the
       // window is no dialog, but its keys work as in one.
-      if (LOWORD(lParam)) SetFocus(reinterpret_cast<HWND>(wParam));
+      if (LOWORD(lParam)) {
+        SetFocus(reinterpret_cast<HWND>(wParam));
+        ShowFocused();
+      }
       return 0;
     case WM_CLOSE:
       // The program ends through the form: during a run the run stops before

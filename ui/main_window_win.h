@@ -85,10 +85,15 @@ class MainWindowWin {
   void ShowMemo();
   void ShowProgress();
   void KeepFocusOffDuringRun(bool running);
+  // Gives the focus to a control when the window is activated or focused
+  // itself (Form::FocusWhenActivated).
+  void FocusAControl();
   void Command(int id, int code, HWND from);
   void EditChanged(int n);
   void UpdateScrollBars();
   void Scroll(int bar, int request);
+  // Scrolls the focused control into sight (Form::ScrollToShow).
+  void ShowFocused();
   void DrawImage(const DRAWITEMSTRUCT& item);
   bool PreTranslate(MSG& msg);
 
@@ -119,6 +124,7 @@ class MainWindowWin {
   bool layingOut_ = false;    // in UpdateScrollBars
   bool settingText_ = false;  // an edit box is being set from its model
   HWND focusBeforeRun_ = nullptr;
+  HWND focusWhenLeft_ = nullptr;  // the control that had the focus as the window was left
   std::vector<Connection> connections_;
   std::unique_ptr<PreviewWindowWin> preview_;
 };

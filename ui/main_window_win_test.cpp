@@ -11,6 +11,8 @@
 #include <windows.h>
 
 #include <cstdlib>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -366,7 +368,8 @@ TEST_F(WindowWinTest, KeysDuringARunChangeNoOptionAndAChangeIsShown) {
   for (const OptionRow& row : kOptionRows)
     EXPECT_EQ(before.*row.flag, s.lines.options.*row.flag) << row.switchText;
   EXPECT_EQ("apple\r\napple\r\n\r\n  \r\nbanana\r\n", ReadFile(out));
-  EXPECT_EQ("", Text(window.label(Form::kRunStatusLabel)));
+  EXPECT_EQ("Done: 5 lines in, 5 out, written to OUT.TXT",
+            Text(window.label(Form::kRunStatusLabel)));
   EXPECT_FALSE(toolkit.terminated());
 
   // Every line has its event round here.
@@ -383,8 +386,59 @@ TEST_F(WindowWinTest, KeysDuringARunChangeNoOptionAndAChangeIsShown) {
   Click(window.button(Form::kDoWorkButton));
   s.toolkit = &toolkit;
   EXPECT_EQ("apple\r\napple\r\n  \r\nbanana\r\n", ReadFile(out));
-  EXPECT_EQ("Options changed during the run, from line 3 on",
-            Text(window.label(Form::kRunStatusLabel)));
+  EXPECT_EQ(
+      "Done: 5 lines in, 4 out, written to OUT.TXT. Options changed during the run, from line 3 "
+      "on",
+      Text(window.label(Form::kRunStatusLabel)));
+}
+
+// A run started with the program may begin before the system lets the
+// window have the focus: whenever the window is activated or focused itself
+// during the run, "Cancel" takes the focus, so Escape asks at once and Tab
+// goes on from there.
+TEST_F(WindowWinTest, TheWindowGivesTheFocusToCancelDuringARunStartedWithParameters) {
+  struct Case {
+    const char* what;
+    std::function<void()> away;
+  };
+  HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200,
+                               100, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(nullptr, other);
+  const Case cases[] = {
+      {"the focus put on the window itself", [&] { SetFocus(window.hwnd()); }},
+      {"the window left with no focus and activated again",
+       [&] {
+         SetFocus(nullptr);
+         SetActiveWindow(other);
+         SetActiveWindow(window.hwnd());
+       }},
+  };
+  std::vector<HWND> focused;
+  bool escaped = false;
+  toolkit.beforeEvents = [&] {
+    form.ShowCounters();
+    if (!s.Running || escaped) return;
+    escaped = true;
+    for (const Case& c : cases) {
+      c.away();
+      focused.push_back(GetFocus());
+    }
+    Key(VK_TAB);
+    focused.push_back(GetFocus());
+    SetFocus(window.hwnd());
+    Key(VK_ESCAPE);
+  };
+  Start({in, out});
+  DestroyWindow(other);
+  ASSERT_TRUE(escaped);
+  for (size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(window.button(Form::kCancelButton), focused[i]) << cases[i].what;
+  // Tab moves on from "Cancel" to the next stop that takes it.
+  EXPECT_NE(window.button(Form::kCancelButton), focused.back());
+  EXPECT_TRUE(IsChild(window.hwnd(), focused.back()));
+  EXPECT_EQ(std::vector<std::string>{"Cancel program ?"}, toolkit.questions);
+  EXPECT_EQ("apple\r\napple\r\n\r\n  \r\nbanana\r\n", ReadFile(out));
+  EXPECT_FALSE(toolkit.terminated());
 }
 
 // The system's own boxes, answered by their keys: Enter takes the default,
@@ -522,6 +576,26 @@ TEST_F(WindowWinTest, KeysAndClosingDuringARun) {
   }
 }
 
+// F1 opens the manual; with Shift held, the About box the form words.
+TEST_F(WindowWinTest, F1OpensTheManualAndShiftF1TheAboutBox) {
+  Start();
+  SetFocus(window.edit(1));
+  Key(VK_F1);
+  EXPECT_EQ(std::vector<std::string>{Form::ManualAddress()}, toolkit.opened);
+  EXPECT_TRUE(toolkit.messages.empty());
+  BYTE keys[256];
+  GetKeyboardState(keys);
+  keys[VK_SHIFT] = 0x80;
+  SetKeyboardState(keys);
+  Key(VK_F1);
+  keys[VK_SHIFT] = 0;
+  SetKeyboardState(keys);
+  EXPECT_EQ(1u, toolkit.opened.size());
+  ASSERT_EQ(1u, toolkit.messages.size());
+  EXPECT_EQ(MessageKind::kInformation, toolkit.messages[0].first);
+  EXPECT_EQ(form.AboutText(), toolkit.messages[0].second);
+}
+
 TEST_F(WindowWinTest, ClosingWhenIdleQuitsAndTheHelpShowsAndHides) {
   Start();
   Click(window.checkBox(Form::kHelpBox));
@@ -534,6 +608,20 @@ TEST_F(WindowWinTest, ClosingWhenIdleQuitsAndTheHelpShowsAndHides) {
   EXPECT_TRUE(Shown(window.checkBox(1)));
   SendMessageW(window.hwnd(), WM_CLOSE, 0, 0);
   EXPECT_TRUE(toolkit.terminated());
+}
+
+// After start-up a cancelled input dialog keeps the input and every tick.
+TEST_F(WindowWinTest, CancellingTheInputDialogKeepsTheInputAndTheTicks) {
+  Start();
+  Click(window.checkBox(8));  // /E
+  toolkit.dialogs.clear();
+  Click(window.button(Form::kInputButton));  // no answer: the dialog is cancelled
+  ASSERT_EQ(1u, toolkit.dialogs.size());
+  EXPECT_FALSE(toolkit.terminated());
+  EXPECT_TRUE(Checked(window.checkBox(8)));
+  EXPECT_EQ(in, Text(window.label(Form::kInputNameLabel)));
+  Click(window.button(Form::kDoWorkButton));
+  EXPECT_EQ("apple\r\napple\r\n  \r\nbanana\r\n", ReadFile(out));
 }
 
 TEST_F(WindowWinTest, DroppedFileIsChosenAsInput) {
@@ -580,6 +668,45 @@ TEST_F(WindowWinTest, FitsAScreenTooSmallForItsDesign) {
   EXPECT_EQ(window.Scaled(kFormWidth), ClientRectOf(window.hwnd()).right);
   const RECT doWork = PlaceOf(window.button(Form::kDoWorkButton));
   EXPECT_EQ(window.Scaled(form.button(Form::kDoWorkButton).rect.left), doWork.left);
+}
+
+// A screen of 1024 by 600 (at 144 dots per inch, in the scaling test): Tab
+// scrolls every control it stops at into sight, and a window short of
+// height but with room to widen takes the vertical bar's width rather than
+// a horizontal bar.
+TEST_F(WindowWinTest, TabScrollsTheFocusIntoSightOnASmallScreen) {
+  Start({in, out});
+  window.FitToScreen(RECT{0, 0, 1024, 600});
+  ASSERT_TRUE(GetWindowLongPtrW(window.hwnd(), GWL_STYLE) & WS_VSCROLL);
+  const RECT client = ClientRectOf(window.hwnd());
+  std::vector<HWND> stops;
+  for (const Form::TabStop& stop : form.TabOrder()) {
+    HWND w = window.ControlOf(stop);
+    if (IsWindowVisible(w) && IsWindowEnabled(w)) stops.push_back(w);
+  }
+  SetFocus(stops.front());
+  for (size_t i = 1; i <= stops.size(); ++i) {
+    Key(VK_TAB);
+    HWND focus = GetFocus();
+    ASSERT_EQ(stops[i % stops.size()], focus) << "stop " << i;
+    const RECT place = PlaceOf(focus);
+    EXPECT_GE(place.top, client.top) << "stop " << i;
+    EXPECT_LE(place.bottom, client.bottom) << "stop " << i;
+    if (place.right - place.left <= client.right) {
+      EXPECT_GE(place.left, client.left) << "stop " << i;
+      EXPECT_LE(place.right, client.right) << "stop " << i;
+    }
+  }
+
+  const int bar = GetSystemMetricsForDpi(SM_CXVSCROLL, static_cast<UINT>(window.dpi()));
+  window.FitToScreen(RECT{0, 0, window.Scaled(kFormWidth) + 4 * bar, window.Scaled(400)});
+  const LONG_PTR style = GetWindowLongPtrW(window.hwnd(), GWL_STYLE);
+  EXPECT_TRUE(style & WS_VSCROLL);
+  EXPECT_FALSE(style & WS_HSCROLL);
+  EXPECT_EQ(window.Scaled(kFormWidth), ClientRectOf(window.hwnd()).right);
+  // The progress bar, under the buttons, is reached by scrolling down.
+  SendMessageW(window.hwnd(), WM_VSCROLL, SB_BOTTOM, 0);
+  EXPECT_LE(PlaceOf(window.progress()).bottom, ClientRectOf(window.hwnd()).bottom);
 }
 
 // Run with the prefix's LogPixels at QUILL_TEST_DPI (the scaling test):

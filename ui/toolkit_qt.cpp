@@ -77,7 +77,8 @@ std::optional<std::string> ToolkitQt::ChooseFile(const FileDialogSetup& setup) {
   QFileDialog dialog(parent_);
   QScreen* screen = parent_ != nullptr ? parent_->screen() : QGuiApplication::primaryScreen();
   QString& last = lastChosen_[setup.title];
-  SetUpFileDialog(dialog, setup, last, screen != nullptr ? screen->availableGeometry() : QRect());
+  SetUpFileDialog(dialog, setup, FromBytes(OfferedFileName(ToBytes(last), setup.proposed)),
+                  screen != nullptr ? screen->availableGeometry() : QRect());
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   last = dialog.selectedFiles().first();
   return ToBytes(last);

@@ -90,8 +90,9 @@ std::optional<std::string> ToolkitWin::ChooseFile(const FileDialogSetup& setup) 
   if (!extension.empty() && extension.front() == L'.') extension.erase(0, 1);
   // After "No" to replacing a file the user goes on from what was typed.
   std::wstring& last = lastChosen_[setup.title];
+  const std::wstring offered = WideFromUtf8(OfferedFileName(Utf8FromWide(last), setup.proposed));
   std::vector<wchar_t> name(32768, L'\0');
-  last.copy(name.data(), std::min(last.size(), name.size() - 1));
+  offered.copy(name.data(), std::min(offered.size(), name.size() - 1));
 
   OPENFILENAMEW ofn{};
   ofn.lStructSize = sizeof ofn;

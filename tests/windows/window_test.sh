@@ -32,7 +32,7 @@ dpi 96
 QUILL_WINDOW_PROGRAM=$(winepath -w "$program") wine "$tests" || status=1
 dpi 144
 QUILL_TEST_DPI=144 wine "$tests" \
-  --gtest_filter='WindowWinTest.LaidOut*:WindowWinTest.StartState*:WindowWinTest.NoCaption*:WindowWinTest.Fits*:PreviewWinTest.Opens*:PreviewWinTest.Scales*:PreviewWinTest.LinesShare*' \
+  --gtest_filter='WindowWinTest.LaidOut*:WindowWinTest.StartState*:WindowWinTest.NoCaption*:WindowWinTest.Fits*:WindowWinTest.TabScrolls*:PreviewWinTest.Opens*:PreviewWinTest.Scales*:PreviewWinTest.LinesShare*' \
   || status=1
 dpi 96
 
