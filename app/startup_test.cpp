@@ -105,7 +105,12 @@ TEST(OutputDialog, OffersTheProposalInTheFolderLastUsed) {
   } kCases[] = {
       {"", "in/a.clean.txt", "in/a.clean.txt"},
       {"out/old.txt", "in/a.clean.txt", "out/a.clean.txt"},
+#ifdef _WIN32
       {"C:\\out\\old.txt", "C:\\in\\a.clean.txt", "C:\\out\\a.clean.txt"},
+#else
+      // "\\" is a character of a Linux name, not a separator.
+      {"out/old\\1.txt", "in/a\\b.clean.txt", "out/a\\b.clean.txt"},
+#endif
       {"old.txt", "in/a.clean.txt", "a.clean.txt"},
       {"out/old.txt", "", "out/old.txt"},
   };

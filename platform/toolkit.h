@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/paths.h"
 #include "platform/pump_ticker.h"
 
 namespace quill {
@@ -32,9 +33,8 @@ struct FileDialogSetup {
 // it last returned (either may be empty).
 inline std::string OfferedFileName(const std::string& last, const std::string& proposed) {
   if (last.empty() || proposed.empty()) return proposed.empty() ? last : proposed;
-  // A name from Windows may use either separator.
-  const size_t lastSlash = last.find_last_of("/\\");
-  const size_t slash = proposed.find_last_of("/\\");
+  const size_t lastSlash = last.find_last_of(kPathSeparators);
+  const size_t slash = proposed.find_last_of(kPathSeparators);
   const std::string folder = lastSlash == std::string::npos ? "" : last.substr(0, lastSlash + 1);
   return folder + (slash == std::string::npos ? proposed : proposed.substr(slash + 1));
 }
