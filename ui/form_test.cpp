@@ -893,7 +893,7 @@ TEST_F(FormTest, CancellingAFileDialogKeepsEverything) {
 // The About box: version, licence, the manual's place and how the input is
 // read, shown as an information message.
 TEST_F(FormTest, AboutSaysVersionLicenceManualAndInput) {
-  WriteFile(in, "\xEF\xBB\xBFa\r\n");
+  WriteFile(in, "\xEF\xBB\xBF" "a\r\n");
   StartWithoutParameters();
   form.ShowAbout();
   const std::vector<std::string> shown = toolkit.Texts(MessageKind::kInformation);
