@@ -893,7 +893,9 @@ TEST_F(FormTest, CancellingAFileDialogKeepsEverything) {
 // The About box: version, licence, the manual's place and how the input is
 // read, shown as an information message.
 TEST_F(FormTest, AboutSaysVersionLicenceManualAndInput) {
-  WriteFile(in, "\xEF\xBB\xBF" "a\r\n");
+  WriteFile(in,
+            "\xEF\xBB\xBF"
+            "a\r\n");
   StartWithoutParameters();
   form.ShowAbout();
   const std::vector<std::string> shown = toolkit.Texts(MessageKind::kInformation);
@@ -903,7 +905,8 @@ TEST_F(FormTest, AboutSaysVersionLicenceManualAndInput) {
                                   std::string("Licence: Expat"), "Manual: " + Form::ManualAddress(),
                                   "Input: " + in + " (" + form.EncodingLabel.text() + ")"})
     EXPECT_NE(std::string::npos, text.find(part)) << part << " in:\n" << text;
-  EXPECT_NE("", form.EncodingLabel.text());
+  EXPECT_NE(std::string::npos, form.EncodingLabel.text().find("UTF-8 with BOM"))
+      << form.EncodingLabel.text();
 }
 
 TEST_F(FormTest, LogoAndHiddenButtonOpenTheManual) {
