@@ -399,7 +399,7 @@ class DivideFileTest : public ::testing::Test {
             ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt";
     s_ = std::make_unique<LineState>();
     s_->sink.second = &second_;
-    ASSERT_EQ(0, second_.Create(path_));
+    ASSERT_EQ(Error(), second_.Create(path_));
   }
   void TearDown() override {
     second_.Close();
@@ -416,7 +416,7 @@ class DivideFileTest : public ::testing::Test {
   }
 
   std::string SecondFileBytes() {
-    EXPECT_EQ(0, second_.Close());
+    EXPECT_EQ(Error(), second_.Close());
     std::ifstream in(path_, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }

@@ -4,7 +4,6 @@
 #include <shellapi.h>
 
 #include <cerrno>
-#include <cstring>
 
 #include "platform/data_dir.h"
 #include "platform/program_args.h"
@@ -39,23 +38,16 @@ void PrintText(std::FILE* stream, std::string_view text) {
   WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
 }
 
-namespace {
-int standardOutputError = 0;
-}  // namespace
-
-void FlushText(std::FILE* stream) {
+Error FlushStream(std::FILE* stream) {
   errno = 0;
-  const bool failed = std::fflush(stream) != 0 || std::ferror(stream);
-  if (failed && stream == stdout && standardOutputError == 0)
-    standardOutputError = errno != 0 ? errno : EIO;
+  if (std::fflush(stream) == 0 && !std::ferror(stream)) return {};
+  return ErrorFromErrno(errno != 0 ? errno : EIO);
 }
 
-std::string StandardOutputFailure() {
+bool HasStandardOutput() {
   // -1: no handle; -2: no stream at all.
-  if (const intptr_t handle = _get_osfhandle(_fileno(stdout)); handle == -1 || handle == -2)
-    return "";
-  FlushText(stdout);
-  return standardOutputError != 0 ? std::strerror(standardOutputError) : "";
+  const intptr_t handle = _get_osfhandle(_fileno(stdout));
+  return handle != -1 && handle != -2;
 }
 
 }  // namespace quill
