@@ -8,11 +8,13 @@
 
 #include "app/console_app.h"
 #include "app/exit_status.h"
+#include "app/long_options.h"
 #include "app/startup.h"
 #include "engine/counter_report.h"
 #include "engine/option_table.h"
 #include "engine/removal_rules.h"
 #include "engine/run.h"
+#include "options/command_line.h"
 #include "options/file_slots.h"
 #include "options/state_display.h"
 #include "platform/console_signals.h"

@@ -7,6 +7,7 @@ set(QUILL_CORE_SOURCES
   app/console_app.cpp
   app/exit_status.cpp
   app/in_place.cpp
+  app/long_options.cpp
   app/startup.cpp
   app/window_module.cpp
   app/window_module_posix.cpp
@@ -83,6 +84,7 @@ set(QUILL_QT_SOURCES
 # Unit tests beside their modules and end-to-end runs in tests/: one
 # GoogleTest binary.
 set(QUILL_TEST_SOURCES
+  app/long_options_test.cpp
   app/startup_test.cpp
   engine/character_conversions_test.cpp
   engine/field_edits_test.cpp

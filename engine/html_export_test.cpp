@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/ansi_charset.h"
+#include "platform/text_file.h"
 #include "tests/line_fixture.h"
 
 namespace quill {

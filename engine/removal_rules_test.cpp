@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/text_file.h"
 #include "tests/line_fixture.h"
 
 namespace quill {
