@@ -1,7 +1,7 @@
 // What went wrong, as a value both systems give the same meaning: a kind the
 // program can test, and the system's own code for the message. An error from
 // the system is made only at the seam (the *_posix.cpp and *_win.cpp files),
-// from errno or GetLastError; shared code makes only the program's own kinds
+// from errno or GetLastError; shared code makes only errors of a kind alone
 // and never looks at a system's numbers.
 #pragma once
 

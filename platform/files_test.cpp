@@ -1,6 +1,5 @@
 #include "platform/files.h"
 
-#include <errno.h>
 #include <unistd.h>
 
 #include <filesystem>

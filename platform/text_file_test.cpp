@@ -1,6 +1,5 @@
 #include "platform/text_file.h"
 
-#include <errno.h>
 #include <fcntl.h>
 #include <unistd.h>
 
