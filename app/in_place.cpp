@@ -8,11 +8,13 @@
 
 #include "app/console_app.h"
 #include "app/exit_status.h"
+#include "app/long_options.h"
 #include "app/startup.h"
 #include "engine/counter_report.h"
 #include "engine/option_table.h"
 #include "engine/removal_rules.h"
 #include "engine/run.h"
+#include "options/command_line.h"
 #include "options/file_slots.h"
 #include "options/state_display.h"
 #include "platform/console_signals.h"
@@ -52,13 +54,12 @@ struct FileRun {
 };
 
 // Why a file cannot be edited, from BeginReplacement's failure.
-std::string ReplacementError(const Replacement& r, int code) {
-  if (code == kNotARegularFile) return "it is not a regular file";
+std::string ReplacementError(const Replacement& r, const Error& error) {
   if (r.tempFailed) {
     return "cannot create a temporary file in " + NameOf(PathOf(r.target).parent_path()) + ": " +
-           ErrorText(code);
+           error.Text();
   }
-  return ErrorText(code);
+  return error.Text();
 }
 
 void Say(const std::string& message) {
@@ -142,8 +143,8 @@ Outcome EditFile(const std::string& programPath, const std::vector<std::string>&
     return fail("Cannot create " + second + ": it is one of the files edited");
   }
   Replacement r;
-  if (const int code = BeginReplacement(file, &r); code != 0)
-    return fail("Cannot edit " + file + ": " + ReplacementError(r, code));
+  if (const Error error = BeginReplacement(file, &r); !error.ok())
+    return fail("Cannot edit " + file + ": " + ReplacementError(r, error));
   // Both slots carry the file's name: messages name it, and "/DF:s" names
   // its second output after it.
   s.InputFile.Name = file;
@@ -152,15 +153,15 @@ Outcome EditFile(const std::string& programPath, const std::vector<std::string>&
   s.InputFile.file.SetWaitHooks({}, StopSignalFlag());
   s.encodingRequest = lo.encoding;
   s.InputFile.file.SetEncodingRequest(lo.encoding);
-  if (const int code = s.InputFile.file.Open(r.target); code != 0) {
+  if (const Error error = s.InputFile.file.Open(r.target); !error.ok()) {
     AbandonReplacement(r);
-    return fail("Cannot open " + file + ": " + ErrorText(code));
+    return fail("Cannot open " + file + ": " + error.Text());
   }
   s.InputFile.IsOpen = true;
-  if (const int code = s.OutputFile.file.Open(std::move(r.sink)); code != 0) {
+  if (const Error error = s.OutputFile.file.Open(std::move(r.sink)); !error.ok()) {
     CloseAllFiles(s);
     AbandonReplacement(r);
-    return fail("Cannot create " + file + ": " + ErrorText(code));
+    return fail("Cannot create " + file + ": " + error.Text());
   }
   s.OutputFile.IsOpen = true;
   s.runEnded = [&s, &lo, &file] {
@@ -182,10 +183,11 @@ Outcome EditFile(const std::string& programPath, const std::vector<std::string>&
     return Outcome::kStopped;
   }
   const std::string temp = r.temp;
-  if (const int code = CompleteReplacement(r, lo.suffix); code != 0) {
+  if (const Error error = CompleteReplacement(r, lo.suffix); !error.ok()) {
     return fail("Cannot replace " + file + ": " +
-                (code == kTempFileReplaced ? "its temporary file " + temp + " was replaced"
-                                           : ErrorText(code)));
+                (error.kind() == Error::Kind::kTempFileReplaced
+                     ? "its temporary file " + temp + " was replaced"
+                     : error.Text()));
   }
   return Outcome::kReplaced;
 }

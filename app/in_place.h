@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "options/command_line.h"
+#include "app/long_options.h"
 
 namespace quill {
 

@@ -10,6 +10,7 @@
 #include "app/console_app.h"
 #include "app/exit_status.h"
 #include "app/in_place.h"
+#include "app/long_options.h"
 #include "app/startup.h"
 #include "app/window_module.h"
 #include "engine/option_table.h"

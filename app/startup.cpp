@@ -69,14 +69,14 @@ bool ExistsAndIsNoDirectory(const std::string& name) {
 // can still ask again, as a save dialog does: created and removed at once.
 // An existing name, or a link to nothing (whose target the removal would
 // miss), is left alone; a run that cannot create it says so.
-int TryCreating(const std::string& name) {
+Error TryCreating(const std::string& name) {
   std::error_code ec;
-  if (std::filesystem::exists(std::filesystem::symlink_status(PathOf(name), ec))) return 0;
+  if (std::filesystem::exists(std::filesystem::symlink_status(PathOf(name), ec))) return {};
   TextWriter probe;
-  if (const int code = probe.Create(name); code != 0) return code;
+  if (const Error error = probe.Create(name); !error.ok()) return error;
   probe.Close();
   std::filesystem::remove(PathOf(name), ec);
-  return 0;
+  return {};
 }
 
 }  // namespace
@@ -167,7 +167,7 @@ void FormCreate(ProgramState& s) {
 }
 
 bool ChooseInputFile(ProgramState& s) {
-  if (CloseIfOpen(s.InputFile) != 0) ShowError(s, "Cannot close input file");
+  if (!CloseIfOpen(s.InputFile).ok()) ShowError(s, "Cannot close input file");
   for (;;) {
     std::string candidate = s.InputFile.Name;
     if (candidate.empty()) {
@@ -177,10 +177,10 @@ bool ChooseInputFile(ProgramState& s) {
     if (candidate.empty()) return false;
     candidate = WithDefaultExtension(std::move(candidate));
     s.InputFile.file.SetEncodingRequest(s.encodingRequest);
-    const int code = candidate == kStandardStream ? s.InputFile.file.OpenStandardInput()
-                                                  : s.InputFile.file.Open(candidate);
-    if (code != 0) {
-      ShowError(s, "Cannot open " + candidate + ": " + ErrorText(code));
+    const Error error = candidate == kStandardStream ? s.InputFile.file.OpenStandardInput()
+                                                     : s.InputFile.file.Open(candidate);
+    if (!error.ok()) {
+      ShowError(s, "Cannot open " + candidate + ": " + error.Text());
       continue;
     }
     s.InputFile.Name = candidate;
@@ -201,7 +201,7 @@ std::string OutputNameBeside(const std::string& input) {
 }
 
 bool ChooseOutputFile(ProgramState& s) {
-  if (CloseIfOpen(s.OutputFile) != 0) ShowError(s, "Cannot close output file");
+  if (!CloseIfOpen(s.OutputFile).ok()) ShowError(s, "Cannot close output file");
   FileDialogSetup dialog{"Output filename (.TXT)", ".TXT", "*.TXT", true,
                          OutputNameBeside(s.InputFile.Name)};
   for (;;) {
@@ -228,10 +228,10 @@ bool ChooseOutputFile(ProgramState& s) {
       continue;
     }
     // Standard output is only bound: nothing of it can be emptied.
-    if (const int code =
+    if (const Error error =
             toStdout ? s.OutputFile.file.CreateStandardOutput() : TryCreating(candidate);
-        code != 0) {
-      ShowError(s, "Cannot create " + candidate + ": " + ErrorText(code));
+        !error.ok()) {
+      ShowError(s, "Cannot create " + candidate + ": " + error.Text());
       continue;
     }
     s.OutputFile.Name = candidate;
@@ -283,7 +283,7 @@ bool ReadIniFile(IniSettings& settings) {
   settings.ArchiverOptions = "-min -a -p -hs";
   settings.ArchiverExtraOption = "-r";
   TextReader file;
-  if (file.Open("QUILLSED.INI") != 0) return false;
+  if (!file.Open("QUILLSED.INI").ok()) return false;
   char buffer[kMaxLine];
   for (std::string* setting :
        {&settings.ArchiverPath, &settings.ArchiverOptions, &settings.ArchiverExtraOption}) {
@@ -293,8 +293,8 @@ bool ReadIniFile(IniSettings& settings) {
     if (!file.ReadLine(buffer, sizeof buffer, &length, &longer)) break;
     setting->assign(buffer, length);
   }
-  const bool readCleanly = file.error() == 0;
-  return file.Close() == 0 && readCleanly;
+  const bool readCleanly = file.error().ok();
+  return file.Close().ok() && readCleanly;
 }
 
 }  // namespace quill

@@ -139,7 +139,7 @@ void BM_PreviewLoad(benchmark::State& state) {
   close(fd);
   Preview preview;
   for (auto _ : state) {
-    if (preview.Load(path) != 0) state.SkipWithError("cannot read the scratch file");
+    if (!preview.Load(path).ok()) state.SkipWithError("cannot read the scratch file");
     benchmark::DoNotOptimize(preview.sampleLines());
   }
   state.counters["lines"] = preview.sampleLines();

@@ -7,6 +7,7 @@ set(QUILL_CORE_SOURCES
   app/console_app.cpp
   app/exit_status.cpp
   app/in_place.cpp
+  app/long_options.cpp
   app/startup.cpp
   app/window_module.cpp
   app/window_module_posix.cpp
@@ -32,8 +33,10 @@ set(QUILL_CORE_SOURCES
   platform/data_dir.cpp
   platform/data_dir_posix.cpp
   platform/encoding.cpp
+  platform/error_posix.cpp
   platform/files.cpp
   platform/files_posix.cpp
+  platform/program_args.cpp
   platform/program_args_posix.cpp
   platform/replace_file_posix.cpp
   platform/pump_ticker.cpp
@@ -56,6 +59,7 @@ set(QUILL_WIN_SOURCES
   platform/ansi_text_win.cpp
   platform/console_signals_win.cpp
   platform/data_dir_win.cpp
+  platform/error_win.cpp
   platform/files_win.cpp
   platform/program_args_win.cpp
   platform/replace_file_win.cpp
@@ -114,6 +118,7 @@ set(QUILL_QT_SOURCES
 # Unit tests beside their modules and end-to-end runs in tests/: one
 # GoogleTest binary.
 set(QUILL_TEST_SOURCES
+  app/long_options_test.cpp
   app/startup_test.cpp
   engine/character_conversions_test.cpp
   engine/field_edits_test.cpp
@@ -131,6 +136,7 @@ set(QUILL_TEST_SOURCES
   platform/byte_mask_test.cpp
   platform/byte_mask_test_avx2.cpp
   platform/data_dir_test.cpp
+  platform/error_test.cpp
   platform/files_test.cpp
   platform/pump_ticker_test.cpp
   platform/str_to_int_test.cpp
@@ -157,11 +163,11 @@ set(QUILL_TEST_SOURCES
 # the end-to-end runs in tests/ (they reach the Windows program from Linux)
 # and the tests that use what only Linux has: /dev/full (run), /tmp and
 # /dev/null as paths that exist (command line), POSIX files, modes and
-# signals (files, text file), setenv (form). The controls' test has not been
-# tried under Wine.
+# signals (files, text file), errno's values (error), setenv (form). The
+# controls' test has not been tried under Wine.
 set(QUILL_WIN_TEST_SOURCES ${QUILL_TEST_SOURCES})
 list(FILTER QUILL_WIN_TEST_SOURCES EXCLUDE REGEX "^(tests/.*|engine/run_test\\.cpp|\
-options/command_line_test\\.cpp|platform/files_test\\.cpp|platform/text_file_test\\.cpp|\
+options/command_line_test\\.cpp|platform/error_test\\.cpp|platform/files_test\\.cpp|platform/text_file_test\\.cpp|\
 ui/controls_test\\.cpp|ui/form_test\\.cpp)$")
 
 # The Windows window's tests, run under Wine on a virtual display.

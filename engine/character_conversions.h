@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "options/run_state.h"
+#include "options/line_state.h"
 
 namespace quill {
 

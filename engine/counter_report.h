@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "options/line_state.h"
 #include "options/option_set.h"
-#include "options/run_state.h"
 #include "platform/encoding.h"
 
 namespace quill {

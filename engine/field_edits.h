@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "options/run_state.h"
+#include "options/line_state.h"
 
 namespace quill {
 

@@ -9,6 +9,7 @@
 
 #include "engine/line_edits.h"
 #include "platform/ansi_charset.h"
+#include "platform/text_file.h"
 
 namespace quill {
 

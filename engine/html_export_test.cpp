@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/ansi_charset.h"
+#include "platform/text_file.h"
 #include "tests/line_fixture.h"
 
 namespace quill {
@@ -105,11 +106,11 @@ class HtmlExportTest : public ::testing::Test {
   }
   void TearDown() override { std::remove(path_.c_str()); }
 
-  void Begin() { ASSERT_EQ(0, output_.Create(path_)); }
+  void Begin() { ASSERT_EQ(Error(), output_.Create(path_)); }
 
   // Closes the output and returns its bytes.
   std::string End() {
-    EXPECT_EQ(0, output_.Close());
+    EXPECT_EQ(Error(), output_.Close());
     std::ifstream in(path_, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }

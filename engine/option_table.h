@@ -16,8 +16,8 @@
 #include "engine/line_edits.h"
 #include "engine/removal_rules.h"
 #include "options/command_line.h"
+#include "options/line_state.h"
 #include "options/option_set.h"
-#include "options/run_state.h"
 
 namespace quill {
 

@@ -9,6 +9,7 @@
 
 #include "engine/line_scans.h"
 #include "platform/paths.h"
+#include "platform/text_file.h"
 #include "platform/unicode_letters.h"
 
 namespace quill {

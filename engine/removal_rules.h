@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "options/run_state.h"
+#include "options/line_state.h"
 
 namespace quill {
 

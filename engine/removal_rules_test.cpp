@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/text_file.h"
 #include "tests/line_fixture.h"
 
 namespace quill {
@@ -399,7 +400,7 @@ class DivideFileTest : public ::testing::Test {
             ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt";
     s_ = std::make_unique<LineState>();
     s_->sink.second = &second_;
-    ASSERT_EQ(0, second_.Create(path_));
+    ASSERT_EQ(Error(), second_.Create(path_));
   }
   void TearDown() override {
     second_.Close();
@@ -416,7 +417,7 @@ class DivideFileTest : public ::testing::Test {
   }
 
   std::string SecondFileBytes() {
-    EXPECT_EQ(0, second_.Close());
+    EXPECT_EQ(Error(), second_.Close());
     std::ifstream in(path_, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }

@@ -53,8 +53,8 @@ TextEncoding OutputEncoding(const ProgramState& s, bool main) {
 }
 
 bool CreateSecondOutput(ProgramState& s) {
-  if (const int code = s.SecondOutputFile.file.Create(s.SecondOutputFile.Name); code != 0) {
-    RefuseToCreate(s, s.SecondOutputFile.Name, ErrorText(code));
+  if (const Error error = s.SecondOutputFile.file.Create(s.SecondOutputFile.Name); !error.ok()) {
+    RefuseToCreate(s, s.SecondOutputFile.Name, error.Text());
     return false;
   }
   s.SecondOutputFile.IsOpen = true;
@@ -90,8 +90,8 @@ bool OpenInputAndCheckOutputs(ProgramState& s) {
   }
   if (!s.InputFile.IsOpen) {
     s.InputFile.file.SetEncodingRequest(s.encodingRequest);
-    if (const int code = s.InputFile.file.Open(s.InputFile.Name); code != 0) {
-      ShowError(s, "Cannot reset " + s.InputFile.Name + ": " + ErrorText(code));
+    if (const Error error = s.InputFile.file.Open(s.InputFile.Name); !error.ok()) {
+      ShowError(s, "Cannot reset " + s.InputFile.Name + ": " + error.Text());
       return false;
     }
     s.InputFile.IsOpen = true;
@@ -140,8 +140,8 @@ bool CreateOutputs(ProgramState& s) {
   if (s.lines.options.DivideFile && !s.SecondOutputFile.IsOpen && !CreateSecondOutput(s))
     return false;
   if (!s.OutputFile.IsOpen) {
-    if (const int code = s.OutputFile.file.Create(s.OutputFile.Name); code != 0) {
-      RefuseToCreate(s, s.OutputFile.Name, ErrorText(code));
+    if (const Error error = s.OutputFile.file.Create(s.OutputFile.Name); !error.ok()) {
+      RefuseToCreate(s, s.OutputFile.Name, error.Text());
       return false;
     }
     s.OutputFile.IsOpen = true;
@@ -171,8 +171,8 @@ bool LinesTreatedAlike(const OptionSet& before, const OptionSet& after) {
 // The first write error of an output that is open, as a message; empty if none.
 std::string WriteError(ProgramState& s) {
   for (OutputSlot* slot : {&s.OutputFile, &s.SecondOutputFile}) {
-    if (slot->IsOpen && slot->file.error() != 0)
-      return "Cannot write " + slot->Name + ": " + ErrorText(slot->file.error());
+    if (slot->IsOpen && !slot->file.error().ok())
+      return "Cannot write " + slot->Name + ": " + slot->file.error().Text();
   }
   return {};
 }
@@ -187,13 +187,12 @@ void ShowWhatWasKept(ProgramState& s, const bool (&wasOpen)[2]) {
     const OutputSlot* slot = slots[k];
     const TextWriter& file = slot->file;
     // Nothing reached it (a full device): its count of 0 says it all.
-    if (!wasOpen[k] || file.error() == 0 || (file.linesWritten() == 0 && file.cutBackError() == 0))
+    if (!wasOpen[k] || file.error().ok() || (file.linesWritten() == 0 && file.cutBackError().ok()))
       continue;
     const std::string lines = std::to_string(file.linesWritten());
-    if (file.cutBackError() != 0) {
+    if (!file.cutBackError().ok()) {
       ShowError(s, slot->Name + " ends in a piece of a line, which could not be cut off (" +
-                       ErrorText(file.cutBackError()) + "); before it stand " + lines +
-                       " whole lines");
+                       file.cutBackError().Text() + "); before it stand " + lines + " whole lines");
     } else {
       ShowError(s, slot->Name + " holds the first " + lines +
                        " lines, whole; the other counts include lines that did not reach it");
@@ -234,7 +233,7 @@ void EndRun(ProgramState& s) {
 [[gnu::noinline, gnu::cold]] void StopOnError(ProgramState& s, const std::string& message) {
   const bool wasOpen[2] = {s.OutputFile.IsOpen, s.SecondOutputFile.IsOpen};
   CloseAllFiles(s);
-  if (s.OutputFile.file.error() != 0)
+  if (!s.OutputFile.file.error().ok())
     s.lines.counters.OutputLineCount = static_cast<int64_t>(s.OutputFile.file.linesWritten());
   s.display->ShowCounters();
   ShowError(s, message);
@@ -407,7 +406,8 @@ void DoWork(ProgramState& s) {
       }
     }
     if (!StepFileLine(s.lines, input, output, plan, viewed)) break;
-    if (output.error() != 0 || (s.SecondOutputFile.IsOpen && s.SecondOutputFile.file.error() != 0))
+    if (!output.error().ok() ||
+        (s.SecondOutputFile.IsOpen && !s.SecondOutputFile.file.error().ok()))
       break;
   }
   // A stop flag that ended the reading, perhaps inside a line without end,
@@ -423,8 +423,8 @@ void DoWork(ProgramState& s) {
     StopOnError(s, "The run was stopped: its files were closed");
     return;
   }
-  if (input.error() != 0) {
-    StopOnError(s, "Cannot read " + s.InputFile.Name + ": " + ErrorText(input.error()));
+  if (!input.error().ok()) {
+    StopOnError(s, "Cannot read " + s.InputFile.Name + ": " + input.error().Text());
     return;
   }
   // Nothing of the input disappears unsaid: what a zero byte cut off, and

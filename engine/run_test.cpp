@@ -137,9 +137,9 @@ TEST(Run, MissingInputEndsBeforeResetting) {
   RunFixture f;
   f.s.lines.counters.InputLineCount = 7;
   DoWork(f.s);
-  EXPECT_EQ(
-      std::vector<std::string>{"Cannot reset " + f.s.InputFile.Name + ": " + ErrorText(ENOENT)},
-      f.toolkit.Texts(MessageKind::kError));
+  EXPECT_EQ(std::vector<std::string>{"Cannot reset " + f.s.InputFile.Name + ": " +
+                                     ErrorFromErrno(ENOENT).Text()},
+            f.toolkit.Texts(MessageKind::kError));
   EXPECT_EQ(7, f.s.lines.counters.InputLineCount);
   EXPECT_TRUE(f.display.runStates.empty());
 }
@@ -159,7 +159,7 @@ TEST(Run, WriteErrorStopsTheRun) {
   f.s.lines.options.StopMessage = true;
   WriteFile(f.s.InputFile.Name, "a\r\nb\r\n");
   DoWork(f.s);
-  EXPECT_EQ(std::vector<std::string>{"Cannot write /dev/full: " + ErrorText(ENOSPC)},
+  EXPECT_EQ(std::vector<std::string>{"Cannot write /dev/full: " + ErrorFromErrno(ENOSPC).Text()},
             f.toolkit.Texts(MessageKind::kError));
   EXPECT_TRUE(f.toolkit.Texts(MessageKind::kInformation).empty());
   EXPECT_FALSE(f.s.InputFile.IsOpen);
@@ -374,7 +374,7 @@ TEST(Run, ManyBlocks) {
     f.s.lines.options.StopMessage = true;
     WriteFile(f.s.InputFile.Name, input);
     DoWork(f.s);
-    EXPECT_EQ(std::vector<std::string>{"Cannot write /dev/full: " + ErrorText(ENOSPC)},
+    EXPECT_EQ(std::vector<std::string>{"Cannot write /dev/full: " + ErrorFromErrno(ENOSPC).Text()},
               f.toolkit.Texts(MessageKind::kError));
     EXPECT_TRUE(f.toolkit.Texts(MessageKind::kInformation).empty());
     EXPECT_FALSE(f.s.InputFile.IsOpen || f.s.OutputFile.IsOpen || f.s.Running);

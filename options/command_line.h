@@ -10,9 +10,10 @@
 #include <vector>
 
 #include "options/option_set.h"
-#include "options/run_state.h"
 
 namespace quill {
+
+struct ProgramState;
 
 // One option as the command line and the help text know it. The option
 // table (engine/option_table.h) gives them all, in the help text's order,
@@ -32,35 +33,6 @@ using Switches = std::span<const OptionSwitch>;
 
 // The help lines: usage, then the help line of each switch.
 std::vector<std::string> HelpLines(Switches switches);
-// The long options' lines, which "--help" prints after the help lines.
-const std::vector<std::string>& LongOptionLines();
-
-// What the long options before the file names ask for, GNU style: they
-// come first, and "--" ends them.
-struct LongOptions {
-  bool help = false;
-  bool version = false;
-  bool quiet = false;    // no counter report; errors are still shown
-  bool console = false;  // never a window
-  bool inPlace = false;
-  std::string suffix;  // --in-place=SUFFIX: the original is kept as file + SUFFIX
-  // --encoding=NAME: how the input is read.
-  EncodingRequest encoding = EncodingRequest::kAuto;
-  // In place: the switches before "--" and the files after it, so that no
-  // path is ever read as a switch.
-  std::vector<std::string> switches;
-  std::vector<std::string> files;
-  // Otherwise: the parameters after the long options (input, output, switches).
-  std::vector<std::string> rest;
-  // "--" ended the long options: the names after it are names, even one
-  // that begins with "-".
-  bool namesAfterDashes = false;
-  // Why the command line was not understood; empty when it was.
-  std::string error;
-};
-// Reads the long options of `args` (args[0] is the program path).
-LongOptions ReadLongOptions(const std::vector<std::string>& args);
-
 // Builds OptionsText from s.args[3...] (s.args[0] is the program path), shows
 // the command line and sets flags and parameters for every switch.
 // What was not understood is named in one syntax message, with the help text

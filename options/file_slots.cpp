@@ -5,11 +5,11 @@
 namespace quill {
 
 void CloseAllFiles(ProgramState& s) {
-  if (CloseIfOpen(s.InputFile) != 0)
+  if (!CloseIfOpen(s.InputFile).ok())
     s.toolkit->ShowMessage(MessageKind::kError, "Cannot close input file");
-  if (CloseIfOpen(s.OutputFile) != 0)
+  if (!CloseIfOpen(s.OutputFile).ok())
     s.toolkit->ShowMessage(MessageKind::kError, "Cannot close output file");
-  if (CloseIfOpen(s.SecondOutputFile) != 0)
+  if (!CloseIfOpen(s.SecondOutputFile).ok())
     s.toolkit->ShowMessage(MessageKind::kError, "Cannot close output file 2");
 }
 

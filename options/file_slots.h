@@ -5,11 +5,11 @@
 
 namespace quill {
 
-// 0 when the slot was not open or closed cleanly, else the close's error
-// code. The slot counts as closed either way.
+// The close's error; none when the slot was not open or closed cleanly. The
+// slot counts as closed either way.
 template <class File>
-int CloseIfOpen(FileSlot<File>& slot) {
-  if (!slot.IsOpen) return 0;
+Error CloseIfOpen(FileSlot<File>& slot) {
+  if (!slot.IsOpen) return {};
   slot.IsOpen = false;
   return slot.file.Close();
 }

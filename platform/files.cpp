@@ -2,14 +2,13 @@
 #include "platform/files.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 namespace quill {
 
 BlockRead BlockSource::Peek(char*, size_t, uint64_t) { return {}; }
 
-int BlockSink::CutBack(uint64_t) { return ESPIPE; }
+Error BlockSink::CutBack(uint64_t) { return Error(Error::Kind::kNotSeekable); }
 
 namespace {
 
@@ -20,14 +19,14 @@ class MemorySourceImpl final : public BlockSource {
     const size_t n = std::min(capacity, data_.size());
     std::memcpy(to, data_.data(), n);
     data_.remove_prefix(n);
-    return {n, 0};
+    return {n, {}};
   }
   bool CanPeek() const override { return true; }
   BlockRead Peek(char* to, size_t capacity, uint64_t offset) override {
     if (offset >= data_.size()) return {};
     const size_t n = std::min<size_t>(capacity, data_.size() - offset);
     std::memcpy(to, data_.data() + offset, n);
-    return {n, 0};
+    return {n, {}};
   }
   uint64_t size() const override { return size_; }
 
@@ -39,14 +38,14 @@ class MemorySourceImpl final : public BlockSource {
 class MemorySinkImpl final : public BlockSink {
  public:
   explicit MemorySinkImpl(std::string* text) : text_(text) {}
-  int Write(const char* data, size_t length, size_t* kept) override {
+  Error Write(const char* data, size_t length, size_t* kept) override {
     text_->append(data, length);
     *kept = length;
-    return 0;
+    return {};
   }
-  int CutBack(uint64_t bytes) override {
+  Error CutBack(uint64_t bytes) override {
     text_->resize(text_->size() - std::min<uint64_t>(bytes, text_->size()));
-    return 0;
+    return {};
   }
 
  private:

@@ -1,9 +1,8 @@
 // Files as the program sees them: which file a name or an open stream
-// denotes, the one rule that keeps an output off the input, the system's
-// words for an error, and the sources blocks are read from and the sinks
-// they are written to (a file, memory). They move bytes and know nothing of
-// text. The system's side is files_posix.cpp and files_win.cpp; shared code
-// includes no system header for any of it.
+// denotes, the one rule that keeps an output off the input, and the sources blocks are read from
+// and the sinks they are written to (a file, memory). They move bytes and know nothing of text. The
+// system's side is files_posix.cpp and files_win.cpp; shared code includes no system header for any
+// of it.
 #pragma once
 
 #include <csignal>
@@ -13,6 +12,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "platform/error.h"
 
 namespace quill {
 
@@ -56,21 +57,11 @@ inline bool LandsOn(const FileIdentity& output, const FileIdentity& input) {
   return output.regular() && output == input;
 }
 
-// The system's text for an error code, as the end of a message such as
-// "Cannot write NAME: " + ErrorText(code).
-std::string ErrorText(int code);
-
-// The program's own code for an input in UTF-32, which it does not read;
-// ErrorText names it. Outside the system's codes (an application's code on
-// Windows, far above errno's on POSIX).
-inline constexpr int kErrorUtf32Text = 0x20000000 | 32;
-inline constexpr const char* kUtf32TextMessage = "UTF-32 text is not supported";
-
-// What one read gave: `length` bytes, or the error of the read (the system's
-// code). Neither: the data has ended.
+// What one read gave: `length` bytes, or the error of the read. Neither:
+// the data has ended.
 struct BlockRead {
   size_t length = 0;
-  int error = 0;
+  Error error;
 };
 
 class BlockSource {
@@ -79,9 +70,9 @@ class BlockSource {
   // Reads at most `capacity` bytes into `to`. Data may come in pieces
   // shorter than `capacity` (a pipe) before it ends.
   virtual BlockRead Read(char* to, size_t capacity) = 0;
-  // Ends the reading; the error of closing the file, 0 if none. Reading
-  // after Close is not allowed.
-  virtual int Close() { return 0; }
+  // Ends the reading; the error of closing the file. Reading after Close is
+  // not allowed.
+  virtual Error Close() { return {}; }
   // The file read; nothing for memory.
   virtual FileIdentity identity() const { return {}; }
   // Bytes at opening; 0 if unknown (a pipe).
@@ -98,13 +89,13 @@ class BlockSink {
   virtual ~BlockSink() = default;
   // Writes the `length` bytes at `data`; *kept says how many reached the
   // file, so that a writer can tell which of its lines are whole. Returns the
-  // write's error, 0 if none; a writer writes nothing after one.
-  virtual int Write(const char* data, size_t length, size_t* kept) = 0;
+  // write's error; a writer writes nothing after one.
+  virtual Error Write(const char* data, size_t length, size_t* kept) = 0;
   // Takes back the last `bytes` that reached the file (a line a failed
-  // write tore); 0 or the system's error code. Only a file can.
-  virtual int CutBack(uint64_t bytes);
-  // Ends the writing; the error of closing the file, 0 if none.
-  virtual int Close() { return 0; }
+  // write tore). Only a file (and memory) can: elsewhere kNotSeekable.
+  virtual Error CutBack(uint64_t bytes);
+  // Ends the writing; the error of closing the file.
+  virtual Error Close() { return {}; }
   virtual FileIdentity identity() const { return {}; }
 };
 
@@ -126,19 +117,21 @@ struct WaitHooks {
 // Puts a stand-in on each standard stream that was closed when the program
 // started, which fails every read and write as the closed stream would: no
 // file the program opens can take its number and be mistaken for it.
-// Opening or naming a stream found closed then says so (EBADF, nothing).
+// Opening or naming a stream found closed then says so (kNotOpen, nothing).
 void KeepStandardStreamsApart();
 
-// Opening files. 0 or the system's error code; a directory gives EISDIR.
-// The standard streams are duplicated: closing leaves them to the program.
-int OpenFileSource(const std::string& path, const WaitHooks& hooks,
-                   std::unique_ptr<BlockSource>* source);
-int OpenStandardInputSource(const WaitHooks& hooks, std::unique_ptr<BlockSource>* source);
+// Opening files. A folder gives kIsDirectory on both systems (with the
+// system's words: "Is a directory" on Linux, "Access is denied" on
+// Windows). The standard streams are duplicated: closing leaves them to the
+// program.
+Error OpenFileSource(const std::string& path, const WaitHooks& hooks,
+                     std::unique_ptr<BlockSource>* source);
+Error OpenStandardInputSource(const WaitHooks& hooks, std::unique_ptr<BlockSource>* source);
 // Creates `path`, emptying an existing file.
-int CreateFileSink(const std::string& path, std::unique_ptr<BlockSink>* sink);
-int OpenStandardOutputSink(std::unique_ptr<BlockSink>* sink);
+Error CreateFileSink(const std::string& path, std::unique_ptr<BlockSink>* sink);
+Error OpenStandardOutputSink(std::unique_ptr<BlockSink>* sink);
 // Writes to a file the caller has open for writing (a descriptor; a HANDLE
 // on Windows): the sink works on a copy of it, which its Close closes.
-int FileSinkOf(intptr_t handle, std::unique_ptr<BlockSink>* sink);
+Error FileSinkOf(intptr_t handle, std::unique_ptr<BlockSink>* sink);
 
 }  // namespace quill

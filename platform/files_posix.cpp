@@ -6,8 +6,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstring>
-
 #include "platform/files.h"
 
 namespace quill {
@@ -32,11 +30,11 @@ class Descriptor {
     }
   }
   ~Descriptor() { Close(); }
-  int Close() {
-    if (fd_ < 0) return 0;
-    const int code = ::close(fd_) == 0 ? 0 : errno;
+  Error Close() {
+    if (fd_ < 0) return {};
+    const Error error = ::close(fd_) == 0 ? Error() : ErrorFromErrno(errno);
     fd_ = -1;
-    return code;
+    return error;
   }
 
  protected:
@@ -62,9 +60,9 @@ class FdSource final : public BlockSource, public Descriptor {
     } while (n < 0 && errno == EINTR && !Stopped());
     // Stopped while waiting: no more data.
     if (n < 0 && errno == EINTR) return {};
-    if (n < 0) return {0, errno};
+    if (n < 0) return {0, ErrorFromErrno(errno)};
     given_ += static_cast<uint64_t>(n);
-    return {static_cast<size_t>(n), 0};
+    return {static_cast<size_t>(n), {}};
   }
   bool CanPeek() const override { return start_ >= 0; }
   BlockRead Peek(char* to, size_t capacity, uint64_t offset) override {
@@ -72,10 +70,10 @@ class FdSource final : public BlockSource, public Descriptor {
     do {
       n = ::pread(fd_, to, capacity, static_cast<off_t>(start_ + given_ + offset));
     } while (n < 0 && errno == EINTR);
-    if (n < 0) return {0, errno};
-    return {static_cast<size_t>(n), 0};
+    if (n < 0) return {0, ErrorFromErrno(errno)};
+    return {static_cast<size_t>(n), {}};
   }
-  int Close() override { return Descriptor::Close(); }
+  Error Close() override { return Descriptor::Close(); }
   FileIdentity identity() const override { return identity_; }
   uint64_t size() const override { return size_; }
 
@@ -109,13 +107,13 @@ class FdSink final : public BlockSink, public Descriptor {
  public:
   explicit FdSink(int fd) : Descriptor(fd) {}
 
-  int Write(const char* block, size_t length, size_t* kept) override {
-    int error = 0;
+  Error Write(const char* block, size_t length, size_t* kept) override {
+    Error error;
     const char* data = block;
-    while (length > 0 && error == 0) {
+    while (length > 0 && error.ok()) {
       const ssize_t n = ::write(fd_, data, length);
       if (n < 0) {
-        if (errno != EINTR) error = errno;
+        if (errno != EINTR) error = ErrorFromErrno(errno);
         continue;
       }
       data += n;
@@ -124,43 +122,44 @@ class FdSink final : public BlockSink, public Descriptor {
     *kept = static_cast<size_t>(data - block);
     return error;
   }
-  int CutBack(uint64_t bytes) override {
+  Error CutBack(uint64_t bytes) override {
     const off_t at = ::lseek(fd_, 0, SEEK_CUR);
-    if (at < 0) return errno;
+    if (at < 0) return ErrorFromErrno(errno);
     const off_t to = at - static_cast<off_t>(bytes);
-    if (::ftruncate(fd_, to) != 0) return errno;
+    if (::ftruncate(fd_, to) != 0) return ErrorFromErrno(errno);
     ::lseek(fd_, to, SEEK_SET);
-    return 0;
+    return {};
   }
-  int Close() override { return Descriptor::Close(); }
+  Error Close() override { return Descriptor::Close(); }
   FileIdentity identity() const override { return identity_; }
 };
 
-int Open(const char* path, int flags, int* fd) {
+Error Open(const char* path, int flags, int* fd) {
   do {
     *fd = ::open(path, flags | O_CLOEXEC, 0666);
   } while (*fd < 0 && errno == EINTR);
-  return *fd < 0 ? errno : 0;
+  return *fd < 0 ? ErrorFromErrno(errno) : Error();
 }
 
 // A copy of a standard stream: closing it leaves the stream to the program.
-int Duplicate(int stream, int* fd) {
+Error Duplicate(int stream, int* fd) {
   *fd = ::fcntl(stream, F_DUPFD_CLOEXEC, 0);
-  return *fd < 0 ? errno : 0;
+  return *fd < 0 ? ErrorFromErrno(errno) : Error();
 }
 
-int MakeSource(int code, int fd, const WaitHooks& hooks, std::unique_ptr<BlockSource>* source) {
-  if (code != 0) return code;
+Error MakeSource(const Error& error, int fd, const WaitHooks& hooks,
+                 std::unique_ptr<BlockSource>* source) {
+  if (!error.ok()) return error;
   auto file = std::make_unique<FdSource>(fd, hooks);
-  if (file->directory()) return EISDIR;
+  if (file->directory()) return ErrorFromErrno(EISDIR);
   *source = std::move(file);
-  return 0;
+  return {};
 }
 
-int MakeSink(int code, int fd, std::unique_ptr<BlockSink>* sink) {
-  if (code != 0) return code;
+Error MakeSink(const Error& error, int fd, std::unique_ptr<BlockSink>* sink) {
+  if (!error.ok()) return error;
   *sink = std::make_unique<FdSink>(fd);
-  return 0;
+  return {};
 }
 
 }  // namespace
@@ -201,41 +200,37 @@ FileIdentity FileIdentity::OfStandardOutput() {
   return ::fstat(STDOUT_FILENO, &st) == 0 ? FromStat(st) : FileIdentity();
 }
 
-std::string ErrorText(int code) {
-  return code == kErrorUtf32Text ? kUtf32TextMessage : std::strerror(code);
+Error OpenFileSource(const std::string& path, const WaitHooks& hooks,
+                     std::unique_ptr<BlockSource>* source) {
+  int fd;
+  const Error error = Open(path.c_str(), O_RDONLY, &fd);
+  return MakeSource(error, fd, hooks, source);
 }
 
-int OpenFileSource(const std::string& path, const WaitHooks& hooks,
-                   std::unique_ptr<BlockSource>* source) {
+Error OpenStandardInputSource(const WaitHooks& hooks, std::unique_ptr<BlockSource>* source) {
+  if (closedAtStart[STDIN_FILENO]) return ErrorFromErrno(EBADF);
   int fd;
-  const int code = Open(path.c_str(), O_RDONLY, &fd);
-  return MakeSource(code, fd, hooks, source);
+  const Error error = Duplicate(STDIN_FILENO, &fd);
+  return MakeSource(error, fd, hooks, source);
 }
 
-int OpenStandardInputSource(const WaitHooks& hooks, std::unique_ptr<BlockSource>* source) {
-  if (closedAtStart[STDIN_FILENO]) return EBADF;
+Error CreateFileSink(const std::string& path, std::unique_ptr<BlockSink>* sink) {
   int fd;
-  const int code = Duplicate(STDIN_FILENO, &fd);
-  return MakeSource(code, fd, hooks, source);
+  const Error error = Open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, &fd);
+  return MakeSink(error, fd, sink);
 }
 
-int CreateFileSink(const std::string& path, std::unique_ptr<BlockSink>* sink) {
+Error FileSinkOf(intptr_t handle, std::unique_ptr<BlockSink>* sink) {
   int fd;
-  const int code = Open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, &fd);
-  return MakeSink(code, fd, sink);
+  const Error error = Duplicate(static_cast<int>(handle), &fd);
+  return MakeSink(error, fd, sink);
 }
 
-int FileSinkOf(intptr_t handle, std::unique_ptr<BlockSink>* sink) {
+Error OpenStandardOutputSink(std::unique_ptr<BlockSink>* sink) {
+  if (closedAtStart[STDOUT_FILENO]) return ErrorFromErrno(EBADF);
   int fd;
-  const int code = Duplicate(static_cast<int>(handle), &fd);
-  return MakeSink(code, fd, sink);
-}
-
-int OpenStandardOutputSink(std::unique_ptr<BlockSink>* sink) {
-  if (closedAtStart[STDOUT_FILENO]) return EBADF;
-  int fd;
-  const int code = Duplicate(STDOUT_FILENO, &fd);
-  return MakeSink(code, fd, sink);
+  const Error error = Duplicate(STDOUT_FILENO, &fd);
+  return MakeSink(error, fd, sink);
 }
 
 }  // namespace quill

@@ -1,6 +1,5 @@
 #include "platform/files.h"
 
-#include <errno.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -39,7 +38,7 @@ TEST(FileIdentity, ComparesTheFileNotItsSpelling) {
   };
   const FileIdentity input = FileIdentity::OfPath(in);
   TextReader reader;
-  ASSERT_EQ(0, reader.Open(in));
+  ASSERT_EQ(Error(), reader.Open(in));
   const FileIdentity open = reader.identity();
   for (const auto& c : kCases) {
     const FileIdentity id = FileIdentity::OfPath(c.path);
@@ -80,27 +79,44 @@ TEST(ReplaceFile, TheTemporaryFileIsUsedAsCreated) {
     WriteFile(target, "old\n");
     WriteFile(victim, "victim\n");
     Replacement r;
-    ASSERT_EQ(0, BeginReplacement(target, &r));
+    ASSERT_EQ(Error(), BeginReplacement(target, &r));
     ASSERT_NE(nullptr, r.sink);
     if (planted) {
       ASSERT_EQ(0, unlink(r.temp.c_str()));
       ASSERT_EQ(0, symlink(victim.c_str(), r.temp.c_str()));
     }
     TextWriter out;
-    ASSERT_EQ(0, out.Open(std::move(r.sink)));
+    ASSERT_EQ(Error(), out.Open(std::move(r.sink)));
     out.SetLineEnd(LineEnd::kUnix);
     out.WriteLine("new", 3);
-    ASSERT_EQ(0, out.Close());
-    EXPECT_EQ(planted ? kTempFileReplaced : 0, CompleteReplacement(r, ".orig")) << planted;
+    ASSERT_EQ(Error(), out.Close());
+    EXPECT_EQ(planted ? Error::Kind::kTempFileReplaced : Error::Kind::kNone,
+              CompleteReplacement(r, ".orig").kind())
+        << planted;
     EXPECT_EQ("victim\n", ReadFile(victim)) << planted;
     EXPECT_EQ(planted ? "old\n" : "new\n", ReadFile(target)) << planted;
     EXPECT_EQ(!planted, std::filesystem::exists(target + ".orig")) << planted;
   }
 }
 
-TEST(ErrorText, GivesTheSystemsWords) {
-  EXPECT_EQ("No space left on device", ErrorText(ENOSPC));
-  EXPECT_EQ("No such file or directory", ErrorText(ENOENT));
+// What cannot be replaced is refused before anything is created beside it.
+TEST(ReplaceFile, RefusesWhatIsNoRegularFile) {
+  TempDir dir;
+  const struct {
+    std::string name;
+    Error::Kind kind;
+  } kCases[] = {
+      {dir.path().string(), Error::Kind::kNotARegularFile},
+      {"/dev/null", Error::Kind::kNotARegularFile},
+      {dir.Path("missing.txt"), Error::Kind::kNotFound},
+  };
+  for (const auto& c : kCases) {
+    Replacement r;
+    EXPECT_EQ(c.kind, BeginReplacement(c.name, &r).kind()) << c.name;
+    EXPECT_EQ(nullptr, r.sink) << c.name;
+    EXPECT_TRUE(r.temp.empty()) << c.name;
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
 }  // namespace

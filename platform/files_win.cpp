@@ -54,21 +54,6 @@ FileIdentity FileIdentity::OfStandardOutput() {
   return IdentityOfHandle(GetStdHandle(STD_OUTPUT_HANDLE));
 }
 
-std::string ErrorText(int code) {
-  if (code == kErrorUtf32Text) return kUtf32TextMessage;
-  wchar_t* text = nullptr;
-  const DWORD n = FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, static_cast<DWORD>(code), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  std::wstring message = n != 0 ? std::wstring(text, n) : L"error " + std::to_wstring(code);
-  LocalFree(text);
-  // The system's sentence ends in ".\r\n"; the program's messages end after it.
-  while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' ||
-                              message.back() == L' ' || message.back() == L'.'))
-    message.pop_back();
-  return Utf8FromWide(message);
-}
-
 namespace {
 
 // As much of `length` as one ReadFile or WriteFile takes (a DWORD).
@@ -87,11 +72,11 @@ class Handle {
     pipe_ = type == FILE_TYPE_PIPE;
   }
   ~Handle() { Close(); }
-  int Close() {
-    if (handle_ == INVALID_HANDLE_VALUE) return 0;
-    const int code = CloseHandle(handle_) ? 0 : static_cast<int>(GetLastError());
+  Error Close() {
+    if (handle_ == INVALID_HANDLE_VALUE) return {};
+    const Error error = CloseHandle(handle_) ? Error() : ErrorFromWindows(GetLastError());
     handle_ = INVALID_HANDLE_VALUE;
-    return code;
+    return error;
   }
 
  protected:
@@ -125,10 +110,10 @@ class HandleSource final : public BlockSource, public Handle {
       if (code == ERROR_BROKEN_PIPE || code == ERROR_HANDLE_EOF ||
           (code == ERROR_OPERATION_ABORTED && Stopped()))
         return {};
-      return {0, static_cast<int>(code)};
+      return {0, ErrorFromWindows(code)};
     }
     given_ += n;
-    return {n, 0};
+    return {n, {}};
   }
   bool CanPeek() const override { return start_ >= 0; }
   BlockRead Peek(char* to, size_t capacity, uint64_t offset) override {
@@ -144,10 +129,10 @@ class HandleSource final : public BlockSource, public Handle {
     LARGE_INTEGER back;
     back.QuadPart = static_cast<LONGLONG>(static_cast<uint64_t>(start_) + given_);
     SetFilePointerEx(handle_, back, nullptr, FILE_BEGIN);
-    if (!read && code != ERROR_HANDLE_EOF) return {0, static_cast<int>(code)};
-    return {read ? n : 0, 0};
+    if (!read && code != ERROR_HANDLE_EOF) return {0, ErrorFromWindows(code)};
+    return {read ? n : 0, {}};
   }
-  int Close() override { return Handle::Close(); }
+  Error Close() override { return Handle::Close(); }
   FileIdentity identity() const override { return identity_; }
   uint64_t size() const override { return size_; }
 
@@ -172,19 +157,20 @@ class HandleSink final : public BlockSink, public Handle {
   HandleSink(HANDLE handle, bool standardOutput)
       : Handle(handle), standardOutput_(standardOutput) {}
 
-  int Write(const char* block, size_t length, size_t* kept) override {
-    int error = 0;
+  Error Write(const char* block, size_t length, size_t* kept) override {
+    Error error;
     const char* data = block;
     while (length > 0) {
       DWORD n = 0;
       const DWORD ask = OneCall(length);
       if (!WriteFile(handle_, data, ask, &n, nullptr)) {
-        error = static_cast<int>(GetLastError());
+        const DWORD code = GetLastError();
         // The reader of the pipe has gone (Wine says "not connected"): end at
         // once and quietly, as a filter does.
-        if (standardOutput_ && (error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE ||
-                                error == ERROR_PIPE_NOT_CONNECTED))
+        if (standardOutput_ && (code == ERROR_NO_DATA || code == ERROR_BROKEN_PIPE ||
+                                code == ERROR_PIPE_NOT_CONNECTED))
           ExitProcess(1);
+        error = ErrorFromWindows(code);
         break;
       }
       data += n;
@@ -193,16 +179,17 @@ class HandleSink final : public BlockSink, public Handle {
     *kept = static_cast<size_t>(data - block);
     return error;
   }
-  int CutBack(uint64_t bytes) override {
-    if (GetFileType(handle_) != FILE_TYPE_DISK) return ERROR_NOT_SUPPORTED;
+  Error CutBack(uint64_t bytes) override {
+    if (GetFileType(handle_) != FILE_TYPE_DISK)
+      return Error(Error::Kind::kNotSeekable, Error::Source::kSystem, ERROR_NOT_SUPPORTED);
     LARGE_INTEGER at = {}, to = {};
-    if (!SetFilePointerEx(handle_, at, &at, FILE_CURRENT)) return static_cast<int>(GetLastError());
+    if (!SetFilePointerEx(handle_, at, &at, FILE_CURRENT)) return ErrorFromWindows(GetLastError());
     to.QuadPart = at.QuadPart - static_cast<LONGLONG>(bytes);
     if (!SetFilePointerEx(handle_, to, nullptr, FILE_BEGIN) || !SetEndOfFile(handle_))
-      return static_cast<int>(GetLastError());
-    return 0;
+      return ErrorFromWindows(GetLastError());
+    return {};
   }
-  int Close() override { return Handle::Close(); }
+  Error Close() override { return Handle::Close(); }
   FileIdentity identity() const override { return identity_; }
 
  private:
@@ -212,57 +199,71 @@ class HandleSink final : public BlockSink, public Handle {
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 // A copy of a standard handle: closing it leaves the stream to the program.
-int Duplicate(DWORD which, HANDLE* handle) {
+Error Duplicate(DWORD which, HANDLE* handle) {
   const HANDLE standard = GetStdHandle(which);
-  if (standard == nullptr || standard == INVALID_HANDLE_VALUE) return ERROR_INVALID_HANDLE;
+  if (standard == nullptr || standard == INVALID_HANDLE_VALUE)
+    return ErrorFromWindows(ERROR_INVALID_HANDLE);
   if (!DuplicateHandle(GetCurrentProcess(), standard, GetCurrentProcess(), handle, 0, FALSE,
                        DUPLICATE_SAME_ACCESS))
-    return static_cast<int>(GetLastError());
-  return 0;
+    return ErrorFromWindows(GetLastError());
+  return {};
+}
+
+// Why CreateFileW failed on `path`. Windows refuses a folder with "Access
+// denied": the kind says what it is, the words stay the system's.
+Error OpenError(const std::wstring& path) {
+  const DWORD code = GetLastError();
+  Error error = ErrorFromWindows(code);
+  if (code == ERROR_ACCESS_DENIED) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+      error = Error(Error::Kind::kIsDirectory, Error::Source::kSystem, static_cast<int>(code));
+  }
+  return error;
 }
 
 }  // namespace
 
-int OpenFileSource(const std::string& path, const WaitHooks& hooks,
-                   std::unique_ptr<BlockSource>* source) {
-  // A folder is refused here as Windows refuses it: "Access denied".
-  const HANDLE file = CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ, kShareAll, nullptr,
-                                  OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return static_cast<int>(GetLastError());
+Error OpenFileSource(const std::string& path, const WaitHooks& hooks,
+                     std::unique_ptr<BlockSource>* source) {
+  const std::wstring wide = WideFromUtf8(path);
+  const HANDLE file = CreateFileW(wide.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                                  FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return OpenError(wide);
   *source = std::make_unique<HandleSource>(file, hooks);
-  return 0;
+  return {};
 }
 
-int OpenStandardInputSource(const WaitHooks& hooks, std::unique_ptr<BlockSource>* source) {
+Error OpenStandardInputSource(const WaitHooks& hooks, std::unique_ptr<BlockSource>* source) {
   HANDLE handle;
-  if (const int code = Duplicate(STD_INPUT_HANDLE, &handle); code != 0) return code;
+  if (const Error error = Duplicate(STD_INPUT_HANDLE, &handle); !error.ok()) return error;
   *source = std::make_unique<HandleSource>(handle, hooks);
-  return 0;
+  return {};
 }
 
-int CreateFileSink(const std::string& path, std::unique_ptr<BlockSink>* sink) {
-  const HANDLE file =
-      CreateFileW(WideFromUtf8(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
-                  nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return static_cast<int>(GetLastError());
+Error CreateFileSink(const std::string& path, std::unique_ptr<BlockSink>* sink) {
+  const std::wstring wide = WideFromUtf8(path);
+  const HANDLE file = CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                                  nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return OpenError(wide);
   *sink = std::make_unique<HandleSink>(file, false);
-  return 0;
+  return {};
 }
 
-int FileSinkOf(intptr_t handle, std::unique_ptr<BlockSink>* sink) {
+Error FileSinkOf(intptr_t handle, std::unique_ptr<BlockSink>* sink) {
   HANDLE copy;
   if (!DuplicateHandle(GetCurrentProcess(), reinterpret_cast<HANDLE>(handle), GetCurrentProcess(),
                        &copy, 0, FALSE, DUPLICATE_SAME_ACCESS))
-    return static_cast<int>(GetLastError());
+    return ErrorFromWindows(GetLastError());
   *sink = std::make_unique<HandleSink>(copy, false);
-  return 0;
+  return {};
 }
 
-int OpenStandardOutputSink(std::unique_ptr<BlockSink>* sink) {
+Error OpenStandardOutputSink(std::unique_ptr<BlockSink>* sink) {
   HANDLE handle;
-  if (const int code = Duplicate(STD_OUTPUT_HANDLE, &handle); code != 0) return code;
+  if (const Error error = Duplicate(STD_OUTPUT_HANDLE, &handle); !error.ok()) return error;
   *sink = std::make_unique<HandleSink>(handle, true);
-  return 0;
+  return {};
 }
 
 }  // namespace quill

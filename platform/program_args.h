@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/error.h"
+
 namespace quill {
 
 // The parameters, the program's full path first (program_args_posix.cpp,
@@ -32,5 +34,11 @@ void FlushText(std::FILE* stream);
 // closed stream). On Windows a program without standard output (the window
 // program started from Explorer) has nothing to fail.
 std::string StandardOutputFailure();
+
+// The system's side of the two above. Writes out what `stream` holds: the
+// C library's reason when that or an earlier write failed.
+Error FlushStream(std::FILE* stream);
+// Whether the program has a standard output at all.
+bool HasStandardOutput();
 
 }  // namespace quill

@@ -1,5 +1,4 @@
 #include <cerrno>
-#include <cstring>
 
 #include "platform/data_dir.h"
 #include "platform/program_args.h"
@@ -18,20 +17,12 @@ void PrintText(std::FILE* stream, std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stream);
 }
 
-namespace {
-int standardOutputError = 0;
-}  // namespace
-
-void FlushText(std::FILE* stream) {
+Error FlushStream(std::FILE* stream) {
   errno = 0;
-  const bool failed = std::fflush(stream) != 0 || std::ferror(stream);
-  if (failed && stream == stdout && standardOutputError == 0)
-    standardOutputError = errno != 0 ? errno : EIO;
+  if (std::fflush(stream) == 0 && !std::ferror(stream)) return {};
+  return ErrorFromErrno(errno != 0 ? errno : EIO);
 }
 
-std::string StandardOutputFailure() {
-  FlushText(stdout);
-  return standardOutputError != 0 ? std::strerror(standardOutputError) : "";
-}
+bool HasStandardOutput() { return true; }
 
 }  // namespace quill

@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 
 #include "platform/data_dir.h"
 #include "platform/program_args.h"
@@ -99,21 +98,12 @@ void PrintText(std::FILE* stream, std::string_view text) {
   WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
 }
 
-namespace {
-int standardOutputError = 0;
-}  // namespace
-
-void FlushText(std::FILE* stream) {
+Error FlushStream(std::FILE* stream) {
   errno = 0;
-  const bool failed = std::fflush(stream) != 0 || std::ferror(stream);
-  if (failed && stream == stdout && standardOutputError == 0)
-    standardOutputError = errno != 0 ? errno : EIO;
+  if (std::fflush(stream) == 0 && !std::ferror(stream)) return {};
+  return ErrorFromErrno(errno != 0 ? errno : EIO);
 }
 
-std::string StandardOutputFailure() {
-  if (!HasHandle(stdout)) return "";
-  FlushText(stdout);
-  return standardOutputError != 0 ? std::strerror(standardOutputError) : "";
-}
+bool HasStandardOutput() { return HasHandle(stdout); }
 
 }  // namespace quill

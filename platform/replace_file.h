@@ -26,25 +26,20 @@ struct Replacement {
   intptr_t handle = -1;
 };
 
-// BeginReplacement's code for a name that is no regular file (a folder, a
-// device, a pipe): such a thing cannot be replaced.
-inline constexpr int kNotARegularFile = -1;
-// CompleteReplacement's code when the temporary file's name no longer
-// denotes the file created (someone moved another in its place): that one
-// is not renamed over the target.
-inline constexpr int kTempFileReplaced = -2;
-
 // Finds the file `name` denotes and creates an empty temporary file beside
-// it, with r->sink to write to it. 0, kNotARegularFile, or the system's error
-// code (nothing is left behind then).
-int BeginReplacement(const std::string& name, Replacement* r);
+// it, with r->sink to write to it. A name that is no regular file (a folder,
+// a device, a pipe) gives kNotARegularFile: such a thing cannot be replaced.
+// Nothing is left behind on an error.
+Error BeginReplacement(const std::string& name, Replacement* r);
 
 // Once r.sink is closed: writes the temporary file through to the disk,
 // gives it the target's mode (and owner, where allowed), keeps the original
 // as target + `backupSuffix` when the suffix is not empty, then renames the
-// temporary file over the target. 0 or the system's error code; on error the
-// target is as it was and the temporary file is gone.
-int CompleteReplacement(Replacement& r, const std::string& backupSuffix);
+// temporary file over the target. On an error the target is as it was and
+// the temporary file is gone; kTempFileReplaced when the temporary file's
+// name no longer denotes the file created (someone moved another in its
+// place): that one is not renamed over the target, nor removed.
+Error CompleteReplacement(Replacement& r, const std::string& backupSuffix);
 
 // Removes the temporary file; the target stays as it was.
 void AbandonReplacement(Replacement& r);

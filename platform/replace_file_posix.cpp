@@ -10,10 +10,10 @@ namespace quill {
 
 namespace {
 
-int Fail(Replacement& r) {
-  const int code = errno;
+Error Fail(Replacement& r) {
+  const Error error = ErrorFromErrno(errno);
   AbandonReplacement(r);
-  return code;
+  return error;
 }
 
 void CloseTemp(Replacement& r) {
@@ -23,14 +23,14 @@ void CloseTemp(Replacement& r) {
 
 }  // namespace
 
-int BeginReplacement(const std::string& name, Replacement* r) {
+Error BeginReplacement(const std::string& name, Replacement* r) {
   // What the name denotes first: "/dev/stdin" on a pipe has no path to
   // resolve, and is no file to replace either.
   struct stat st;
-  if (::stat(name.c_str(), &st) != 0) return errno;
-  if (!S_ISREG(st.st_mode)) return kNotARegularFile;
+  if (::stat(name.c_str(), &st) != 0) return ErrorFromErrno(errno);
+  if (!S_ISREG(st.st_mode)) return Error(Error::Kind::kNotARegularFile);
   char* real = ::realpath(name.c_str(), nullptr);
-  if (real == nullptr) return errno;
+  if (real == nullptr) return ErrorFromErrno(errno);
   r->target = real;
   ::free(real);
   const size_t slash = r->target.rfind('/');
@@ -39,18 +39,18 @@ int BeginReplacement(const std::string& name, Replacement* r) {
   const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
   if (fd < 0) {
     r->tempFailed = true;
-    return errno;
+    return ErrorFromErrno(errno);
   }
   r->temp = pattern;
   r->handle = fd;
-  if (const int code = FileSinkOf(fd, &r->sink); code != 0) {
+  if (const Error error = FileSinkOf(fd, &r->sink); !error.ok()) {
     AbandonReplacement(*r);
-    return code;
+    return error;
   }
-  return 0;
+  return {};
 }
 
-int CompleteReplacement(Replacement& r, const std::string& backupSuffix) {
+Error CompleteReplacement(Replacement& r, const std::string& backupSuffix) {
   struct stat st;
   if (::stat(r.target.c_str(), &st) != 0) return Fail(r);
   const int fd = static_cast<int>(r.handle);
@@ -66,7 +66,7 @@ int CompleteReplacement(Replacement& r, const std::string& backupSuffix) {
     CloseTemp(r);
     r.sink.reset();
     r.temp.clear();  // not ours to remove
-    return kTempFileReplaced;
+    return Error(Error::Kind::kTempFileReplaced);
   }
   CloseTemp(r);
   if (!backupSuffix.empty()) {
@@ -76,7 +76,7 @@ int CompleteReplacement(Replacement& r, const std::string& backupSuffix) {
     if (::link(r.target.c_str(), backup.c_str()) != 0) return Fail(r);
   }
   if (::rename(r.temp.c_str(), r.target.c_str()) != 0) return Fail(r);
-  return 0;
+  return {};
 }
 
 void AbandonReplacement(Replacement& r) {

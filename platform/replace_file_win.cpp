@@ -7,10 +7,10 @@ namespace quill {
 
 namespace {
 
-int Fail(Replacement& r) {
-  const int code = static_cast<int>(GetLastError());
+Error Fail(Replacement& r) {
+  const Error error = ErrorFromWindows(GetLastError());
   AbandonReplacement(r);
-  return code;
+  return error;
 }
 
 void CloseTemp(Replacement& r) {
@@ -27,20 +27,21 @@ std::wstring FinalPath(HANDLE file) {
 
 }  // namespace
 
-int BeginReplacement(const std::string& name, Replacement* r) {
+Error BeginReplacement(const std::string& name, Replacement* r) {
   const HANDLE file = CreateFileW(WideFromUtf8(name).c_str(), 0,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return static_cast<int>(GetLastError());
+  if (file == INVALID_HANDLE_VALUE) return ErrorFromWindows(GetLastError());
   BY_HANDLE_FILE_INFORMATION info;
   const bool known = GetFileInformationByHandle(file, &info) != 0;
   const bool disk = GetFileType(file) == FILE_TYPE_DISK;
   std::wstring target = FinalPath(file);
   const DWORD code = GetLastError();
   CloseHandle(file);
-  if (!known) return static_cast<int>(code);
-  if (!disk || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return kNotARegularFile;
-  if (target.empty()) return static_cast<int>(code);
+  if (!known) return ErrorFromWindows(code);
+  if (!disk || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+    return Error(Error::Kind::kNotARegularFile);
+  if (target.empty()) return ErrorFromWindows(code);
   r->target = Utf8FromWide(target);
   const size_t slash = target.find_last_of(L"\\/");
   const std::wstring dir = target.substr(0, slash + 1);
@@ -55,20 +56,20 @@ int BeginReplacement(const std::string& name, Replacement* r) {
     if (created != INVALID_HANDLE_VALUE) {
       r->temp = Utf8FromWide(temp);
       r->handle = reinterpret_cast<intptr_t>(created);
-      if (const int code = FileSinkOf(r->handle, &r->sink); code != 0) {
+      if (const Error error = FileSinkOf(r->handle, &r->sink); !error.ok()) {
         AbandonReplacement(*r);
-        return code;
+        return error;
       }
-      return 0;
+      return {};
     }
     if (GetLastError() != ERROR_FILE_EXISTS || attempt > 100) {
       r->tempFailed = true;
-      return static_cast<int>(GetLastError());
+      return ErrorFromWindows(GetLastError());
     }
   }
 }
 
-int CompleteReplacement(Replacement& r, const std::string& backupSuffix) {
+Error CompleteReplacement(Replacement& r, const std::string& backupSuffix) {
   const std::wstring temp = WideFromUtf8(r.temp);
   const std::wstring target = WideFromUtf8(r.target);
   // Opened unshared at its creation: nobody else has had it. ReplaceFileW
@@ -83,7 +84,7 @@ int CompleteReplacement(Replacement& r, const std::string& backupSuffix) {
   if (!ReplaceFileW(target.c_str(), temp.c_str(), backup.empty() ? nullptr : backup.c_str(),
                     REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr))
     return Fail(r);
-  return 0;
+  return {};
 }
 
 void AbandonReplacement(Replacement& r) {

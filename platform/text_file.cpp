@@ -1,7 +1,5 @@
 #include "platform/text_file.h"
 
-#include <errno.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -38,27 +36,27 @@ TextReader::~TextReader() {
   std::free(buffer_);
 }
 
-int TextReader::Open(const std::string& path) {
+Error TextReader::Open(const std::string& path) {
   std::unique_ptr<BlockSource> source;
-  if (const int code = OpenFileSource(path, hooks_, &source); code != 0) {
+  if (const Error error = OpenFileSource(path, hooks_, &source); !error.ok()) {
     Close();
-    return code;
+    return error;
   }
   return Open(std::move(source));
 }
 
-int TextReader::OpenStandardInput() {
+Error TextReader::OpenStandardInput() {
   std::unique_ptr<BlockSource> source;
-  if (const int code = OpenStandardInputSource(hooks_, &source); code != 0) {
+  if (const Error error = OpenStandardInputSource(hooks_, &source); !error.ok()) {
     Close();
-    return code;
+    return error;
   }
   return Open(std::move(source));
 }
 
 void TextReader::OpenMemory(std::string_view data) { Open(MemorySource(data)); }
 
-int TextReader::Open(std::unique_ptr<BlockSource> source) {
+Error TextReader::Open(std::unique_ptr<BlockSource> source) {
   Close();
   source_ = std::move(source);
   decoding_ = false;
@@ -68,27 +66,27 @@ int TextReader::Open(std::unique_ptr<BlockSource> source) {
   stopped_ = false;
   bytesAfterCtrlZ_ = false;
   linesCutAtZero_ = 0;
-  error_ = 0;
+  error_ = {};
   pos_ = end_ = 0;
   consumed_ = 0;
   fileBase_ = markFile_ = 0;
   markAt_ = 0;
   size_ = source_->size();
-  if (const int code = StartDecoding(); code != 0) {
+  if (const Error error = StartDecoding(); !error.ok()) {
     Close();
-    return code;
+    return error;
   }
   DecideStyle();
-  return 0;
+  return {};
 }
 
 // The encoding is decided on the first block as read: a Ctrl-Z is cut off
 // only once the bytes are characters (in UTF-16, byte 26 may be half of
 // one). A read that gave only the start of a byte order mark (a pipe) is
 // followed by another, and only then.
-int TextReader::StartDecoding() {
+Error TextReader::StartDecoding() {
   buffer_[0] = '\r';
-  if (Stopping()) return 0;
+  if (Stopping()) return {};
   ReadRaw();
   Detection d = DetectEncoding(buffer_, end_, endOfData_, request_);
   while (d.needMore && !Stopping()) {
@@ -96,8 +94,8 @@ int TextReader::StartDecoding() {
     d = DetectEncoding(buffer_, end_, endOfData_, request_);
     if (!more) break;
   }
-  if (end_ == 0 && error_ != 0) return error_;
-  if (d.utf32) return kErrorUtf32Text;
+  if (end_ == 0 && !error_.ok()) return error_;
+  if (d.utf32) return Error(Error::Kind::kUtf32Text);
   encoding_ = d.encoding;
   if (encoding_.encoding == Encoding::kUtf16Le || encoding_.encoding == Encoding::kUtf16Be) {
     auto decoder =
@@ -109,14 +107,14 @@ int TextReader::StartDecoding() {
     fileBase_ = markFile_ = bomLength_ = d.bomLength;
     pos_ = end_ = 0;
     endOfData_ = false;
-    error_ = 0;
-    if (!Refill() && error_ != 0) return error_;
-    return 0;
+    error_ = {};
+    if (!Refill() && !error_.ok()) return error_;
+    return {};
   }
   pos_ = d.bomLength;
   CutAtCtrlZ(0);
   buffer_[end_] = '\r';
-  return 0;
+  return {};
 }
 
 unsigned long long TextReader::DecodedPosition(size_t at) const {
@@ -133,13 +131,13 @@ uint64_t TextReader::oddBytesDropped() const {
   return decoder_ != nullptr ? decoder_->oddBytes() : oddBytes_;
 }
 
-int TextReader::Close() {
-  if (source_ == nullptr) return 0;
+Error TextReader::Close() {
+  if (source_ == nullptr) return {};
   if (decoder_ != nullptr) oddBytes_ = decoder_->oddBytes();
   decoder_ = nullptr;
-  const int code = source_->Close();
+  const Error error = source_->Close();
   source_.reset();
-  return code;
+  return error;
 }
 
 FileIdentity TextReader::identity() const {
@@ -148,7 +146,7 @@ FileIdentity TextReader::identity() const {
 
 bool TextReader::ReadRaw() {
   const BlockRead got = source_->Read(buffer_ + end_, kBlockSize - end_);
-  if (got.error != 0 || got.length == 0) {
+  if (!got.error.ok() || got.length == 0) {
     error_ = got.error;
     endOfData_ = true;
     return false;
@@ -235,7 +233,7 @@ bool TextReader::Refill() {
 }
 
 bool TextReader::EndedAtCtrlZ(unsigned long long* offset) const {
-  if (!endOfData_ || error_ != 0) return false;
+  if (!endOfData_ || !error_.ok()) return false;
   *offset = decoding_ ? DecodedPosition(end_) : consumed_ + end_;
   // A file on disk or memory: its size says whether more than the Ctrl-Z
   // was left. A stream: whether bytes followed it in what was read.
@@ -285,7 +283,7 @@ bool TextReader::ReadLineSlow(char* buf, size_t cap, size_t* length, bool* longe
   }
   *length = stored;
   *longer = more;
-  return error_ == 0;
+  return error_.ok();
 }
 
 TextWriter::TextWriter() : buffer_(NewBlock()) {}
@@ -296,38 +294,38 @@ TextWriter::~TextWriter() {
   std::free(encoded_);
 }
 
-int TextWriter::Create(const std::string& path) {
+Error TextWriter::Create(const std::string& path) {
   std::unique_ptr<BlockSink> sink;
-  if (const int code = CreateFileSink(path, &sink); code != 0) {
+  if (const Error error = CreateFileSink(path, &sink); !error.ok()) {
     Close();
-    return code;
+    return error;
   }
   return Open(std::move(sink));
 }
 
-int TextWriter::CreateStandardOutput() {
+Error TextWriter::CreateStandardOutput() {
   std::unique_ptr<BlockSink> sink;
-  if (const int code = OpenStandardOutputSink(&sink); code != 0) {
+  if (const Error error = OpenStandardOutputSink(&sink); !error.ok()) {
     Close();
-    return code;
+    return error;
   }
   return Open(std::move(sink));
 }
 
 void TextWriter::CreateMemory(std::string* text) { Open(MemorySink(text)); }
 
-int TextWriter::Open(std::unique_ptr<BlockSink> sink) {
+Error TextWriter::Open(std::unique_ptr<BlockSink> sink) {
   Close();
   sink_ = std::move(sink);
-  error_ = 0;
+  error_ = {};
   writeLimit_ = kBlockSize;
   end_ = 0;
   lines_ = linesKept_ = linesHanded_ = 0;
   bytesHanded_ = bytesWhole_ = 0;
-  cutBackError_ = 0;
+  cutBackError_ = {};
   encoding_ = {};
   SetLineEnd(LineEnd::kWindows);
-  return 0;
+  return {};
 }
 
 namespace {
@@ -344,7 +342,7 @@ void TextWriter::SetEncoding(TextEncoding encoding) {
   encoding_ = encoding;
   if (Utf16(encoding) && encoded_ == nullptr)
     encoded_ = static_cast<char*>(std::malloc(2 * kBlockSize + 16));
-  const bool nothingWritten = lines_ == 0 && end_ == 0 && bytesHanded_ == 0 && error_ == 0;
+  const bool nothingWritten = lines_ == 0 && end_ == 0 && bytesHanded_ == 0 && error_.ok();
   if (encoding.bom && encoding.unicode() && sink_ != nullptr && nothingWritten) {
     std::memcpy(buffer_, "\xEF\xBB\xBF", 3);
     end_ = 3;
@@ -359,8 +357,8 @@ FileIdentity TextWriter::identity() const {
   return sink_ != nullptr ? sink_->identity() : FileIdentity();
 }
 
-void TextWriter::Fail(int code, uint64_t keptInFile) {
-  error_ = code;
+void TextWriter::Fail(const Error& error, uint64_t keptInFile) {
+  error_ = error;
   writeLimit_ = 0;
   const size_t kept = Utf16(encoding_) ? Utf8PrefixOfUtf16(buffer_, end_, keptInFile)
                                        : static_cast<size_t>(keptInFile);
@@ -386,9 +384,9 @@ void TextWriter::Fail(int code, uint64_t keptInFile) {
 }
 
 void TextWriter::WriteLineSlow(const char* text, size_t length) {
-  if (error_ != 0) return;
+  if (!error_.ok()) return;
   if (sink_ == nullptr) {
-    error_ = EBADF;
+    error_ = Error(Error::Kind::kNotOpen);
     return;
   }
   // A line larger than the block goes through it in pieces.
@@ -405,20 +403,20 @@ void TextWriter::WriteLineSlow(const char* text, size_t length) {
     length -= piece;
     PassBlock(whole);
     whole = kNoLineEnd;
-    if (error_ != 0) return;
+    if (!error_.ok()) return;
   }
   PutLine(text, length, length);
 }
 
 void TextWriter::PassBlock(size_t whole) {
-  if (error_ == 0) {
+  if (error_.ok()) {
     if (Utf16(encoding_)) {
       PassEncodedBlock(whole);
       return;
     }
     size_t kept = 0;
-    if (const int code = sink_->Write(buffer_, end_, &kept); code != 0) {
-      Fail(code, kept);
+    if (const Error error = sink_->Write(buffer_, end_, &kept); !error.ok()) {
+      Fail(error, kept);
     } else {
       if (whole != kNoLineEnd) bytesWhole_ = bytesHanded_ + (whole == kAllWhole ? end_ : whole);
       bytesHanded_ += end_;
@@ -436,8 +434,8 @@ void TextWriter::PassEncodedBlock(size_t whole) {
   const size_t n = EncodeUtf16(buffer_, end_, encoding_.encoding == Encoding::kUtf16Be,
                                whole == kAllWhole, encoded_, &used);
   size_t kept = 0;
-  if (const int code = sink_->Write(encoded_, n, &kept); code != 0) {
-    Fail(code, kept);
+  if (const Error error = sink_->Write(encoded_, n, &kept); !error.ok()) {
+    Fail(error, kept);
     used = end_;
   } else {
     if (whole != kNoLineEnd)
@@ -449,22 +447,22 @@ void TextWriter::PassEncodedBlock(size_t whole) {
   std::memmove(buffer_, buffer_ + used, end_);
 }
 
-int TextWriter::Flush() {
+Error TextWriter::Flush() {
   if (sink_ != nullptr && end_ > 0) PassBlock();
   return error_;
 }
 
-int TextWriter::Close() {
-  if (sink_ == nullptr) return 0;
+Error TextWriter::Close() {
+  if (sink_ == nullptr) return {};
   // An error already held in error() was seen by the writer; only new ones
   // are the close's own.
-  const int known = error_;
-  int code = Flush();
-  if (known != 0) code = 0;
-  if (const int closed = sink_->Close(); closed != 0 && code == 0) code = closed;
+  const bool known = !error_.ok();
+  Error error = Flush();
+  if (known) error = {};
+  if (const Error closed = sink_->Close(); !closed.ok() && error.ok()) error = closed;
   sink_.reset();
   writeLimit_ = 0;
-  return code;
+  return error;
 }
 
 }  // namespace quill

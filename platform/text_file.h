@@ -51,20 +51,19 @@ class TextReader {
   TextReader& operator=(const TextReader&) = delete;
 
   // Opening reads the first block and decides the encoding and the line-end
-  // style. Returns 0 or the system's error code (a directory gives EISDIR);
-  // kErrorUtf32Text for UTF-32 text, which is not read.
-  int Open(const std::string& path);
+  // style. A folder gives kIsDirectory; UTF-32 text, which is not read,
+  // kUtf32Text.
+  Error Open(const std::string& path);
   // Standard input; Close leaves it open for the program.
-  int OpenStandardInput();
+  Error OpenStandardInput();
   // Memory, by the same rules, for a preview of a run; `data` must outlive
   // the reading.
   void OpenMemory(std::string_view data);
   // Any source, which the reader then owns.
-  int Open(std::unique_ptr<BlockSource> source);
-  // Ends the reading. 0, or the error of closing the file; closing a reader
-  // that is not open returns 0. position() and size() still tell where
-  // reading stopped.
-  int Close();
+  Error Open(std::unique_ptr<BlockSource> source);
+  // Ends the reading: the error of closing the file; none for a reader that
+  // is not open. position() and size() still tell where reading stopped.
+  Error Close();
   bool IsOpen() const { return source_ != nullptr; }
   // The file read; nothing for memory or when closed.
   FileIdentity identity() const;
@@ -147,8 +146,8 @@ class TextReader {
     return decoding_ ? DecodedPosition(pos_) : consumed_ + pos_;
   }
   unsigned long long size() const { return size_; }
-  // The first read error since opening, 0 if none.
-  int error() const { return error_; }
+  // The first read error since opening.
+  const Error& error() const { return error_; }
   // Whether the wait hooks' stop flag ended the reading: it is looked at
   // before each block, so that a line that never ends (a device of zeros)
   // cannot hold off a stop. A line the stop cut short is not given.
@@ -218,8 +217,8 @@ class TextReader {
   // Ends the data at the first Ctrl-Z at or after `from`.
   void CutAtCtrlZ(size_t from);
   // Reads the first bytes, decides the encoding and, for UTF-16, puts the
-  // decoder between the source and the block. 0 or an error code.
-  int StartDecoding();
+  // decoder between the source and the block.
+  Error StartDecoding();
   // The file's offset of the block's byte `at` while a decoder is in use.
   unsigned long long DecodedPosition(size_t at) const;
   // Whether the stop flag is up; it then ends the data here.
@@ -236,7 +235,7 @@ class TextReader {
   // A Ctrl-Z seen with bytes after it in the same read (input without a size).
   bool bytesAfterCtrlZ_ = false;
   uint64_t linesCutAtZero_ = 0;
-  int error_ = 0;
+  Error error_;
   LineEnd style_ = LineEnd::kWindows;
   EncodingRequest request_ = EncodingRequest::kAuto;
   TextEncoding encoding_;
@@ -262,18 +261,18 @@ class TextWriter {
   TextWriter(const TextWriter&) = delete;
   TextWriter& operator=(const TextWriter&) = delete;
 
-  // Creates `path`, emptying an existing file. 0 or the system's error code.
-  int Create(const std::string& path);
+  // Creates `path`, emptying an existing file.
+  Error Create(const std::string& path);
   // Standard output; Close leaves it open for the program.
-  int CreateStandardOutput();
+  Error CreateStandardOutput();
   // Appends what is written to `*text`, for a preview of a run.
   void CreateMemory(std::string* text);
   // Any sink, which the writer then owns.
-  int Open(std::unique_ptr<BlockSink> sink);
-  // Writes what is buffered and closes. 0, or the error code of this final
-  // write or of the close (an error already held in error() is not repeated).
-  // Closing a writer that is not open returns 0.
-  int Close();
+  Error Open(std::unique_ptr<BlockSink> sink);
+  // Writes what is buffered and closes: the error of this final write or of
+  // the close (an error already held in error() is not repeated). Closing a
+  // writer that is not open gives none.
+  Error Close();
   bool IsOpen() const { return sink_ != nullptr; }
   // The file written; nothing for memory or when closed.
   FileIdentity identity() const;
@@ -313,18 +312,19 @@ class TextWriter {
     }
     WriteLine(text, length);
   }
-  // Writes out what is buffered; 0 or the first error code.
-  int Flush();
-  // The first error code met since opening, 0 if none.
-  int error() const { return error_; }
-  // After a failed write: 0 when the file was cut back to the end of its
+  // Writes out what is buffered; the first error met.
+  Error Flush();
+  // The first error met since opening; a line written to a writer that is
+  // not open gives kNotOpen.
+  const Error& error() const { return error_; }
+  // After a failed write: none when the file was cut back to the end of its
   // last whole line (or nothing of a line was torn), else why it could not
   // be (a pipe, a device): the file then ends in a piece of a line.
-  int cutBackError() const { return cutBackError_; }
+  const Error& cutBackError() const { return cutBackError_; }
   // Lines written since opening. After a failed write, only those that
   // reached the file whole: a line cut by the failure is not counted. Kept
   // after Close.
-  uint64_t linesWritten() const { return error_ != 0 ? linesKept_ : lines_; }
+  uint64_t linesWritten() const { return error_.ok() ? lines_ : linesKept_; }
 
  private:
   bool HasRoomFor(size_t length) const { return end_ + length + 2 <= writeLimit_; }
@@ -345,9 +345,9 @@ class TextWriter {
   void WriteLineSlow(const char* text, size_t length);
   friend class TextReader;  // CopyLines
   // The write of the block failed after `kept` bytes of it reached the file: keeps
-  // `code`, turns the fast write path off and counts the lines that reached
+  // `error`, turns the fast write path off and counts the lines that reached
   // the file.
-  void Fail(int code, uint64_t kept);
+  void Fail(const Error& error, uint64_t kept);
   // The bytes the file gets for the block's first `n` bytes.
   uint64_t FileLength(size_t n) const;
   // Writes the block written so far to the sink. `whole`: how many of its
@@ -358,8 +358,8 @@ class TextWriter {
   void PassEncodedBlock(size_t whole);
 
   std::unique_ptr<BlockSink> sink_;
-  int error_ = 0;
-  int cutBackError_ = 0;
+  Error error_;
+  Error cutBackError_;
   // kBlockSize while open and no write failed, else 0: the one test of the
   // fast write path.
   size_t writeLimit_ = 0;

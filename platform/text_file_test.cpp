@@ -1,6 +1,5 @@
 #include "platform/text_file.h"
 
-#include <errno.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -19,6 +18,9 @@
 
 namespace quill {
 namespace {
+
+using Kind = Error::Kind;
+constexpr Kind kNone = Kind::kNone;
 
 using testing::FakeFile;
 using testing::FakeSink;
@@ -46,11 +48,11 @@ Read ReadAll(const std::string& bytes, size_t cap = 10240, Source source = Sourc
   pipe.piece = 1000;
   if (source == Source::kFile) {
     WriteFile(dir.Path("in"), bytes);
-    EXPECT_EQ(0, file.Open(dir.Path("in")));
+    EXPECT_EQ(Error(), file.Open(dir.Path("in")));
   } else if (source == Source::kMemory) {
     file.OpenMemory(bytes);
   } else {
-    EXPECT_EQ(0, file.Open(std::make_unique<FakeSource>(&pipe)));
+    EXPECT_EQ(Error(), file.Open(std::make_unique<FakeSource>(&pipe)));
   }
   Read r;
   r.style = file.style();
@@ -69,7 +71,7 @@ Read ReadAll(const std::string& bytes, size_t cap = 10240, Source source = Sourc
     r.lines.emplace_back(text, n);
     r.longer.push_back(longer);
   }
-  EXPECT_EQ(0, file.error());
+  EXPECT_EQ(Error(), file.error());
   return r;
 }
 
@@ -80,14 +82,14 @@ struct Written {
 Written WriteToFileAndMemory(const std::vector<std::string>& lines, LineEnd style) {
   TempDir dir;
   TextWriter toFile;
-  EXPECT_EQ(0, toFile.Create(dir.Path("out")));
+  EXPECT_EQ(Error(), toFile.Create(dir.Path("out")));
   Written written;
   TextWriter toMemory;
   toMemory.CreateMemory(&written.memory);
   for (TextWriter* out : {&toFile, &toMemory}) {
     out->SetLineEnd(style);
     for (const std::string& line : lines) out->WriteLine(line.data(), line.size());
-    EXPECT_EQ(0, out->Close());
+    EXPECT_EQ(Error(), out->Close());
   }
   written.file = ReadFile(dir.Path("out"));
   return written;
@@ -221,7 +223,7 @@ TEST(TextFileRead, AStopEndsALineWithoutEnd) {
     volatile std::sig_atomic_t stop = 0;
     TextReader in;
     in.SetWaitHooks({}, &stop);
-    ASSERT_EQ(0,
+    ASSERT_EQ(Error(),
               pipe ? in.Open(std::make_unique<FakeSource>(&file)) : in.Open(MemorySource(bytes)));
     char line[10240];
     size_t length = 0;
@@ -231,7 +233,7 @@ TEST(TextFileRead, AStopEndsALineWithoutEnd) {
     stop = 1;
     EXPECT_FALSE(in.ReadLine(line, sizeof line, &length, &longer)) << pipe;
     EXPECT_TRUE(in.stopped()) << pipe;
-    EXPECT_EQ(0, in.error()) << pipe;
+    EXPECT_EQ(Error(), in.error()) << pipe;
     EXPECT_TRUE(in.AtEnd()) << pipe;
     EXPECT_LT(in.position(), 2 * block) << pipe;
   }
@@ -244,7 +246,7 @@ TEST(TextFileRead, AStopEndsALineWithoutEnd) {
   });
   TextReader in;
   in.SetWaitHooks({}, &stop);
-  EXPECT_EQ(0, in.Open("/dev/zero"));
+  EXPECT_EQ(Error(), in.Open("/dev/zero"));
   stopper.join();
   char line[64];
   size_t length = 0;
@@ -279,12 +281,12 @@ TEST(TextFileWrite, LineEndFollowsStyle) {
   for (auto [style, expected] :
        {std::pair{W, std::string("a\r\n\r\nbc\r\n")}, std::pair{U, std::string("a\n\nbc\n")}}) {
     TextWriter out;
-    ASSERT_EQ(0, out.Create(dir.Path("out")));
+    ASSERT_EQ(Error(), out.Create(dir.Path("out")));
     out.SetLineEnd(style);
     out.WriteLine("a", 1);
     out.WriteLine("", 0);
     out.WriteLine("bc", 2);
-    EXPECT_EQ(0, out.Close());
+    EXPECT_EQ(Error(), out.Close());
     EXPECT_EQ(expected, ReadFile(dir.Path("out")));
   }
 }
@@ -292,43 +294,43 @@ TEST(TextFileWrite, LineEndFollowsStyle) {
 TEST(TextFileWrite, LinesLargerThanTheBuffer) {
   TempDir dir;
   TextWriter out;
-  ASSERT_EQ(0, out.Create(dir.Path("out")));
+  ASSERT_EQ(Error(), out.Create(dir.Path("out")));
   std::string big(TextReader::kBlockSize + 10, 'q');
   out.WriteLine("a", 1);
   out.WriteLine(big.data(), big.size());
   out.WriteLine("b", 1);
-  EXPECT_EQ(0, out.Close());
+  EXPECT_EQ(Error(), out.Close());
   EXPECT_EQ("a\r\n" + big + "\r\nb\r\n", ReadFile(dir.Path("out")));
 }
 
 TEST(TextFileErrors, OpenAndCreateFailures) {
   TempDir dir;
   TextReader in;
-  EXPECT_EQ(ENOENT, in.Open(dir.Path("missing")));
-  EXPECT_EQ(EISDIR, in.Open(dir.path().string()));
+  EXPECT_EQ(Error::Kind::kNotFound, in.Open(dir.Path("missing")).kind());
+  EXPECT_EQ(Error::Kind::kIsDirectory, in.Open(dir.path().string()).kind());
   EXPECT_FALSE(in.IsOpen());
   TextWriter out;
-  EXPECT_EQ(EISDIR, out.Create(dir.path().string()));
-  EXPECT_EQ(ENOENT, out.Create(dir.Path("no/such/dir/out.txt")));
+  EXPECT_EQ(Error::Kind::kIsDirectory, out.Create(dir.path().string()).kind());
+  EXPECT_EQ(Error::Kind::kNotFound, out.Create(dir.Path("no/such/dir/out.txt")).kind());
   EXPECT_FALSE(out.IsOpen());
 }
 
 TEST(TextFileErrors, WriteErrorIsKeptAndReportedOnce) {
   TextWriter out;
-  ASSERT_EQ(0, out.Create("/dev/full"));
+  ASSERT_EQ(Error(), out.Create("/dev/full"));
   out.WriteLine("abc", 3);
-  EXPECT_EQ(ENOSPC, out.Flush());
-  EXPECT_EQ(ENOSPC, out.error());
+  EXPECT_EQ(Error::Kind::kNoSpace, out.Flush().kind());
+  EXPECT_EQ(Error::Kind::kNoSpace, out.error().kind());
   out.WriteLine("more", 4);
-  EXPECT_EQ(ENOSPC, out.error());
+  EXPECT_EQ(Error::Kind::kNoSpace, out.error().kind());
   // The writer already saw the error; the close has nothing new to say.
-  EXPECT_EQ(0, out.Close());
+  EXPECT_EQ(Error(), out.Close());
 }
 
 TEST(TextFileErrors, WritingToAFileNotOpenFails) {
   TextWriter out;
   out.WriteLine("abc", 3);
-  EXPECT_EQ(EBADF, out.error());
+  EXPECT_EQ(Error::Kind::kNotOpen, out.error().kind());
 }
 
 // Faults where blocks come from: a read that fails part way (the lines
@@ -337,16 +339,16 @@ TEST(TextFileErrors, ReadFaultsAtTheSeam) {
   const struct {
     const char* what;
     size_t room;  // bytes given before reads fail
-    int closeError;
-    int openResult;
+    Kind closeError;
+    Kind openResult;
     Lines lines;
-    int error;
+    Kind error;
   } kCases[] = {
-      {"no fault", SIZE_MAX, 0, 0, {"a", "b", "c"}, 0},
-      {"read fails after two lines", 6, 0, 0, {"a", "b"}, EIO},
-      {"read fails in a line", 7, 0, 0, {"a", "b"}, EIO},
-      {"first read fails", 0, 0, EIO, {}, EIO},
-      {"close fails", SIZE_MAX, EBADF, 0, {"a", "b", "c"}, 0},
+      {"no fault", SIZE_MAX, kNone, kNone, {"a", "b", "c"}, kNone},
+      {"read fails after two lines", 6, kNone, kNone, {"a", "b"}, Kind::kOther},
+      {"read fails in a line", 7, kNone, kNone, {"a", "b"}, Kind::kOther},
+      {"first read fails", 0, kNone, Kind::kOther, {}, Kind::kOther},
+      {"close fails", SIZE_MAX, Kind::kNotOpen, kNone, {"a", "b", "c"}, kNone},
   };
   for (const auto& c : kCases) {
     FakeFile file{"a\r\nb\r\nc\r\n"};
@@ -354,7 +356,7 @@ TEST(TextFileErrors, ReadFaultsAtTheSeam) {
     file.room = c.room;
     file.closeError = c.closeError;
     TextReader in;
-    EXPECT_EQ(c.openResult, in.Open(std::make_unique<FakeSource>(&file))) << c.what;
+    EXPECT_EQ(c.openResult, in.Open(std::make_unique<FakeSource>(&file)).kind()) << c.what;
     Lines lines;
     char buf[64];
     while (!in.AtEnd()) {
@@ -364,8 +366,8 @@ TEST(TextFileErrors, ReadFaultsAtTheSeam) {
       lines.emplace_back(buf, n);
     }
     EXPECT_EQ(c.lines, lines) << c.what;
-    EXPECT_EQ(c.error, in.error()) << c.what;
-    EXPECT_EQ(c.closeError, in.Close()) << c.what;
+    EXPECT_EQ(c.error, in.error().kind()) << c.what;
+    EXPECT_EQ(c.closeError, in.Close().kind()) << c.what;
     EXPECT_EQ(1, file.closes) << c.what;
     EXPECT_FALSE(in.IsOpen()) << c.what;
   }
@@ -377,30 +379,30 @@ TEST(TextFileErrors, WriteFaultsAtTheSeam) {
   const struct {
     const char* what;
     size_t room;  // bytes kept before writes fail
-    int closeError;
+    Kind closeError;
     std::string kept;
-    int flushResult;
-    int closeResult;
+    Kind flushResult;
+    Kind closeResult;
   } kCases[] = {
-      {"no fault", SIZE_MAX, 0, "abc\r\ndef\r\n", 0, 0},
-      {"full after a line", 5, 0, "abc\r\n", ENOSPC, 0},
-      {"full in a line: the torn line is taken back", 7, 0, "abc\r\n", ENOSPC, 0},
-      {"close fails", SIZE_MAX, EIO, "abc\r\ndef\r\n", 0, EIO},
-      {"full, then close fails", 5, EIO, "abc\r\n", ENOSPC, EIO},
+      {"no fault", SIZE_MAX, kNone, "abc\r\ndef\r\n", kNone, kNone},
+      {"full after a line", 5, kNone, "abc\r\n", Kind::kNoSpace, kNone},
+      {"full in a line: the torn line is taken back", 7, kNone, "abc\r\n", Kind::kNoSpace, kNone},
+      {"close fails", SIZE_MAX, Kind::kOther, "abc\r\ndef\r\n", kNone, Kind::kOther},
+      {"full, then close fails", 5, Kind::kOther, "abc\r\n", Kind::kNoSpace, Kind::kOther},
   };
   for (const auto& c : kCases) {
     FakeFile file;
     file.room = c.room;
     file.closeError = c.closeError;
     TextWriter out;
-    ASSERT_EQ(0, out.Open(std::make_unique<FakeSink>(&file))) << c.what;
+    ASSERT_EQ(Error(), out.Open(std::make_unique<FakeSink>(&file))) << c.what;
     out.WriteLine("abc", 3);
     out.WriteLine("def", 3);
-    EXPECT_EQ(c.flushResult, out.Flush()) << c.what;
+    EXPECT_EQ(c.flushResult, out.Flush().kind()) << c.what;
     out.WriteLine("more", 4);
-    EXPECT_EQ(c.flushResult, out.error()) << c.what;
-    EXPECT_EQ(c.closeResult, out.Close()) << c.what;
-    EXPECT_EQ(c.flushResult == 0 ? c.kept + "more\r\n" : c.kept, file.bytes) << c.what;
+    EXPECT_EQ(c.flushResult, out.error().kind()) << c.what;
+    EXPECT_EQ(c.closeResult, out.Close().kind()) << c.what;
+    EXPECT_EQ(c.flushResult == kNone ? c.kept + "more\r\n" : c.kept, file.bytes) << c.what;
     EXPECT_EQ(1, file.closes) << c.what;
   }
 }
@@ -561,7 +563,7 @@ TEST(TextFileBlocks, LinesCopiedInRunsAsOneByOne) {
       EXPECT_EQ(lines.lines.size(), read) << c.what;
       EXPECT_EQ(read, out.linesWritten()) << c.what;
       EXPECT_GT(copied, read / 2) << c.what;
-      ASSERT_EQ(0, out.Close());
+      ASSERT_EQ(Error(), out.Close());
       EXPECT_TRUE(oneByOne == inRuns) << c.what;
     }
   }
@@ -604,7 +606,7 @@ TEST(TextFileBlocks, ReadErrorInTheMiddle) {
   WriteFile(dir.Path("in"), bytes);
   {
     TextReader in;
-    ASSERT_EQ(0, in.Open(dir.Path("in")));
+    ASSERT_EQ(Error(), in.Open(dir.Path("in")));
     // From the next read on, the descriptor is one that cannot be read.
     const int fd = DescriptorOf(dir.Path("in"));
     ASSERT_GE(fd, 0);
@@ -619,12 +621,12 @@ TEST(TextFileBlocks, ReadErrorInTheMiddle) {
       if (!in.ReadLine(buf, sizeof buf, &n, &longer)) break;
       lines.emplace_back(buf, n);
     }
-    EXPECT_EQ(EBADF, in.error());
+    EXPECT_EQ(Error::Kind::kNotOpen, in.error().kind());
     EXPECT_TRUE(in.AtEnd());
     EXPECT_GT(lines.size(), 0u);
     EXPECT_LT(lines.size(), expected.size());
     EXPECT_TRUE(std::equal(lines.begin(), lines.end(), expected.begin()));
-    EXPECT_EQ(0, in.Close());
+    EXPECT_EQ(Error(), in.Close());
   }
 }
 
@@ -634,15 +636,15 @@ TEST(TextFileBlocks, WriteErrorOnAFullDevice) {
   const std::string line(1000, 'w');
   for (bool flush : {true, false}) {
     TextWriter out;
-    ASSERT_EQ(0, out.Create("/dev/full"));
+    ASSERT_EQ(Error(), out.Create("/dev/full"));
     for (size_t n = 0; n * line.size() < 6 * TextReader::kBlockSize; ++n)
       out.WriteLine(line.data(), line.size());
-    EXPECT_EQ(ENOSPC, out.error()) << flush;
+    EXPECT_EQ(Error::Kind::kNoSpace, out.error().kind()) << flush;
     if (flush) {
-      EXPECT_EQ(ENOSPC, out.Flush());
+      EXPECT_EQ(Error::Kind::kNoSpace, out.Flush().kind());
     }
-    EXPECT_EQ(0, out.Close()) << flush;
-    EXPECT_EQ(ENOSPC, out.error()) << flush;
+    EXPECT_EQ(Error(), out.Close()) << flush;
+    EXPECT_EQ(Error::Kind::kNoSpace, out.error().kind()) << flush;
     EXPECT_EQ(0u, out.linesWritten()) << flush;
   }
 }
@@ -677,7 +679,7 @@ TEST(TextFileBlocks, LinesWrittenAfterAFailureAreTheWholeLinesKept) {
     FakeFile file;
     file.room = c.room;
     TextWriter out;
-    ASSERT_EQ(0, out.Open(std::make_unique<FakeSink>(&file))) << c.what;
+    ASSERT_EQ(Error(), out.Open(std::make_unique<FakeSink>(&file))) << c.what;
     for (const std::string& line : lines) out.WriteLine(line.data(), line.size());
     out.Close();
     size_t whole = 0;
@@ -703,32 +705,37 @@ TEST(TextFileBlocks, AFailedWriteLeavesWholeLinesOnly) {
     const char* what;
     std::vector<std::string> lines;
     size_t room;
-    int cutBackError;
+    Kind cutBackError;
     std::string kept;
-    int reported;  // cutBackError()
+    Kind reported;  // cutBackError()
   } kCases[] = {
-      {"torn in its first bytes", {"abc", "def"}, 7, 0, "abc\r\n", 0},
-      {"between CR and LF", {"abc", "def"}, 9, 0, "abc\r\n", 0},
-      {"nothing torn", {"abc", "def"}, 5, 0, "abc\r\n", 0},
+      {"torn in its first bytes", {"abc", "def"}, 7, kNone, "abc\r\n", kNone},
+      {"between CR and LF", {"abc", "def"}, 9, kNone, "abc\r\n", kNone},
+      {"nothing torn", {"abc", "def"}, 5, kNone, "abc\r\n", kNone},
       {"a line larger than a block, torn in its second block",
        {"a", huge, "z"},
        3 + block + 100,
-       0,
+       kNone,
        "a\r\n",
-       0},
-      {"the torn line cannot be taken back", {"abc", "def"}, 7, ESPIPE, "abc\r\nde", ESPIPE},
+       kNone},
+      {"the torn line cannot be taken back",
+       {"abc", "def"},
+       7,
+       Kind::kNotSeekable,
+       "abc\r\nde",
+       Kind::kNotSeekable},
   };
   for (const auto& c : kCases) {
     FakeFile file;
     file.room = c.room;
     file.cutBackError = c.cutBackError;
     TextWriter out;
-    ASSERT_EQ(0, out.Open(std::make_unique<FakeSink>(&file))) << c.what;
+    ASSERT_EQ(Error(), out.Open(std::make_unique<FakeSink>(&file))) << c.what;
     for (const std::string& line : c.lines) out.WriteLine(line.data(), line.size());
     out.Close();
-    EXPECT_EQ(ENOSPC, out.error()) << c.what;
+    EXPECT_EQ(Error::Kind::kNoSpace, out.error().kind()) << c.what;
     EXPECT_EQ(c.kept, file.bytes) << c.what;
-    EXPECT_EQ(c.reported, out.cutBackError()) << c.what;
+    EXPECT_EQ(c.reported, out.cutBackError().kind()) << c.what;
     EXPECT_EQ(1u, out.linesWritten()) << c.what;
   }
 }
@@ -739,10 +746,10 @@ TEST(TextFileErrors, LinesWrittenWithUnixLineEnds) {
     FakeFile file;
     file.room = room;
     TextWriter out;
-    ASSERT_EQ(0, out.Open(std::make_unique<FakeSink>(&file)));
+    ASSERT_EQ(Error(), out.Open(std::make_unique<FakeSink>(&file)));
     out.SetLineEnd(LineEnd::kUnix);
     for (const char* line : {"ab", "c", "", "d"}) out.WriteLine(line, std::strlen(line));
-    EXPECT_EQ(ENOSPC, out.Flush()) << room;
+    EXPECT_EQ(Error::Kind::kNoSpace, out.Flush().kind()) << room;
     EXPECT_EQ(static_cast<uint64_t>(std::count(file.bytes.begin(), file.bytes.end(), '\n')),
               out.linesWritten())
         << room;

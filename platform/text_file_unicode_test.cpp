@@ -44,7 +44,7 @@ Read ReadAll(const std::string& bytes, size_t piece, EncodingRequest request, si
   if (piece == 0) {
     file.OpenMemory(bytes);
   } else {
-    EXPECT_EQ(0, file.Open(std::make_unique<FakeSource>(&pipe)));
+    EXPECT_EQ(Error(), file.Open(std::make_unique<FakeSource>(&pipe)));
   }
   Read r;
   r.encoding = file.encoding();
@@ -204,11 +204,12 @@ TEST(TextFileUnicode, UTF32IsRefused) {
     TextReader reader;
     FakeFile pipe{bytes};
     pipe.piece = 1;
-    EXPECT_EQ(kErrorUtf32Text, reader.Open(std::make_unique<FakeSource>(&pipe)));
+    const Error error = reader.Open(std::make_unique<FakeSource>(&pipe));
+    EXPECT_EQ(Error::Kind::kUtf32Text, error.kind());
+    EXPECT_EQ("UTF-32 text is not supported", error.Text());
     EXPECT_FALSE(reader.IsOpen());
     EXPECT_EQ(1, pipe.closes);
   }
-  EXPECT_EQ("UTF-32 text is not supported", ErrorText(kErrorUtf32Text));
 }
 
 // Lines read from a UTF file and written with its encoding give the file
@@ -268,7 +269,7 @@ TEST(TextFileUnicode, EveryFileMakesTheRoundTrip) {
     TextReader reader;
     // Invalid bytes make 8-bit text of a file unless told.
     if (variant == 4) reader.SetEncodingRequest(EncodingRequest::kUtf8);
-    ASSERT_EQ(0, reader.Open(std::make_unique<FakeSource>(&in)));
+    ASSERT_EQ(Error(), reader.Open(std::make_unique<FakeSource>(&in)));
     ASSERT_TRUE(reader.encoding().unicode());
     TextWriter writer;
     writer.Open(std::make_unique<FakeSink>(&out));
@@ -282,7 +283,7 @@ TEST(TextFileUnicode, EveryFileMakesTheRoundTrip) {
       ASSERT_FALSE(longer);
       writer.WriteLine(buf.data(), n);
     }
-    EXPECT_EQ(0, writer.Close());
+    EXPECT_EQ(Error(), writer.Close());
     EXPECT_EQ(0u, reader.linesCutAtZero());
     // Offsets in the file's bytes, over many blocks.
     EXPECT_EQ(bytes.size(), reader.position());
@@ -313,7 +314,7 @@ TEST(TextFileUnicode, WriterEncodesAndMarks) {
     // Set again, as a run does for an output left open: one mark.
     writer.SetEncoding(c.encoding);
     writer.WriteLine("caf\xC3\xA9", 5);
-    EXPECT_EQ(0, writer.Close());
+    EXPECT_EQ(Error(), writer.Close());
     EXPECT_EQ(c.bytes, memory);
     EXPECT_EQ(1u, writer.linesWritten());
   }
@@ -335,7 +336,7 @@ TEST(TextFileUnicode, WriterEncodesAndMarks) {
     writer.SetEncoding({Encoding::kUtf16Le, false});
     writer.WriteLine(text.data(), text.size());
     writer.WriteLine("z", 1);
-    EXPECT_EQ(0, writer.Close());
+    EXPECT_EQ(Error(), writer.Close());
     std::string expected(2 * text.size() + 16, '\0');
     size_t consumed;
     expected.resize(EncodeUtf16(text.data(), text.size(), false, true, expected.data(), &consumed));
@@ -356,7 +357,7 @@ TEST(TextFileUnicode, AFailedUtf16WriteLeavesWholeLines) {
     writer.Open(std::make_unique<FakeSink>(&file));
     writer.SetEncoding({Encoding::kUtf16Le, true});
     for (int k = 0; k < 3; ++k) writer.WriteLine(utf8Line.data(), utf8Line.size());
-    EXPECT_EQ(ENOSPC, writer.Close());
+    EXPECT_EQ(Error::Kind::kNoSpace, writer.Close().kind());
     const size_t whole = room < 2 ? 0 : (room - 2) / line.size();
     EXPECT_EQ(whole, writer.linesWritten());
     std::string expected = room < 2 ? "" : "\xFF\xFE";

@@ -385,7 +385,7 @@ BlockRead Utf16Source::Read(char* to, size_t capacity) {
     if (!innerEnded_ && rawLength_ < 4) {
       const BlockRead got =
           inner_->Read(raw_ + rawLength_, std::max(kRawSize, size_t{8}) - rawLength_);
-      if (got.error != 0 || got.length == 0) {
+      if (!got.error.ok() || got.length == 0) {
         innerEnded_ = true;
         error_ = got.error;
       }
@@ -402,7 +402,7 @@ BlockRead Utf16Source::Read(char* to, size_t capacity) {
       ++oddBytes_;
       rawLength_ = 0;
     }
-    if (produced > 0) return {produced, 0};
+    if (produced > 0) return {produced, {}};
     if (innerEnded_ && rawLength_ == 0) return {0, error_};
   }
 }

@@ -72,7 +72,7 @@ class Utf16Source final : public BlockSource {
               size_t firstLength);
   ~Utf16Source() override;
   BlockRead Read(char* to, size_t capacity) override;
-  int Close() override { return inner_->Close(); }
+  Error Close() override { return inner_->Close(); }
   FileIdentity identity() const override { return inner_->identity(); }
   uint64_t size() const override { return inner_->size(); }
   // Peeking would need a second decoder; the reader reads on instead.
@@ -87,7 +87,7 @@ class Utf16Source final : public BlockSource {
   char* raw_;             // kRawSize bytes: undecoded data
   size_t rawLength_ = 0;  // bytes in raw_ not yet decoded
   bool innerEnded_ = false;
-  int error_ = 0;  // the inner read's, given once the data before it is
+  Error error_;  // the inner read's, given once the data before it is
   uint64_t oddBytes_ = 0;
   uint64_t decoded_ = 0;
 };

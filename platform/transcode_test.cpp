@@ -252,7 +252,7 @@ TEST(Utf16Source, AnyUtf16MakesTheRoundTripInPieces) {
     for (;;) {
       const size_t capacity = 6 + random() % 40;
       const BlockRead r = source.Read(block, capacity);
-      ASSERT_EQ(0, r.error);
+      ASSERT_EQ(Error(), r.error);
       ASSERT_LE(r.length, capacity);
       if (r.length == 0) break;
       got.append(block, r.length);
@@ -276,11 +276,11 @@ TEST(Utf16Source, OddLastByteAndReadErrors) {
   failing.room = 4;
   Utf16Source broken(std::make_unique<testing::FakeSource>(&failing), false, "", 0);
   BlockRead r = broken.Read(block, sizeof block);
-  EXPECT_EQ(0, r.error);
+  EXPECT_EQ(Error(), r.error);
   EXPECT_EQ("ab", std::string(block, r.length));
   r = broken.Read(block, sizeof block);
   EXPECT_EQ(0u, r.length);
-  EXPECT_EQ(EIO, r.error);
+  EXPECT_EQ(Error::Kind::kOther, r.error.kind());
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -18,11 +17,11 @@ struct FakeFile {
   // Reading: pieces of at most this many bytes, as a pipe gives them.
   size_t piece = SIZE_MAX;
   // Reading fails with readError once this many bytes were given; writing
-  // fails with ENOSPC once this many are kept.
+  // fails with kNoSpace once this many are kept.
   size_t room = SIZE_MAX;
-  int readError = EIO;
-  int closeError = 0;
-  int cutBackError = 0;  // what taking back a torn line gives
+  Error::Kind readError = Error::Kind::kOther;
+  Error::Kind closeError = Error::Kind::kNone;
+  Error::Kind cutBackError = Error::Kind::kNone;  // what taking back a torn line gives
   int closes = 0;
   size_t given = 0;
 };
@@ -32,16 +31,16 @@ class FakeSource : public BlockSource {
  public:
   explicit FakeSource(FakeFile* file) : file_(file) {}
   BlockRead Read(char* to, size_t capacity) override {
-    if (file_->given >= file_->room) return {0, file_->readError};
+    if (file_->given >= file_->room) return {0, Error(file_->readError)};
     const size_t n = std::min(
         {capacity, file_->piece, file_->bytes.size() - file_->given, file_->room - file_->given});
     std::memcpy(to, file_->bytes.data() + file_->given, n);
     file_->given += n;
-    return {n, 0};
+    return {n, {}};
   }
-  int Close() override {
+  Error Close() override {
     ++file_->closes;
-    return file_->closeError;
+    return Error(file_->closeError);
   }
 
  private:
@@ -52,20 +51,20 @@ class FakeSource : public BlockSource {
 class FakeSink : public BlockSink {
  public:
   explicit FakeSink(FakeFile* file) : file_(file) {}
-  int Write(const char* block, size_t length, size_t* kept) override {
+  Error Write(const char* block, size_t length, size_t* kept) override {
     const size_t n = std::min(length, file_->room - file_->bytes.size());
     file_->bytes.append(block, n);
     *kept = n;
-    return n < length ? ENOSPC : 0;
+    return n < length ? Error(Error::Kind::kNoSpace) : Error();
   }
-  int CutBack(uint64_t bytes) override {
-    if (file_->cutBackError != 0) return file_->cutBackError;
+  Error CutBack(uint64_t bytes) override {
+    if (file_->cutBackError != Error::Kind::kNone) return Error(file_->cutBackError);
     file_->bytes.resize(file_->bytes.size() - std::min<uint64_t>(bytes, file_->bytes.size()));
-    return 0;
+    return {};
   }
-  int Close() override {
+  Error Close() override {
     ++file_->closes;
-    return file_->closeError;
+    return Error(file_->closeError);
   }
 
  private:

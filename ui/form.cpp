@@ -517,7 +517,7 @@ void Form::ShowInputEncoding() {
   }
   TextReader input;
   input.SetEncodingRequest(s_.encodingRequest);
-  if (input.Open(name) != 0) {
+  if (!input.Open(name).ok()) {
     EncodingLabel.SetText("");
     return;
   }

@@ -698,7 +698,7 @@ TEST_F(FormTest, WriteErrorShowsTheCountsAtTheError) {
   s.toolkit = &messages;
   testing::FakeFile file;
   file.room = TextWriter::kBlockSize + 1000;
-  ASSERT_EQ(0, s.OutputFile.file.Open(std::make_unique<testing::FakeSink>(&file)));
+  ASSERT_EQ(Error(), s.OutputFile.file.Open(std::make_unique<testing::FakeSink>(&file)));
   s.OutputFile.IsOpen = true;
   std::string inputShown, outputShown;
   messages.onMessage = [&] {
@@ -712,7 +712,7 @@ TEST_F(FormTest, WriteErrorShowsTheCountsAtTheError) {
        at = file.bytes.find("\r\n", at + 2))
     ++whole;
   // The piece of a line the device took is taken back, and said so.
-  ASSERT_EQ((std::vector<std::string>{"Cannot write " + out + ": " + ErrorText(ENOSPC),
+  ASSERT_EQ((std::vector<std::string>{"Cannot write " + out + ": " + ErrorFromErrno(ENOSPC).Text(),
                                       out + " holds the first " + std::to_string(whole) +
                                           " lines, whole; the other counts include lines that "
                                           "did not reach it"}),

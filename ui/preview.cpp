@@ -101,33 +101,33 @@ int CutSample(std::string* data, bool more, int maxLines, EncodingRequest reques
 Preview::Preview() : state_(std::make_unique<LineState>()) {}
 Preview::~Preview() = default;
 
-int Preview::Load(const std::string& path) {
+Error Preview::Load(const std::string& path) {
   path_ = path;
   // Opened as the run opens its input, so that any name the run reads
   // (UTF-8, wide on Windows) is read here too.
   std::unique_ptr<BlockSource> source;
-  int code = OpenFileSource(path, {}, &source);
+  Error error = OpenFileSource(path, {}, &source);
   std::string data;
-  if (code == 0) {
+  if (error.ok()) {
     // One byte more than the sample tells whether the file goes on.
     std::string block(kSampleBytes + 1, '\0');
     while (data.size() <= kSampleBytes) {
       const BlockRead got = source->Read(block.data(), kSampleBytes + 1 - data.size());
-      if (got.error != 0) code = got.error;
-      if (got.error != 0 || got.length == 0) break;
+      if (!got.error.ok()) error = got.error;
+      if (!got.error.ok() || got.length == 0) break;
       data.append(block.data(), got.length);
     }
-    const int closed = source->Close();
-    if (code == 0) code = closed;
+    const Error closed = source->Close();
+    if (error.ok()) error = closed;
   }
-  if (code != 0) {
+  if (!error.ok()) {
     SetSample({}, true);
-    return code;
+    return error;
   }
   const bool more = data.size() > kSampleBytes;
   if (more) data.resize(kSampleBytes);
   SetSample(std::move(data), !more);
-  return 0;
+  return {};
 }
 
 void Preview::SetSample(std::string sample, bool whole) {

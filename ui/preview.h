@@ -147,8 +147,8 @@ class Preview {
   // reads its input.
   void SetEncodingRequest(EncodingRequest request) { request_ = request; }
   // Reads the sample of `path` (only kSampleBytes of it, whatever its size).
-  // 0, or the system's error code with the sample emptied.
-  int Load(const std::string& path);
+  // On an error the sample is emptied.
+  Error Load(const std::string& path);
   // A sample given as it is (tests, benchmarks); `whole` says it is the
   // whole input.
   void SetSample(std::string sample, bool whole);

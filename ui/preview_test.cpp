@@ -196,7 +196,7 @@ TEST(Preview, LoadReadsOnlyTheSample) {
   for (int i = 0; i < 3000; ++i) lines += "line " + std::to_string(i) + "\r\n";
   WriteFile(path, lines);
   Preview preview;
-  ASSERT_EQ(0, preview.Load(path));
+  ASSERT_EQ(Error(), preview.Load(path));
   EXPECT_EQ(kSampleLines, preview.sampleLines());
   EXPECT_FALSE(preview.wholeFile());
 
@@ -206,20 +206,20 @@ TEST(Preview, LoadReadsOnlyTheSample) {
   std::string wideLines;
   for (int i = 0; i < 400; ++i) wideLines += wide + "\n";
   WriteFile(path, wideLines);
-  ASSERT_EQ(0, preview.Load(path));
+  ASSERT_EQ(Error(), preview.Load(path));
   EXPECT_EQ(static_cast<int>(kSampleBytes / 1000), preview.sampleLines());
 
   WriteFile(path, "x\r\ny");
-  ASSERT_EQ(0, preview.Load(path));
+  ASSERT_EQ(Error(), preview.Load(path));
   EXPECT_EQ(2, preview.sampleLines());
   EXPECT_TRUE(preview.wholeFile());
 
-  EXPECT_NE(0, preview.Load(dir.Path("MISSING.TXT")));
+  EXPECT_EQ(Error::Kind::kNotFound, preview.Load(dir.Path("MISSING.TXT")).kind());
   EXPECT_EQ(0, preview.sampleLines());
   WriteFile(path, "x\r\ny");
-  ASSERT_EQ(0, preview.Load(path));
+  ASSERT_EQ(Error(), preview.Load(path));
   // A folder is no input.
-  EXPECT_NE(0, preview.Load(dir.path().string()));
+  EXPECT_EQ(Error::Kind::kIsDirectory, preview.Load(dir.path().string()).kind());
   EXPECT_EQ(0, preview.sampleLines());
 }
 
