@@ -549,7 +549,7 @@ void Form::RunEnded() {
   // A run stopped by a cancel, an error or options it could not go on with
   // is not done, and its message says why.
   const TextReader& input = s_.InputFile.file;
-  if (s_.CancelRequested || input.error() != 0 || s_.OutputFile.file.error() != 0 ||
+  if (s_.CancelRequested || !input.error().ok() || !s_.OutputFile.file.error().ok() ||
       input.position() < input.size())
     return;
   doneText_ = DoneText();
