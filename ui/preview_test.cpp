@@ -404,6 +404,9 @@ TEST(Preview, CellColoursMarkEachKindReadably) {
       SCOPED_TRACE(std::to_string(int(kind)) + " column " + std::to_string(column));
       const CellColors c = PreviewCellColors(kind, column);
       marked = marked || c.text || c.background;
+      // A text colour of its own on the palette's base could meet a dark base
+      // as well as a light one: a cell brings both or neither.
+      EXPECT_EQ(c.text.has_value(), c.background.has_value());
       if (!c.background) continue;
       ASSERT_TRUE(c.text);
       const double a = Luminance(*c.text), b = Luminance(*c.background);
