@@ -393,8 +393,9 @@ void DoWork(ProgramState& s) {
       // The window may have closed or swapped files while it handled events.
       if (!s.InputFile.IsOpen || !s.OutputFile.IsOpen) break;
     }
-    // Lines that go out as read, in runs while nothing can be due: the flag
-    // that raises the console's events is still looked at before each line.
+    // Lines that go out as read, in runs while nothing can be due: the wake
+    // flag (a signal's in the console, a clock's in a window) is still looked
+    // at before each line.
     if (plan.none && wake != nullptr) {
       const char* last;
       size_t lastLength;

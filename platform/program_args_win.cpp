@@ -75,27 +75,26 @@ HANDLE WhereToPrint(std::FILE* stream) {
 }  // namespace
 
 void PrintText(std::FILE* stream, std::string_view text) {
-  if (const HANDLE where = WhereToPrint(stream); where == nullptr) {
+  HANDLE console = WhereToPrint(stream);
+  if (console == nullptr) {
     boxText += text;
     if (stream == stderr) boxHasErrors = true;
     return;
-  } else if (where != INVALID_HANDLE_VALUE) {
-    const std::wstring wide = WideFromUtf8(text);
-    DWORD written;
-    WriteConsoleW(where, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
-    return;
   }
-  const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
-  DWORD mode;
-  if (handle == INVALID_HANDLE_VALUE || !GetConsoleMode(handle, &mode)) {
-    std::fwrite(text.data(), 1, text.size(), stream);
-    return;
+  if (console == INVALID_HANDLE_VALUE) {
+    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+    DWORD mode;
+    if (handle == INVALID_HANDLE_VALUE || !GetConsoleMode(handle, &mode)) {
+      std::fwrite(text.data(), 1, text.size(), stream);
+      return;
+    }
+    std::fflush(stream);
+    console = handle;
   }
   // The console shows characters, not bytes of a code page.
-  std::fflush(stream);
   const std::wstring wide = WideFromUtf8(text);
   DWORD written;
-  WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+  WriteConsoleW(console, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
 }
 
 Error FlushStream(std::FILE* stream) {
