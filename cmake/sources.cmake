@@ -14,6 +14,7 @@ set(QUILL_CORE_SOURCES
   engine/character_conversions.cpp
   engine/counter_report.cpp
   engine/field_edits.cpp
+  engine/file_set.cpp
   engine/html_export.cpp
   engine/line_edits.cpp
   engine/line_scans_avx2.cpp
