@@ -48,6 +48,7 @@ set(QUILL_CORE_SOURCES
   platform/toolkit_console.cpp
   platform/unicode_letters.cpp
   platform/wildcards_posix.cpp
+  ui/batch.cpp
   ui/controls.cpp
   ui/form.cpp
   ui/preview.cpp
