@@ -124,6 +124,7 @@ set(QUILL_TEST_SOURCES
   app/startup_test.cpp
   engine/character_conversions_test.cpp
   engine/field_edits_test.cpp
+  engine/file_set_test.cpp
   engine/html_export_test.cpp
   engine/line_edits_test.cpp
   engine/line_scans_test.cpp

@@ -7,6 +7,7 @@
 #include <QDropEvent>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +23,7 @@
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
+#include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -97,11 +99,16 @@ class ClickableLabel : public QLabel {
   }
 };
 
-// The one local file a drag brings, or "" when it brings anything else.
-QString DroppedFile(const QMimeData* mime) {
-  if (mime == nullptr || !mime->hasUrls() || mime->urls().size() != 1) return {};
-  const QUrl url = mime->urls().first();
-  return url.isLocalFile() ? url.toLocalFile() : QString();
+// The local files (or folders) a drag brings; none when it brings anything
+// else as well.
+std::vector<std::string> DroppedFiles(const QMimeData* mime) {
+  if (mime == nullptr || !mime->hasUrls()) return {};
+  std::vector<std::string> names;
+  for (const QUrl& url : mime->urls()) {
+    if (!url.isLocalFile()) return {};
+    names.push_back(ToBytes(url.toLocalFile()));
+  }
+  return names;
 }
 
 }  // namespace
@@ -268,6 +275,100 @@ void MainWindow::Create() {
   progress_->setRange(0, 1000);
   progress_->setValue(0);
   progress_->setFormat("%p% of the input read");
+  CreateBatch();
+}
+
+void MainWindow::CreateBatch() {
+  Batch& batch = form_.batch;
+  auto label = [this] {
+    auto* w = new QLabel(content_);
+    w->setTextFormat(Qt::PlainText);
+    w->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return w;
+  };
+  writeToCaption_ = label();
+  suffixCaption_ = label();
+  folderLabel_ = label();
+  writeToChoice_ = new QComboBox(content_);
+  for (const std::string& item : batch.writeToChoice.items) writeToChoice_->addItem(ToView(item));
+  writeToChoice_->setToolTip(ToView(batch.writeToChoice.toolTip));
+  connect(writeToChoice_, &QComboBox::currentIndexChanged, this,
+          [&batch](int index) { batch.writeToChoice.SetIndex(index); });
+  suffixEdit_ = new QLineEdit(content_);
+  suffixEdit_->setTextMargins(0, 0, 0, 0);
+  suffixEdit_->setToolTip(ToView(batch.suffixEdit.toolTip));
+  connect(suffixEdit_, &QLineEdit::textEdited, this,
+          [&batch](const QString& text) { batch.suffixEdit.SetText(ToBytes(text)); });
+  folderButton_ = new QPushButton(ToView(batch.folderButton.caption), content_);
+  folderButton_->setAutoDefault(false);
+  connect(folderButton_, &QPushButton::clicked, this, [&batch] { batch.folderButton.Click(); });
+
+  fileList_ = new QTreeWidget(content_);
+  fileList_->setRootIsDecorated(false);
+  fileList_->setColumnCount(Batch::kColumns);
+  QStringList titles;
+  for (int c = 0; c < Batch::kColumns; ++c) titles << QString::fromUtf8(Batch::ColumnTitle(c));
+  fileList_->setHeaderLabels(titles);
+  const Rect& place = Batch::kListPlace;
+  fileList_->setGeometry(place.left, place.top, place.width, place.height);
+  // The name and the state share what the counts leave.
+  const int counts = fileList_->fontMetrics().horizontalAdvance(QStringLiteral("Lines out")) + 12;
+  fileList_->setColumnWidth(Batch::kFileColumn, (place.width - 2 * counts) / 3);
+  fileList_->setColumnWidth(Batch::kInColumn, counts);
+  fileList_->setColumnWidth(Batch::kOutColumn, counts);
+  fileList_->header()->setStretchLastSection(true);
+}
+
+void MainWindow::ObserveBatch() {
+  Batch& batch = form_.batch;
+  auto showLabel = [this](QLabel* w, Label& model) {
+    Observe(model.viewChanged, [this, w, &model] {
+      Place(w, model);
+      const QString text = ToView(model.text());
+      w->setText(w->fontMetrics().elidedText(text, Qt::ElideMiddle, model.rect.width));
+      w->setToolTip(text);
+    });
+  };
+  showLabel(writeToCaption_, batch.writeToCaption);
+  showLabel(suffixCaption_, batch.suffixCaption);
+  showLabel(folderLabel_, batch.folderLabel);
+  Observe(batch.writeToChoice.viewChanged, [this, &batch] {
+    QSignalBlocker block(writeToChoice_);
+    writeToChoice_->setCurrentIndex(batch.writeToChoice.index());
+    Place(writeToChoice_, batch.writeToChoice);
+  });
+  Observe(batch.suffixEdit.viewChanged, [this, &batch] {
+    const QString shown = ToView(batch.suffixEdit.text());
+    if (suffixEdit_->text() != shown) suffixEdit_->setText(shown);
+    Place(suffixEdit_, batch.suffixEdit);
+  });
+  Observe(batch.folderButton.viewChanged,
+          [this, &batch] { Place(folderButton_, batch.folderButton); });
+  Observe(batch.listChanged, [this] { ShowFileList(); });
+}
+
+void MainWindow::ShowFileList() {
+  const Batch& batch = form_.batch;
+  fileList_->setVisible(batch.many());
+  const std::vector<Batch::Row> rows = batch.Rows();
+  // Rows are kept while the inputs stay: a set's results fill them in.
+  if (fileList_->topLevelItemCount() != static_cast<int>(rows.size())) {
+    fileList_->clear();
+    for (size_t k = 0; k < rows.size(); ++k) new QTreeWidgetItem(fileList_);
+  }
+  for (size_t k = 0; k < rows.size(); ++k) {
+    QTreeWidgetItem* item = fileList_->topLevelItem(static_cast<int>(k));
+    for (int c = 0; c < Batch::kColumns; ++c) {
+      item->setText(c, ToView(rows[k].cells[c]));
+      item->setToolTip(c, ToView(rows[k].toolTip));
+    }
+    item->setTextAlignment(Batch::kInColumn, Qt::AlignRight | Qt::AlignVCenter);
+    item->setTextAlignment(Batch::kOutColumn, Qt::AlignRight | Qt::AlignVCenter);
+  }
+  // The file a set has just reached, in sight.
+  const size_t done = batch.results().size();
+  if (done > 0 && done <= rows.size())
+    fileList_->scrollToItem(fileList_->topLevelItem(static_cast<int>(done - 1)));
 }
 
 void MainWindow::ObserveModels() {
@@ -331,12 +432,21 @@ void MainWindow::ObserveModels() {
     encodingLabel_->setText(ToView(form_.EncodingLabel.text()));
     Place(encodingLabel_, form_.EncodingLabel);
   });
+  ObserveBatch();
 }
 
 void MainWindow::SetTabOrder() {
   std::vector<QWidget*> order;
   for (const Form::TabStop& stop : form_.TabOrder()) order.push_back(ControlOf(stop));
   for (size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+  // The "Write to" row and the list follow the input's row; hidden, Tab
+  // passes them by.
+  QWidget* previous = encodingChoice_;
+  for (QWidget* w : {static_cast<QWidget*>(writeToChoice_), static_cast<QWidget*>(suffixEdit_),
+                     static_cast<QWidget*>(folderButton_), static_cast<QWidget*>(fileList_)}) {
+    setTabOrder(previous, w);
+    previous = w;
+  }
 }
 
 QWidget* MainWindow::ControlOf(const Form::TabStop& stop) const {
@@ -421,20 +531,20 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
-  if (!s_.Running && !DroppedFile(event->mimeData()).isEmpty())
+  if (!s_.Running && !DroppedFiles(event->mimeData()).empty())
     event->acceptProposedAction();
   else
     event->ignore();
 }
 
 void MainWindow::dropEvent(QDropEvent* event) {
-  const QString name = DroppedFile(event->mimeData());
-  if (s_.Running || name.isEmpty()) {
+  const std::vector<std::string> names = DroppedFiles(event->mimeData());
+  if (s_.Running || names.empty()) {
     event->ignore();
     return;
   }
   event->acceptProposedAction();
-  form_.DropInputFile(ToBytes(name));
+  form_.DropInputFiles(names);
 }
 
 void MainWindow::OpenPreview() {

@@ -20,6 +20,7 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QScrollArea;
+class QTreeWidget;
 
 namespace quill {
 
@@ -52,6 +53,12 @@ class MainWindow : public QWidget {
   QComboBox* encodingChoice() const { return encodingChoice_; }
   QLabel* encodingLabel() const { return encodingLabel_; }
   QScrollArea* scrollArea() const { return scroll_; }
+  // The "Write to" row and the per-file list of many inputs.
+  QComboBox* writeToChoice() const { return writeToChoice_; }
+  QLineEdit* suffixEdit() const { return suffixEdit_; }
+  QPushButton* folderButton() const { return folderButton_; }
+  QLabel* folderLabel() const { return folderLabel_; }
+  QTreeWidget* fileList() const { return fileList_; }
   Form& form() const { return form_; }
   // The widget of a control Tab stops at.
   QWidget* ControlOf(const Form::TabStop& stop) const;
@@ -88,6 +95,10 @@ class MainWindow : public QWidget {
   void ShowForm();
   void ShowProgress();
   void KeepFocusOffDuringRun(bool running);
+  // The widgets of form_.batch: made by Create, shown by ObserveModels.
+  void CreateBatch();
+  void ObserveBatch();
+  void ShowFileList();
 
   Form& form_;
   ProgramState& s_;
@@ -101,6 +112,13 @@ class MainWindow : public QWidget {
   QComboBox* encodingChoice_ = nullptr;
   QLabel* encodingLabel_ = nullptr;
   QScrollArea* scroll_ = nullptr;
+  QLabel* writeToCaption_ = nullptr;
+  QComboBox* writeToChoice_ = nullptr;
+  QLabel* suffixCaption_ = nullptr;
+  QLineEdit* suffixEdit_ = nullptr;
+  QPushButton* folderButton_ = nullptr;
+  QLabel* folderLabel_ = nullptr;
+  QTreeWidget* fileList_ = nullptr;
   QWidget* content_ = nullptr;  // the controls at their designed places
   QPointer<QWidget> focusBeforeRun_;
   bool placed_ = false;

@@ -199,14 +199,37 @@ void PreviewWindow::Build() {
   auto* body = new QHBoxLayout;
   body->addWidget(tabs_, 1);
   body->addLayout(counts);
+  // Many inputs: the preview shows one of them at a time.
+  step_ = new QLabel(this);
+  previous_ = new QPushButton(QString::fromUtf8(Batch::kPreviousCaption), this);
+  next_ = new QPushButton(QString::fromUtf8(Batch::kNextCaption), this);
+  connect(previous_, &QPushButton::clicked, this, [this] { form_.StepPreview(-1); });
+  connect(next_, &QPushButton::clicked, this, [this] { form_.StepPreview(1); });
+  auto* top = new QHBoxLayout;
+  top->addWidget(header_, 1);
+  top->addWidget(step_);
+  top->addWidget(previous_);
+  top->addWidget(next_);
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(header_);
+  layout->addLayout(top);
   layout->addLayout(body, 1);
+  ShowStepping();
+}
+
+void PreviewWindow::ShowStepping() {
+  const Batch& batch = form_.batch;
+  for (QWidget* w : {static_cast<QWidget*>(step_), static_cast<QWidget*>(previous_),
+                     static_cast<QWidget*>(next_)})
+    w->setVisible(batch.many());
+  step_->setText(QString::fromStdString(batch.StepText()));
+  previous_->setEnabled(batch.CanStep(-1));
+  next_->setEnabled(batch.CanStep(1));
 }
 
 void PreviewWindow::Follow() {
   for (Connection& c : form_.FollowForPreview([this] { ScheduleUpdate(); }))
     connections_.push_back(std::move(c));
+  connections_.push_back(form_.batch.previewChanged.Connect([this] { ShowStepping(); }));
 }
 
 void PreviewWindow::Open() {

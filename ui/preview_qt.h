@@ -17,6 +17,7 @@ class QLabel;
 class QPlainTextEdit;
 class QTabWidget;
 class QTableView;
+class QPushButton;
 class QTextBrowser;
 
 namespace quill {
@@ -56,6 +57,9 @@ class PreviewWindow : public QWidget {
   // The current line whole.
   QPlainTextEdit* detail() const { return detail_; }
   QPlainTextEdit* report() const { return report_; }
+  // With many inputs: steps the preview through them.
+  QPushButton* previousFile() const { return previous_; }
+  QPushButton* nextFile() const { return next_; }
   QPlainTextEdit* secondOutput() const { return second_; }
   QTextBrowser* htmlView() const { return htmlView_; }
   QPlainTextEdit* htmlSource() const { return htmlSource_; }
@@ -74,6 +78,7 @@ class PreviewWindow : public QWidget {
   void ShowPreview();
   void ShowCurrentPage();
   void ShowTab(QWidget* page, PreviewPage kind, bool on, int place);
+  void ShowStepping();
 
   MainWindow& main_;
   Form& form_;
@@ -85,6 +90,9 @@ class PreviewWindow : public QWidget {
   QTimer timer_;
   PreviewTableModel* model_ = nullptr;
   QLabel* header_ = nullptr;
+  QLabel* step_ = nullptr;
+  QPushButton* previous_ = nullptr;
+  QPushButton* next_ = nullptr;
   QTabWidget* tabs_ = nullptr;
   QWidget* linesPage_ = nullptr;
   QTableView* table_ = nullptr;
