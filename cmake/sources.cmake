@@ -157,6 +157,7 @@ set(QUILL_TEST_SOURCES
   tests/docs_test.cpp
   tests/stages_test.cpp
   tests/unicode_run_test.cpp
+  ui/batch_test.cpp
   ui/controls_test.cpp
   ui/form_test.cpp
   ui/preview_test.cpp
@@ -182,6 +183,7 @@ set(QUILL_WIN_WINDOW_TEST_SOURCES
 
 # Window tests (QTest, offscreen).
 set(QUILL_QT_TEST_SOURCES
+  ui/batch_qt_test.cpp
   ui/main_window_qt_test.cpp
   ui/preview_qt_test.cpp
   ui/toolkit_qt_test.cpp

@@ -44,7 +44,7 @@ class Batch {
   void SetFolder(const std::string& folder);
 
   // The per-file list, right of the left column's top rows.
-  static constexpr Rect kListPlace{544, 80, 304, 112};
+  static constexpr Rect kListPlace{544, 96, 304, 104};
   enum Column { kFileColumn, kInColumn, kOutColumn, kStateColumn, kColumns };
   static const char* ColumnTitle(int column);
   // One row per input, in the inputs' order: its file name (no folder),

@@ -999,7 +999,7 @@ TEST_F(WindowTest, DroppedFileIsChosenAsInput) {
   };
   const QUrl otherUrl = QUrl::fromLocalFile(QString::fromStdString(other));
   EXPECT_FALSE(drop({QUrl("https://example.org/a.txt")}));
-  EXPECT_FALSE(drop({otherUrl, QUrl::fromLocalFile(QString::fromStdString(in))}));
+  EXPECT_FALSE(drop({otherUrl, QUrl("https://example.org/a.txt")}));
   EXPECT_EQ(in, s.InputFile.Name);
 
   EXPECT_TRUE(drop({otherUrl}));
