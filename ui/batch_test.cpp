@@ -237,10 +237,17 @@ TEST_F(FormSetTest, InPlaceWithASuffixWritesEveryFileAndShowsTheTotals) {
   EXPECT_FALSE(s.Running);
   EXPECT_TRUE(form.button(Form::kDoWorkButton).enabled());
   EXPECT_TRUE(form.batch.writeToChoice.enabled());
-  // The window's own input and output are kept for one
-  // input again.
+  // The window's own input and output are kept for one input again.
   EXPECT_EQ(files[0], s.InputFile.Name);
   EXPECT_EQ(dir.Path("OUT.TXT"), s.OutputFile.Name);
+  // Stepping the preview keeps the set's totals; new inputs clear them.
+  form.StepPreview(1);
+  EXPECT_EQ("6", Count(Form::kInputCountLabel));
+  EXPECT_EQ("3 files: 3 done", Count(Form::kRunStatusLabel));
+  form.DropInputFiles({files[1], files[2]});
+  EXPECT_EQ("0", Count(Form::kInputCountLabel));
+  EXPECT_EQ("", Count(Form::kRunStatusLabel));
+  EXPECT_TRUE(form.batch.results().empty());
 }
 
 TEST_F(FormSetTest, IntoAFolderAsksOnceForTheFilesThere) {

@@ -408,6 +408,7 @@ void Form::DropInputFiles(const std::vector<std::string>& names) {
   // The window's own files wait: each file of the set is opened by its run.
   CloseAllFiles(s_);
   batch.SetInputs(std::move(files));
+  ClearLastRun();
   s_.InputFile.Name = batch.previewFile();
   ShowFileName(FileRole::kInput, s_.InputFile.Name);
 }
@@ -588,13 +589,10 @@ void Form::ShowWindow(const std::string& title) {
 void Form::ShowFileName(FileRole role, const std::string& name) {
   switch (role) {
     case FileRole::kInput:
-      // The last run's counts and share read are of another input.
-      if (!running_ && !name.empty() && name != label(kInputNameLabel).text()) {
-        s_.lines.counters = RunCounters{};
-        progress_ = 0.0;
-        doneText_.clear();
-        ShowCounters();
-      }
+      // The last run's counts and share read are of another input. A set's
+      // totals stay while the preview steps through its files.
+      if (!running_ && !batch.many() && !name.empty() && name != label(kInputNameLabel).text())
+        ClearLastRun();
       label(kInputNameLabel).SetText(name);
       ShowInputEncoding();
       break;
@@ -605,6 +603,13 @@ void Form::ShowFileName(FileRole role, const std::string& name) {
       label(kSecondOutputLabel).SetText(name);
       break;
   }
+}
+
+void Form::ClearLastRun() {
+  s_.lines.counters = RunCounters{};
+  progress_ = 0.0;
+  doneText_.clear();
+  ShowCounters();
 }
 
 void Form::ShowCommandLine(const std::string& text) { label(kCommandLineLabel).SetText(text); }

@@ -329,6 +329,8 @@ class Form : public StateDisplay {
   void Quit();
   // Shows the output's row or, with many inputs, the "Write to" row.
   void ShowInputMode();
+  // Clears what the last run showed: its counts, its share read, its end.
+  void ClearLastRun();
   void ChooseFolder();
 
   ProgramState& s_;
