@@ -167,12 +167,13 @@ set(QUILL_TEST_SOURCES
 # the end-to-end runs in tests/ (they reach the Windows program from Linux)
 # and the tests that use what only Linux has: /dev/full (run), /tmp and
 # /dev/null as paths that exist (command line), POSIX files, modes and
-# signals (files, text file), errno's values (error), setenv (form). The
-# controls' test has not been tried under Wine.
+# signals (files, text file), errno's values (error), setenv (form), POSIX
+# modes, links and the system's wording (file sets). The controls' test has
+# not been tried under Wine.
 set(QUILL_WIN_TEST_SOURCES ${QUILL_TEST_SOURCES})
-list(FILTER QUILL_WIN_TEST_SOURCES EXCLUDE REGEX "^(tests/.*|engine/run_test\\.cpp|\
+list(FILTER QUILL_WIN_TEST_SOURCES EXCLUDE REGEX "^(tests/.*|engine/file_set_test\\.cpp|engine/run_test\\.cpp|\
 options/command_line_test\\.cpp|platform/error_test\\.cpp|platform/files_test\\.cpp|platform/text_file_test\\.cpp|\
-ui/controls_test\\.cpp|ui/form_test\\.cpp)$")
+ui/batch_test\\.cpp|ui/controls_test\\.cpp|ui/form_test\\.cpp)$")
 
 # The Windows window's tests, run under Wine on a virtual display.
 set(QUILL_WIN_WINDOW_TEST_SOURCES

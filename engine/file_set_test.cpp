@@ -1,7 +1,5 @@
 #include "engine/file_set.h"
 
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <string>
 #include <vector>
