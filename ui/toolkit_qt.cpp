@@ -73,28 +73,27 @@ void ToolkitQt::SetUpFileDialog(QFileDialog& dialog, const FileDialogSetup& setu
   }
 }
 
-std::optional<std::string> ToolkitQt::ChooseFile(const FileDialogSetup& setup) {
+QStringList ToolkitQt::RunFileDialog(const FileDialogSetup& setup, bool several) {
   QFileDialog dialog(parent_);
   QScreen* screen = parent_ != nullptr ? parent_->screen() : QGuiApplication::primaryScreen();
   QString& last = lastChosen_[setup.title];
   SetUpFileDialog(dialog, setup, FromBytes(OfferedFileName(ToBytes(last), setup.proposed)),
                   screen != nullptr ? screen->availableGeometry() : QRect());
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  if (several) dialog.setFileMode(QFileDialog::ExistingFiles);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   last = dialog.selectedFiles().first();
-  return ToBytes(last);
+  return dialog.selectedFiles();
+}
+
+std::optional<std::string> ToolkitQt::ChooseFile(const FileDialogSetup& setup) {
+  const QStringList names = RunFileDialog(setup, false);
+  if (names.isEmpty()) return std::nullopt;
+  return ToBytes(names.first());
 }
 
 std::vector<std::string> ToolkitQt::ChooseFiles(const FileDialogSetup& setup) {
-  QFileDialog dialog(parent_);
-  QScreen* screen = parent_ != nullptr ? parent_->screen() : QGuiApplication::primaryScreen();
-  QString& last = lastChosen_[setup.title];
-  SetUpFileDialog(dialog, setup, FromBytes(OfferedFileName(ToBytes(last), setup.proposed)),
-                  screen != nullptr ? screen->availableGeometry() : QRect());
-  dialog.setFileMode(QFileDialog::ExistingFiles);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   std::vector<std::string> names;
-  for (const QString& name : dialog.selectedFiles()) names.push_back(ToBytes(name));
-  last = dialog.selectedFiles().first();
+  for (const QString& name : RunFileDialog(setup, true)) names.push_back(ToBytes(name));
   return names;
 }
 

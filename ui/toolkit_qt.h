@@ -4,6 +4,7 @@
 
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <map>
 #include <string>
 
@@ -49,6 +50,10 @@ class ToolkitQt : public Toolkit {
   static void SetUpQuestion(QMessageBox& box, bool defaultYes);
 
  private:
+  // The file dialog for `setup`, which takes one file or `several`; the
+  // names chosen, none when cancelled.
+  QStringList RunFileDialog(const FileDialogSetup& setup, bool several);
+
   QWidget* parent_ = nullptr;
   std::map<std::string, QString> lastChosen_;  // by dialog title
 };
