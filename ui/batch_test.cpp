@@ -248,6 +248,14 @@ TEST_F(FormSetTest, InPlaceWithASuffixWritesEveryFileAndShowsTheTotals) {
   EXPECT_EQ("0", Count(Form::kInputCountLabel));
   EXPECT_EQ("", Count(Form::kRunStatusLabel));
   EXPECT_TRUE(form.batch.results().empty());
+  // One input again: the set's totals go too.
+  form.batch.suffixEdit.SetText("");
+  form.button(Form::kDoWorkButton).Click();
+  EXPECT_EQ("2", Count(Form::kInputCountLabel));
+  form.DropInputFiles({files[0]});
+  EXPECT_FALSE(form.batch.many());
+  EXPECT_EQ("0", Count(Form::kInputCountLabel));
+  EXPECT_EQ("", Count(Form::kRunStatusLabel));
 }
 
 TEST_F(FormSetTest, IntoAFolderAsksOnceForTheFilesThere) {

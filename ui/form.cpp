@@ -402,7 +402,10 @@ void Form::DropInputFiles(const std::vector<std::string>& names) {
   if (files.size() == 1) {
     DropInputFile(files.front());
     // Chosen: the window works on one input again.
-    if (s_.InputFile.Name == files.front() && batch.many()) batch.SetInputs({});
+    if (s_.InputFile.Name == files.front() && batch.many()) {
+      batch.SetInputs({});
+      ClearLastRun();
+    }
     return;
   }
   // The window's own files wait: each file of the set is opened by its run.
