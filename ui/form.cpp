@@ -35,9 +35,10 @@ constexpr ControlDesign kOtherBoxes[] = {
 };
 
 constexpr ControlDesign kOtherLabels[] = {
-    // The names leave the right end of their rows to the encoding choice.
-    {Form::kInputNameLabel, {104, 8, 632}, "Label1"},
-    {Form::kOutputNameLabel, {104, 24, 632}, "Label2"},
+    // The names leave the right end of their rows to the encoding choice,
+    // and their start to the recent files' arrow.
+    {Form::kInputNameLabel, {122, 8, 614}, "Label1"},
+    {Form::kOutputNameLabel, {122, 24, 614}, "Label2"},
     {Form::kInputLinesCaption, {16, 48, 84}, "Input lines:"},
     // Wide enough for the cancel notice; the encoding found stands after it.
     {Form::kInputCountLabel, {104, 48, 416}, "InputLineCount"},
@@ -189,6 +190,11 @@ void Form::Build() {
   EncodingChoice.toolTip =
       "How the input is read: Automatic decides by its byte order mark and contents";
   EncodingLabel.rect = {528, 48, 320, kRowHeight};
+
+  // Right of "Input filename:", as a drop-down's arrow.
+  recentButton.rect = {100, 8, 18, 17};
+  recentButton.caption = "Recent files";
+  recentButton.toolTip = "Recent files (also the input button's context menu)";
 }
 
 void Form::Wire() {
@@ -376,6 +382,14 @@ void Form::DropInputFile(const std::string& name) {
   if (!before.empty()) steps_.chooseInputFile(s_);
 }
 
+void Form::RefreshRecentFiles() {
+  if (s_.toolkit != nullptr) recentFiles.Refresh(*s_.toolkit);
+}
+
+void Form::ClearRecentFiles() {
+  if (s_.toolkit != nullptr) recentFiles.Clear(*s_.toolkit);
+}
+
 void Form::OnCancel() {
   if (!s_.toolkit->Confirm("Cancel program ?")) return;
   // With no run to stop, the program ends now, as Quit would: a cancel left
@@ -476,6 +490,7 @@ void Form::ShowFileName(FileRole role, const std::string& name) {
         ShowCounters();
       }
       label(kInputNameLabel).SetText(name);
+      if (!name.empty() && s_.toolkit != nullptr) recentFiles.Add(*s_.toolkit, WholeFileName(name));
       ShowInputEncoding();
       break;
     case FileRole::kOutput:
@@ -564,6 +579,7 @@ void Form::RunStateChanged(bool running) {
   for (int n : {kDoWorkButton, kInputButton, kOutputButton}) button(n).SetEnabled(!running);
   // The run reads the input as chosen when it started.
   EncodingChoice.SetEnabled(!running);
+  recentButton.SetEnabled(!running);
   if (!running) runStateShown(false);
 }
 

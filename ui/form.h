@@ -23,6 +23,7 @@
 #include "options/state_display.h"
 #include "platform/toolkit.h"
 #include "ui/controls.h"
+#include "ui/recent_files.h"
 #include "ui/signal.h"
 
 namespace quill {
@@ -266,6 +267,16 @@ class Form : public StateDisplay {
   // would with that name, with the same checks; ignored during a run. A
   // dialog cancelled keeps the input chosen before.
   void DropInputFile(const std::string& name);
+
+  // The inputs opened last, newest first (each input shown is added), for
+  // the menu of the arrow beside the input button (and of the button's
+  // context menu): a name chosen there goes to DropInputFile. The arrow is
+  // no Tab stop; the keyboard reaches the menu as the button's context menu.
+  RecentFiles recentFiles;
+  Button recentButton{"RecentButton"};
+  // Reads them again from the user's settings, before the menu is shown.
+  void RefreshRecentFiles();
+  void ClearRecentFiles();
 
   // Connects `changed` to everything a preview of the options shows: the
   // boxes, the parameters, the input and output names, and the end of a run

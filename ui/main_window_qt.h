@@ -18,8 +18,10 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QProgressBar;
+class QMenu;
 class QPushButton;
 class QScrollArea;
+class QToolButton;
 
 namespace quill {
 
@@ -52,6 +54,10 @@ class MainWindow : public QWidget {
   QComboBox* encodingChoice() const { return encodingChoice_; }
   QLabel* encodingLabel() const { return encodingLabel_; }
   QScrollArea* scrollArea() const { return scroll_; }
+  // The arrow beside "Input filename:" and its menu of recent files, which
+  // is also the input button's context menu; filled as it is about to show.
+  QToolButton* recentButton() const { return recentButton_; }
+  QMenu* recentMenu() const { return recentMenu_; }
   Form& form() const { return form_; }
   // The widget of a control Tab stops at.
   QWidget* ControlOf(const Form::TabStop& stop) const;
@@ -88,6 +94,7 @@ class MainWindow : public QWidget {
   void ShowForm();
   void ShowProgress();
   void KeepFocusOffDuringRun(bool running);
+  void FillRecentMenu();
 
   Form& form_;
   ProgramState& s_;
@@ -101,6 +108,8 @@ class MainWindow : public QWidget {
   QComboBox* encodingChoice_ = nullptr;
   QLabel* encodingLabel_ = nullptr;
   QScrollArea* scroll_ = nullptr;
+  QToolButton* recentButton_ = nullptr;
+  QMenu* recentMenu_ = nullptr;
   QWidget* content_ = nullptr;  // the controls at their designed places
   QPointer<QWidget> focusBeforeRun_;
   bool placed_ = false;

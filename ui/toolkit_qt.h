@@ -6,6 +6,7 @@
 #include <QString>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/toolkit.h"
 
@@ -30,6 +31,10 @@ class ToolkitQt : public Toolkit {
   std::optional<std::string> ChooseFile(const FileDialogSetup& setup) override;
   // False too when xdg-open ends at once with a failure.
   bool OpenAddress(const std::string& address) override;
+  // In the user's settings (QSettings, organisation and application
+  // "quillsed": ~/.config/quillsed/quillsed.conf), under "recentFiles".
+  std::vector<std::string> LoadRecentFiles() override;
+  void StoreRecentFiles(const std::vector<std::string>& names) override;
   // How long OpenAddress waits for xdg-open's answer.
   static constexpr int kOpenerWaitMs = 3000;
   // Also ends Qt's event loop if it runs; app.exec() must not be entered
