@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 #include <shellapi.h>
+#include <windowsx.h>
 
 #include <algorithm>
 #include <climits>
@@ -274,6 +275,7 @@ void MainWindowWin::PlaceAll() {
   Place(memo_, form_.helpMemo);
   Place(encodingChoice_, form_.EncodingChoice);
   Place(encodingLabel_, form_.EncodingLabel);
+  Place(recentButton_, form_.recentButton);
   const Rect& bar = Form::kProgressPlace;
   SetWindowPos(progress_, nullptr, Scaled(bar.left) - scrollX_, Scaled(bar.top) - scrollY_,
                Scaled(bar.width), Scaled(bar.height), SWP_NOZORDER | SWP_NOACTIVATE);
@@ -385,6 +387,11 @@ void MainWindowWin::Create() {
       make(WC_STATICW, L"", SS_NOPREFIX | SS_LEFTNOWORDWRAP | SS_CENTERIMAGE, kEncodingLabelId);
   progress_ = make(PROGRESS_CLASSW, L"", PBS_SMOOTH | WS_VISIBLE, kProgressId);
   SendMessageW(progress_, PBM_SETRANGE32, 0, 1000);
+  // No Tab stop: the keyboard opens the same menu as the input button's
+  // context menu (the menu key, Shift+F10).
+  recentButton_ =
+      make(WC_BUTTONW, WideFromText(form_.recentButton.caption), BS_OWNERDRAW, kRecentButtonId);
+  AddToolTip(recentButton_, form_.recentButton.toolTip);
 }
 
 void MainWindowWin::ObserveModels() {
@@ -429,6 +436,7 @@ void MainWindowWin::ObserveModels() {
     Observe(model.viewChanged, [this, w, &model] { Place(w, model); });
   }
   Observe(form_.logo.viewChanged, [this] { Place(image_, form_.logo); });
+  Observe(form_.recentButton.viewChanged, [this] { Place(recentButton_, form_.recentButton); });
   Observe(form_.helpMemo.viewChanged, [this] { ShowMemo(); });
   Observe(form_.EncodingChoice.viewChanged, [this] {
     SendMessageW(encodingChoice_, CB_SETCURSEL, form_.EncodingChoice.index(), 0);
@@ -666,6 +674,11 @@ void MainWindowWin::Command(int id, int code, HWND from) {
     return;
   }
   if (id == kImageId && code == BN_CLICKED) form_.logo.Click();
+  if (id == kRecentButtonId && code == BN_CLICKED) {
+    RECT r;
+    GetWindowRect(recentButton_, &r);
+    PopUpRecentMenu({r.left, r.bottom});
+  }
   if (id == kEncodingChoiceId && code == CBN_SELCHANGE) {
     const LRESULT index = SendMessageW(from, CB_GETCURSEL, 0, 0);
     if (index != CB_ERR) form_.EncodingChoice.SetIndex(static_cast<int>(index));
@@ -700,9 +713,63 @@ void MainWindowWin::DrawImage(const DRAWITEMSTRUCT& item) {
   }
 }
 
+void MainWindowWin::DrawRecentButton(const DRAWITEMSTRUCT& item) {
+  RECT r = item.rcItem;
+  UINT state = DFCS_SCROLLCOMBOBOX;
+  if ((item.itemState & ODS_SELECTED) != 0) state |= DFCS_PUSHED;
+  if ((item.itemState & ODS_DISABLED) != 0) state |= DFCS_INACTIVE;
+  DrawFrameControl(item.hDC, &r, DFC_SCROLL, state);
+}
+
+HMENU MainWindowWin::MakeRecentMenu() {
+  form_.RefreshRecentFiles();
+  HMENU menu = CreatePopupMenu();
+  const std::vector<std::string>& names = form_.recentFiles.names();
+  for (size_t i = 0; i < names.size(); ++i)
+    AppendMenuW(menu, MF_STRING, kFirstRecentItemId + i,
+                WideFromUtf8(RecentMenuText(i, names[i])).c_str());
+  if (names.empty())
+    AppendMenuW(menu, MF_STRING | MF_GRAYED, 0, WideFromUtf8(kNoRecentText).c_str());
+  AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+  AppendMenuW(menu, MF_STRING | (names.empty() ? MF_GRAYED : 0), kClearRecentId,
+              WideFromUtf8(kClearRecentText).c_str());
+  return menu;
+}
+
+void MainWindowWin::RecentMenuChosen(UINT id) {
+  if (id == kClearRecentId) {
+    form_.ClearRecentFiles();
+    return;
+  }
+  const std::vector<std::string>& names = form_.recentFiles.names();
+  if (id < kFirstRecentItemId || id >= kFirstRecentItemId + names.size()) return;
+  // Copied: opening it changes the list.
+  const std::string name = names[id - kFirstRecentItemId];
+  form_.DropInputFile(name);
+}
+
+void MainWindowWin::PopUpRecentMenu(POINT at) {
+  if (!form_.recentButton.enabled()) return;
+  HMENU menu = MakeRecentMenu();
+  const UINT id = static_cast<UINT>(
+      TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD | TPM_NONOTIFY, at.x, at.y,
+                     0, hwnd_, nullptr));
+  DestroyMenu(menu);
+  if (id != 0) RecentMenuChosen(id);
+}
+
 bool MainWindowWin::PreTranslate(MSG& msg) {
   HWND root = msg.hwnd != nullptr ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
   if (root != hwnd_) return false;
+  // The input button's context menu from the keyboard, as the system gives
+  // it (the menu key on its release, Shift+F10) where it does not itself.
+  const bool menuKey =
+      (msg.message == WM_KEYUP && msg.wParam == VK_APPS) ||
+      (msg.message == WM_SYSKEYDOWN && msg.wParam == VK_F10 && GetKeyState(VK_SHIFT) < 0);
+  if (menuKey && msg.hwnd == buttons_[Form::kInputButton]) {
+    SendMessageW(hwnd_, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(msg.hwnd), MAKELPARAM(-1, -1));
+    return true;
+  }
   // A key that moves the focus (Tab, an Alt key) may move it out of sight.
   if ((msg.message == WM_KEYDOWN && msg.wParam != VK_F1) || msg.message == WM_SYSCHAR) {
     HWND before = GetFocus();
@@ -742,6 +809,10 @@ LRESULT MainWindowWin::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
       if (item->CtlID == kImageId) {
         DrawImage(*item);
+        return TRUE;
+      }
+      if (item->CtlID == kRecentButtonId) {
+        DrawRecentButton(*item);
         return TRUE;
       }
       break;
@@ -789,6 +860,19 @@ LRESULT MainWindowWin::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       if (!name.empty() && !s_.Running) form_.DropInputFile(Utf8FromWide(name));
       return 0;
     }
+    case WM_CONTEXTMENU:
+      if (reinterpret_cast<HWND>(wParam) == buttons_[Form::kInputButton]) {
+        POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        // From the keyboard: under the button.
+        if (at.x == -1 && at.y == -1) {
+          RECT r;
+          GetWindowRect(buttons_[Form::kInputButton], &r);
+          at = {r.left, r.bottom};
+        }
+        PopUpRecentMenu(at);
+        return 0;
+      }
+      break;
     case WM_ACTIVATE:
       // As a dialog does: the focus is noted on leaving and handed back to a
       // control on return, never left on the window itself.

@@ -39,6 +39,14 @@ class MainWindowWin {
   HWND progress() const { return progress_; }
   HWND encodingChoice() const { return encodingChoice_; }
   HWND encodingLabel() const { return encodingLabel_; }
+  // The arrow beside "Input filename:", which opens the recent files' menu.
+  HWND recentButton() const { return recentButton_; }
+  // The recent files' menu, read again from the settings: the names, a
+  // separator and "Clear recent files", with the ids below. The caller
+  // destroys it. It pops up under the arrow and as the input button's
+  // context menu; RecentMenuChosen does what the item chosen says.
+  HMENU MakeRecentMenu();
+  void RecentMenuChosen(UINT id);
   Form& form() const { return form_; }
   // The control Tab stops at for `stop`.
   HWND ControlOf(const Form::TabStop& stop) const;
@@ -64,7 +72,8 @@ class MainWindowWin {
 
   static constexpr int kFirstCheckBoxId = 1000, kFirstEditId = 2000, kFirstLabelId = 3000,
                        kFirstButtonId = 4000, kImageId = 5001, kMemoId = 5002, kProgressId = 5003,
-                       kEncodingChoiceId = 5004, kEncodingLabelId = 5005;
+                       kEncodingChoiceId = 5004, kEncodingLabelId = 5005, kRecentButtonId = 5006,
+                       kFirstRecentItemId = 5100, kClearRecentId = 5199;
 
  private:
   static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -95,6 +104,9 @@ class MainWindowWin {
   // Scrolls the focused control into sight (Form::ScrollToShow).
   void ShowFocused();
   void DrawImage(const DRAWITEMSTRUCT& item);
+  void DrawRecentButton(const DRAWITEMSTRUCT& item);
+  // Pops the recent files' menu up at `at` (screen pixels).
+  void PopUpRecentMenu(POINT at);
   bool PreTranslate(MSG& msg);
 
   Form& form_;
@@ -111,6 +123,7 @@ class MainWindowWin {
   HWND progress_ = nullptr;
   HWND encodingChoice_ = nullptr;
   HWND encodingLabel_ = nullptr;
+  HWND recentButton_ = nullptr;
   HFONT font_ = nullptr;
   HFONT fixedFont_ = nullptr;
   HBITMAP logo_ = nullptr;

@@ -7,6 +7,7 @@
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
+#include <knownfolders.h>
 #include <shlobj.h>
 #include <windows.h>
 
@@ -641,6 +642,128 @@ TEST_F(WindowWinTest, DroppedFileIsChosenAsInput) {
   Pump();
   EXPECT_EQ(dropped, s.InputFile.Name);
   EXPECT_EQ(dropped, Text(window.label(Form::kInputNameLabel)));
+}
+
+// The recent files' menu as it would pop up: each item's text (separators
+// as "-") and whether it can be chosen.
+std::vector<std::pair<std::string, bool>> RecentMenuItems(MainWindowWin& window) {
+  HMENU menu = window.MakeRecentMenu();
+  std::vector<std::pair<std::string, bool>> items;
+  for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+    wchar_t text[512] = L"";
+    if ((GetMenuState(menu, i, MF_BYPOSITION) & MF_SEPARATOR) != 0) {
+      items.emplace_back("-", false);
+      continue;
+    }
+    GetMenuStringW(menu, i, text, 512, MF_BYPOSITION);
+    items.emplace_back(Utf8FromWide(text), (GetMenuState(menu, i, MF_BYPOSITION) & MF_GRAYED) == 0);
+  }
+  DestroyMenu(menu);
+  return items;
+}
+
+TEST_F(WindowWinTest, RecentFilesAreKeptInTheSettingsFileNewestFirst) {
+  const std::string other = dir.Path("other & co.txt");
+  const std::string gone = dir.Path("gone.txt");
+  WriteFile(other, "x\r\n");
+  WriteFile(gone, "y\r\n");
+  Start();
+  toolkit.fileAnswers = {other};
+  Click(window.button(Form::kInputButton));
+  toolkit.fileAnswers = {gone};
+  Click(window.button(Form::kInputButton));
+  DeleteFileW(WideFromUtf8(gone).c_str());
+
+  const std::string stored = dir.Path("settings") + "\\recent.txt";
+  EXPECT_EQ(gone + "\n" + other + "\n" + in + "\n", ReadFile(stored));
+  EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(WideFromUtf8(stored + ".new").c_str()));
+  std::string otherItem;
+  for (char c : other) otherItem += c == '&' ? std::string("&&") : std::string(1, c);
+  using Items = std::vector<std::pair<std::string, bool>>;
+  EXPECT_EQ((Items{{"&1 " + gone, true},
+                   {"&2 " + otherItem, true},
+                   {"&3 " + in, true},
+                   {"-", false},
+                   {"&Clear recent files", true}}),
+            RecentMenuItems(window));
+
+  // Chosen from the menu: opened as from the dialog, and first again.
+  window.RecentMenuChosen(MainWindowWin::kFirstRecentItemId + 2);
+  EXPECT_EQ(in, s.InputFile.Name);
+  EXPECT_TRUE(s.InputFile.IsOpen);
+  EXPECT_EQ(in + "\n" + gone + "\n" + other + "\n", ReadFile(stored));
+
+  // A file gone since: said, then the dialog, whose Cancel keeps the input.
+  toolkit.dialogs.clear();
+  window.RecentMenuChosen(MainWindowWin::kFirstRecentItemId + 1);
+  EXPECT_EQ(1u, toolkit.Texts(MessageKind::kError).size());
+  EXPECT_EQ(1u, toolkit.dialogs.size());
+  EXPECT_EQ(in, s.InputFile.Name);
+  EXPECT_TRUE(s.InputFile.IsOpen);
+
+  // Saved again by hand in Notepad: a byte order mark and CR LF.
+  WriteFile(stored, "\xEF\xBB\xBF" + other + "\r\n");
+  EXPECT_EQ((Items{{"&1 " + otherItem, true}, {"-", false}, {"&Clear recent files", true}}),
+            RecentMenuItems(window));
+
+  window.RecentMenuChosen(MainWindowWin::kClearRecentId);
+  EXPECT_EQ("", ReadFile(stored));
+  EXPECT_EQ((Items{{"(no recent files)", false}, {"-", false}, {"&Clear recent files", false}}),
+            RecentMenuItems(window));
+  // The input chosen from the list is the one the run reads.
+  Click(window.button(Form::kDoWorkButton));
+  EXPECT_EQ("apple\r\napple\r\n\r\n  \r\nbanana\r\n", ReadFile(out));
+}
+
+// Whether a pop-up menu was up when the timer fired; it is closed then.
+bool menuSeen = false;
+void CALLBACK CloseMenu(HWND, UINT, UINT_PTR, DWORD) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  GetGUIThreadInfo(GetCurrentThreadId(), &info);
+  if ((info.flags & (GUI_POPUPMENUMODE | GUI_INMENUMODE)) == 0) return;
+  menuSeen = true;
+  EndMenu();
+}
+
+TEST_F(WindowWinTest, TheRecentFilesMenuOpensFromTheArrowAndTheInputButtonsContextMenu) {
+  Start();
+  HWND input = window.button(Form::kInputButton);
+  const std::vector<std::pair<const char*, std::function<void()>>> ways = {
+      {"arrow", [&] { Click(window.recentButton()); }},
+      {"right click",
+       [&] {
+         PostMessageW(input, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, 5));
+         PostMessageW(input, WM_RBUTTONUP, 0, MAKELPARAM(5, 5));
+         Pump();
+       }},
+      {"menu key",
+       [&] {
+         SetFocus(input);
+         Key(VK_APPS);
+       }},
+  };
+  for (const auto& [way, open] : ways) {
+    SCOPED_TRACE(way);
+    menuSeen = false;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 100, &CloseMenu);
+    open();
+    PumpUntil([] { return menuSeen; });
+    KillTimer(nullptr, timer);
+    EXPECT_TRUE(menuSeen);
+  }
+  // The arrow is no Tab stop, and it is drawn as a drop-down's.
+  EXPECT_EQ(0, GetWindowLongPtrW(window.recentButton(), GWL_STYLE) & WS_TABSTOP);
+  EXPECT_EQ(BS_OWNERDRAW, GetWindowLongPtrW(window.recentButton(), GWL_STYLE) & BS_TYPEMASK);
+}
+
+TEST_F(WindowWinTest, RecentFilesLiveInTheRoamingApplicationData) {
+  ToolkitWin plain;
+  PWSTR appData = nullptr;
+  ASSERT_TRUE(SUCCEEDED(SHGetKnownFolderPath(FOLDERID_RoamingAppData, 0, nullptr, &appData)));
+  const std::wstring expected = std::wstring(appData) + L"\\quillsed";
+  CoTaskMemFree(appData);
+  EXPECT_EQ(expected, plain.SettingsFolder());
 }
 
 TEST_F(WindowWinTest, FitsAScreenTooSmallForItsDesign) {

@@ -1,11 +1,14 @@
 #include "ui/toolkit_win.h"
 
 #include <commdlg.h>
+#include <knownfolders.h>
 #include <shellapi.h>
+#include <shlobj.h>
 
 #include <algorithm>
 #include <vector>
 
+#include "ui/recent_files.h"
 #include "ui/text_win.h"
 
 namespace quill {
@@ -120,6 +123,54 @@ bool ToolkitWin::OpenAddress(const std::string& address) {
   const auto result = reinterpret_cast<INT_PTR>(
       ShellExecuteW(owner_, L"open", wide.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
   return result > 32;
+}
+
+std::wstring ToolkitWin::SettingsFolder() {
+  if (!settingsFolder_.empty()) return settingsFolder_;
+  PWSTR appData = nullptr;
+  if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_RoamingAppData, 0, nullptr, &appData)))
+    settingsFolder_ = std::wstring(appData) + L"\\quillsed";
+  CoTaskMemFree(appData);
+  return settingsFolder_;
+}
+
+std::vector<std::string> ToolkitWin::LoadRecentFiles() {
+  const std::wstring folder = SettingsFolder();
+  if (folder.empty()) return {};
+  const std::wstring name = folder + L"\\recent.txt";
+  HANDLE file = CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return {};
+  // Eight names; more than this is no list of ours.
+  std::string text(64 * 1024, '\0');
+  DWORD got = 0;
+  const BOOL read = ReadFile(file, text.data(), static_cast<DWORD>(text.size()), &got, nullptr);
+  CloseHandle(file);
+  if (!read) return {};
+  text.resize(got);
+  // Saved again by Notepad, it may begin with a byte order mark.
+  if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
+  return RecentFilesFromText(text);
+}
+
+void ToolkitWin::StoreRecentFiles(const std::vector<std::string>& names) {
+  const std::wstring folder = SettingsFolder();
+  if (folder.empty()) return;
+  CreateDirectoryW(folder.c_str(), nullptr);
+  const std::wstring name = folder + L"\\recent.txt";
+  const std::wstring temp = name + L".new";
+  HANDLE file = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return;
+  const std::string text = RecentFilesText(names);
+  DWORD written = 0;
+  const bool whole =
+      WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
+      written == text.size() && FlushFileBuffers(file);
+  CloseHandle(file);
+  if (!whole ||
+      !MoveFileExW(temp.c_str(), name.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    DeleteFileW(temp.c_str());
 }
 
 }  // namespace quill

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/toolkit.h"
 
@@ -26,6 +27,16 @@ class ToolkitWin : public Toolkit {
   bool ConfirmDefaultNo(const std::string& text) override;
   std::optional<std::string> ChooseFile(const FileDialogSetup& setup) override;
   bool OpenAddress(const std::string& address) override;
+  // A UTF-8 text file, a name a line: recent.txt in the settings folder,
+  // written whole beside it and then put in its place, so that it is never
+  // half written. A list that cannot be stored is left as it was: it is
+  // not worth a message.
+  std::vector<std::string> LoadRecentFiles() override;
+  void StoreRecentFiles(const std::vector<std::string>& names) override;
+  // The folder of the user's settings: "quillsed" in the roaming
+  // application-data folder unless set (tests set a scratch folder).
+  void SetSettingsFolder(const std::wstring& folder) { settingsFolder_ = folder; }
+  std::wstring SettingsFolder();
   // Also wakes the message loop, which ends as soon as it sees it.
   void Terminate() override;
 
@@ -45,6 +56,7 @@ class ToolkitWin : public Toolkit {
   int Box(const std::string& text, UINT style);
 
   HWND owner_ = nullptr;
+  std::wstring settingsFolder_;
   std::map<std::string, std::wstring> lastChosen_;  // by dialog title
 };
 
