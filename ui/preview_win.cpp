@@ -185,6 +185,7 @@ PreviewWindowWin::PreviewWindowWin(HWND owner, Form& form, ProgramState& s)
   if (dpi_ == 0) dpi_ = USER_DEFAULT_SCREEN_DPI;
   MakeFonts();
   Build();
+  FollowSystemColors();
   Follow();
 }
 
@@ -563,11 +564,36 @@ LRESULT PreviewWindowWin::Handle(UINT message, WPARAM w, LPARAM l) {
     case WM_DPICHANGED:
       OnDpiChanged(HIWORD(w), *reinterpret_cast<const RECT*>(l));
       return 0;
+    case WM_SYSCOLORCHANGE:
+    case WM_SETTINGCHANGE:
+      // The common controls learn of new colours only from their window.
+      for (HWND child : {list_, tabs_}) SendMessageW(child, message, w, l);
+      FollowSystemColors();
+      return 0;
     case WM_DESTROY:
       hwnd_ = nullptr;
       return 0;
   }
   return DefWindowProcW(hwnd_, message, w, l);
+}
+
+std::optional<SystemColors> PreviewWindowWin::SystemHighContrast() {
+  HIGHCONTRASTW contrast{};
+  contrast.cbSize = sizeof contrast;
+  if (!SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof contrast, &contrast, 0) ||
+      (contrast.dwFlags & HCF_HIGHCONTRASTON) == 0)
+    return std::nullopt;
+  auto rgb = [](int index) {
+    const COLORREF c = GetSysColor(index);
+    return Rgb{GetRValue(c), GetGValue(c), GetBValue(c)};
+  };
+  return SystemColors{rgb(COLOR_WINDOWTEXT), rgb(COLOR_WINDOW), rgb(COLOR_HIGHLIGHTTEXT),
+                      rgb(COLOR_HIGHLIGHT)};
+}
+
+void PreviewWindowWin::FollowSystemColors() {
+  highContrast_ = readHighContrast ? readHighContrast() : std::nullopt;
+  if (list_ != nullptr) InvalidateRect(list_, nullptr, TRUE);
 }
 
 LRESULT PreviewWindowWin::OnNotify(const NMHDR& header) {
@@ -625,7 +651,8 @@ LRESULT PreviewWindowWin::OnCustomDraw(NMLVCUSTOMDRAW& draw) {
       const auto row = static_cast<size_t>(draw.nmcd.dwItemSpec);
       const std::vector<PreviewRow>& rows = preview_.rows();
       const CellColors colors =
-          row < rows.size() ? PreviewCellColors(rows[row].kind, draw.iSubItem) : CellColors{};
+          row < rows.size() ? PreviewCellColors(rows[row].kind, draw.iSubItem, highContrast_)
+                            : CellColors{};
       // Each cell sets both, or it would keep the cell before it's.
       draw.clrText = ToColorRef(colors.text, COLOR_WINDOWTEXT);
       draw.clrTextBk = ToColorRef(colors.background, COLOR_WINDOW);

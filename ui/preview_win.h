@@ -10,6 +10,8 @@
 #include <commctrl.h>
 
 #include <array>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,6 +66,14 @@ class PreviewWindowWin {
   // Dots per inch the window is laid out for (96 is 100 %).
   UINT dpi() const { return dpi_; }
 
+  // The system's colours while its high-contrast theme is on, else none.
+  static std::optional<SystemColors> SystemHighContrast();
+  // How the window asks it, when made and again at every change of the
+  // system's colours or settings (tests answer for the system).
+  std::function<std::optional<SystemColors>()> readHighContrast = &SystemHighContrast;
+  // The rows are drawn in the theme's colours (PreviewCellColors).
+  bool highContrast() const { return highContrast_.has_value(); }
+
  private:
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM w, LPARAM l);
   // The children's keys: F1, Escape, and the main window's Alt keys.
@@ -73,6 +83,7 @@ class PreviewWindowWin {
   LRESULT OnNotify(const NMHDR& header);
   LRESULT OnCustomDraw(NMLVCUSTOMDRAW& draw);
   void OnDpiChanged(UINT dpi, const RECT& suggested);
+  void FollowSystemColors();
   void Build();
   void Follow();
   void MakeFonts();
@@ -94,6 +105,7 @@ class PreviewWindowWin {
   bool placed_ = false;
   bool pagesStale_ = true;  // the second output's and the HTML page's text
   UINT dpi_ = 96;
+  std::optional<SystemColors> highContrast_;
   int reportLines_ = 0;
   HWND hwnd_ = nullptr;
   HWND header_ = nullptr, tabs_ = nullptr, list_ = nullptr, detail_ = nullptr;
