@@ -14,6 +14,7 @@ set(QUILL_CORE_SOURCES
   engine/character_conversions.cpp
   engine/counter_report.cpp
   engine/field_edits.cpp
+  engine/file_set.cpp
   engine/html_export.cpp
   engine/line_edits.cpp
   engine/line_scans_avx2.cpp
@@ -47,6 +48,7 @@ set(QUILL_CORE_SOURCES
   platform/toolkit_console.cpp
   platform/unicode_letters.cpp
   platform/wildcards_posix.cpp
+  ui/batch.cpp
   ui/controls.cpp
   ui/form.cpp
   ui/preview.cpp

@@ -78,6 +78,22 @@ class Toolkit {
   virtual bool ConfirmDefaultNo(const std::string& text) { return Confirm(text); }
   // File dialog; the chosen file's full name, or nothing when cancelled.
   virtual std::optional<std::string> ChooseFile(const FileDialogSetup& setup) = 0;
+  // An open dialog where several files can be chosen at once; their full
+  // names in the order the dialog gives them, none when cancelled. A backend
+  // without one asks for one file.
+  virtual std::vector<std::string> ChooseFiles(const FileDialogSetup& setup) {
+    std::optional<std::string> one = ChooseFile(setup);
+    return one ? std::vector<std::string>{*one} : std::vector<std::string>{};
+  }
+  // The system's folder dialog titled `title`, opened at `start` (empty:
+  // wherever it likes); the folder chosen, or nothing when cancelled or
+  // where there is no such dialog.
+  virtual std::optional<std::string> ChooseFolder(const std::string& title,
+                                                  const std::string& start) {
+    (void)title;
+    (void)start;
+    return std::nullopt;
+  }
   // Opens a web address or file with the system's handler, without a shell.
   // False when it could not be handed over: a local file that is not there,
   // no handler, a handler that failed at once (a browser that refuses to run

@@ -48,6 +48,25 @@ class Answering : public Base {
     fileAnswers.pop_front();
     return answer;
   }
+  // Several files: the next of `filesAnswers`, or else one of `fileAnswers`.
+  std::vector<std::string> ChooseFiles(const FileDialogSetup& setup) override {
+    if (filesAnswers.empty()) {
+      std::optional<std::string> one = ChooseFile(setup);
+      return one ? std::vector<std::string>{*one} : std::vector<std::string>{};
+    }
+    dialogs.push_back(setup);
+    std::vector<std::string> answer = filesAnswers.front();
+    filesAnswers.pop_front();
+    return answer;
+  }
+  std::optional<std::string> ChooseFolder(const std::string& title,
+                                          const std::string& start) override {
+    folderDialogs.push_back({title, start});
+    if (folderAnswers.empty()) return std::nullopt;
+    std::optional<std::string> answer = folderAnswers.front();
+    folderAnswers.pop_front();
+    return answer;
+  }
   bool OpenAddress(const std::string& address) override {
     opened.push_back(address);
     return openAnswer;
@@ -69,6 +88,11 @@ class Answering : public Base {
   bool openAnswer = true;
   // A missing answer is a cancelled dialog, as is running out of answers.
   std::deque<std::optional<std::string>> fileAnswers;
+  std::deque<std::vector<std::string>> filesAnswers;
+  // Folder dialogs: their titles and where they opened; a missing answer
+  // cancels.
+  std::deque<std::optional<std::string>> folderAnswers;
+  std::vector<std::pair<std::string, std::string>> folderDialogs;
   std::vector<std::pair<MessageKind, std::string>> messages;
   std::vector<std::string> questions;
   std::deque<bool> replaceAnswers;

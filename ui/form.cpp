@@ -6,9 +6,11 @@
 #include <span>
 #include <tuple>
 
+#include "engine/file_set.h"
 #include "engine/option_table.h"
 #include "engine/run.h"
 #include "options/command_line.h"
+#include "options/file_slots.h"
 #include "platform/data_dir.h"
 #include "platform/paths.h"
 #include "platform/version.h"
@@ -258,12 +260,25 @@ void Form::Wire() {
 
   button(kCancelButton).onClick = [this] { OnCancel(); };
   button(kDoWorkButton).onClick = [this] {
-    if (!s_.Running) DoWork(s_);
+    if (s_.Running || inSet_) return;
+    if (batch.many()) {
+      RunSet();
+    } else {
+      DoWork(s_);
+    }
   };
   button(kQuitButton).onClick = [this] { Quit(); };
-  button(kInputButton).onClick = [this] { DropInputFile(""); };
+  button(kInputButton).onClick = [this] {
+    if (s_.Running || inSet_) return;
+    // Cancelled, it keeps everything as it was.
+    std::vector<std::string> names =
+        s_.toolkit->ChooseFiles({"Input filename (.TXT)", ".TXT", "*.TXT"});
+    if (!names.empty()) DropInputFiles(names);
+  };
+  batch.folderButton.onClick = [this] { ChooseFolder(); };
+  listConnection_ = batch.listChanged.Connect([this] { ShowInputMode(); });
   button(kOutputButton).onClick = [this] {
-    if (s_.Running) return;
+    if (s_.Running || inSet_) return;
     const std::string before = s_.OutputFile.Name;
     s_.OutputFile.Name.clear();
     if (steps_.chooseOutputFile(s_)) return;
@@ -371,7 +386,7 @@ std::optional<char16_t> CodeBoxChar(std::string_view bytes) {
 }
 
 void Form::DropInputFile(const std::string& name) {
-  if (s_.Running) return;
+  if (s_.Running || inSet_) return;
   // An empty name asks with the dialog. Cancelled, it keeps the input
   // chosen before, open again as it was, and every option: only start-up's
   // first dialog, with nothing chosen yet, ends the program.
@@ -390,7 +405,114 @@ void Form::ClearRecentFiles() {
   if (s_.toolkit != nullptr) recentFiles.Clear(*s_.toolkit);
 }
 
+void Form::DropInputFiles(const std::vector<std::string>& names) {
+  if (s_.Running || inSet_) return;
+  std::vector<std::string> files = DroppedInputs(names);
+  if (files.empty()) {
+    s_.toolkit->ShowMessage(MessageKind::kError,
+                            "No files to read in " + (names.empty() ? "" : names.front()));
+    return;
+  }
+  if (files.size() == 1) {
+    DropInputFile(files.front());
+    // Chosen: the window works on one input again.
+    if (s_.InputFile.Name == files.front() && batch.many()) {
+      batch.SetInputs({});
+      // Shown while the set still stood, so not listed then.
+      recentFiles.Add(*s_.toolkit, WholeFileName(files.front()));
+    }
+    return;
+  }
+  // The set's first files are the newest recent ones, the first chosen first.
+  const size_t listed = std::min(files.size(), RecentFiles::kMax);
+  for (size_t i = listed; i-- > 0;) recentFiles.Add(*s_.toolkit, WholeFileName(files[i]));
+  // The window's own files wait: each file of the set is opened by its run.
+  CloseAllFiles(s_);
+  batch.SetInputs(std::move(files));
+  s_.InputFile.Name = batch.previewFile();
+  ShowFileName(FileRole::kInput, s_.InputFile.Name);
+}
+
+void Form::StepPreview(int by) {
+  if (!batch.CanStep(by)) return;
+  batch.Step(by);
+  if (s_.Running || inSet_) return;
+  CloseIfOpen(s_.InputFile);
+  s_.InputFile.Name = batch.previewFile();
+  ShowFileName(FileRole::kInput, s_.InputFile.Name);
+}
+
+void Form::ChooseFolder() {
+  if (s_.Running || inSet_) return;
+  std::string start = batch.folderLabel.text();
+  if (start.empty() && !batch.inputs().empty())
+    start = NameOf(PathOf(batch.inputs().front()).parent_path());
+  if (std::optional<std::string> folder = s_.toolkit->ChooseFolder("Write into folder", start))
+    batch.SetFolder(*folder);
+}
+
+void Form::ShowInputMode() {
+  const bool many = batch.many();
+  button(kOutputButton).SetVisible(!many);
+  label(kOutputNameLabel).SetVisible(!many);
+}
+
+void Form::RunSet() {
+  if (s_.Running || inSet_ || !batch.many() || s_.toolkit->terminated()) return;
+  if (batch.target().writeTo == WriteTo::kIntoFolder && batch.folderLabel.text().empty()) {
+    ChooseFolder();
+    if (batch.folderLabel.text().empty()) return;
+  }
+  const FileSetTarget target = batch.target();
+  const std::vector<std::string> files = batch.inputs();
+  const std::vector<std::string> existing =
+      ExistingOutputs(files, target, FileSetRefusals(files, target));
+  if (!existing.empty() &&
+      !s_.toolkit->ConfirmDefaultNo(ReplaceOutputsQuestion(existing, target.folder)))
+    return;
+  const std::string input = s_.InputFile.Name, output = s_.OutputFile.Name;
+  CloseAllFiles(s_);
+  batch.ClearResults();
+  s_.CancelRequested = false;
+  RunStateChanged(true);
+  inSet_ = true;
+  RunCounters totals;
+  FileSetHooks hooks;
+  hooks.stateFor = [this](const std::string&) -> ProgramState& { return s_; };
+  // The list says what became of each file; a box per file would stop the set.
+  hooks.showMessages = false;
+  hooks.stopRequested = [this] { return s_.CancelRequested; };
+  hooks.fileDone = [this, &totals](const FileResult& result) {
+    if (!result.refused && result.state != FileState::kNotReached) {
+      const RunCounters& c = s_.lines.counters;
+      totals.InputLineCount += c.InputLineCount;
+      totals.OutputLineCount += c.OutputLineCount;
+      for (auto [counter, l] : counterLabels_) totals.*counter += c.*counter;
+    }
+    batch.AddResult(result);
+  };
+  RunFileSet(files, target, hooks);
+  inSet_ = false;
+  CloseAllFiles(s_);
+  s_.CancelRequested = false;
+  s_.InputFile.Name = input;
+  s_.OutputFile.Name = output;
+  s_.lines.counters = totals;
+  RunStateChanged(false);
+  doneText_ = batch.Summary();
+  ShowCounters();
+  if (quitAfterSet_) steps_.quitProgram(s_);
+}
+
 void Form::OnCancel() {
+  if (inSet_) {
+    if (s_.toolkit->Confirm("Stop the run? The file at hand is left as it was.")) {
+      s_.CancelRequested = true;
+      label(kInputCountLabel)
+          .SetText("Cancel has been registered. Please wait to terminate some processes.");
+    }
+    return;
+  }
   if (!s_.toolkit->Confirm("Cancel program ?")) return;
   // With no run to stop, the program ends now, as Quit would: a cancel left
   // for the next run would end that run before its first line.
@@ -404,6 +526,11 @@ void Form::OnCancel() {
 }
 
 void Form::Quit() {
+  if (inSet_) {
+    s_.CancelRequested = true;
+    quitAfterSet_ = true;
+    return;
+  }
   // The run holds the files open: let it stop before its next line, close
   // them and end the program itself.
   if (s_.Running) {
@@ -490,7 +617,10 @@ void Form::ShowFileName(FileRole role, const std::string& name) {
         ShowCounters();
       }
       label(kInputNameLabel).SetText(name);
-      if (!name.empty() && s_.toolkit != nullptr) recentFiles.Add(*s_.toolkit, WholeFileName(name));
+      // A set's files went in when it was chosen; stepping through them
+      // reorders nothing.
+      if (!name.empty() && s_.toolkit != nullptr && !batch.many())
+        recentFiles.Add(*s_.toolkit, WholeFileName(name));
       ShowInputEncoding();
       break;
     case FileRole::kOutput:
@@ -561,6 +691,8 @@ std::string Form::DoneText() const {
 }
 
 void Form::RunEnded() {
+  // A file of a set: the list tells of it, the set's end of them all.
+  if (inSet_) return;
   // A run stopped by a cancel, an error or options it could not go on with
   // is not done, and its message says why.
   const TextReader& input = s_.InputFile.file;
@@ -574,12 +706,15 @@ void Form::RunEnded() {
 void Form::RunStateChanged(bool running) {
   if (running) progress_ = 0.0;
   running_ = running;
+  // The window stays as in one run from the set's start to its end.
+  if (inSet_) return;
   if (running) doneText_.clear();
   if (running) runStateShown(true);
   for (int n : {kDoWorkButton, kInputButton, kOutputButton}) button(n).SetEnabled(!running);
   // The run reads the input as chosen when it started.
   EncodingChoice.SetEnabled(!running);
   recentButton.SetEnabled(!running);
+  for (Control* c : batch.Controls()) c->SetEnabled(!running);
   if (!running) runStateShown(false);
 }
 

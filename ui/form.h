@@ -22,6 +22,7 @@
 #include "options/run_state.h"
 #include "options/state_display.h"
 #include "platform/toolkit.h"
+#include "ui/batch.h"
 #include "ui/controls.h"
 #include "ui/recent_files.h"
 #include "ui/signal.h"
@@ -238,6 +239,10 @@ class Form : public StateDisplay {
   // order of EncodingRequest), and what the reader found in it.
   Choice EncodingChoice{"EncodingChoice"};
   Label EncodingLabel{"EncodingLabel"};
+  // Many inputs: their "Write to" row, the per-file list and the preview's
+  // file. With more than one input "Do work" writes them all (RunSet) and
+  // the output's button and name are hidden.
+  Batch batch;
 
   // The window itself: its title and whether it has been shown. `formChanged`
   // fires when either changes.
@@ -267,6 +272,16 @@ class Form : public StateDisplay {
   // would with that name, with the same checks; ignored during a run. A
   // dialog cancelled keeps the input chosen before.
   void DropInputFile(const std::string& name);
+  // Files dropped on the window or chosen in the input dialog: a folder
+  // stands for its files (DroppedInputs). One file is chosen as
+  // DropInputFile chooses it; more become the set. Ignored during a run.
+  void DropInputFiles(const std::vector<std::string>& names);
+  // "Do work" with many inputs: asks once before replacing files in the
+  // folder, then runs the window's options over each file (RunFileSet),
+  // listing each one's result in `batch` and showing the totals.
+  void RunSet();
+  // The preview's "Previous file" (-1) and "Next file" (1).
+  void StepPreview(int by);
 
   // The inputs opened last, newest first (each input shown is added), for
   // the menu of the arrow beside the input button (and of the button's
@@ -323,6 +338,9 @@ class Form : public StateDisplay {
   void RunEnded();
   void OnCancel();
   void Quit();
+  // Shows the output's row or, with many inputs, the "Write to" row.
+  void ShowInputMode();
+  void ChooseFolder();
 
   ProgramState& s_;
   ProgramSteps steps_;
@@ -336,9 +354,15 @@ class Form : public StateDisplay {
   std::string title_;
   bool shown_ = false;
   bool running_ = false;  // between RunStateChanged(true) and (false)
+  // RunSet goes on: the files' runs start and end inside it, and the window
+  // stays as in one run until the last has ended.
+  bool inSet_ = false;
+  // "Quit" or the close box during a set: the program ends once it stops.
+  bool quitAfterSet_ = false;
   // "Done: ..." after a run that went to its end, until the next run or input.
   std::string doneText_;
   double progress_ = 0.0;
+  Connection listConnection_;
 };
 
 // The parameter shown in the parameter box numbered `n` (1 to kEdits).

@@ -101,6 +101,23 @@ TEST_F(FormTest, EachInputShownGoesFirstAmongTheRecentFiles) {
             toolkit.recentStored);
   EXPECT_EQ(toolkit.recentStored, form.recentFiles.names());
 
+  // A set's files, the first chosen first; stepping through them reorders
+  // nothing.
+  const std::string x = dir.Path("x.txt"), y = dir.Path("y.txt");
+  WriteFile(x, "x\r\n");
+  WriteFile(y, "y\r\n");
+  form.DropInputFiles({x, y});
+  ASSERT_TRUE(form.batch.many());
+  const std::vector<std::string> afterSet{WholeFileName(x), WholeFileName(y),
+                                          NameOf(dir.path() / "other.txt"), WholeFileName(in)};
+  EXPECT_EQ(afterSet, toolkit.recentStored);
+  form.StepPreview(1);
+  EXPECT_EQ(y, s.InputFile.Name);
+  EXPECT_EQ(afterSet, toolkit.recentStored);
+  form.DropInputFiles({in});
+  ASSERT_FALSE(form.batch.many());
+  EXPECT_EQ(WholeFileName(in), toolkit.recentStored.front());
+
   form.ClearRecentFiles();
   EXPECT_TRUE(toolkit.recentStored.empty());
 

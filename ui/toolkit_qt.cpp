@@ -85,6 +85,28 @@ std::optional<std::string> ToolkitQt::ChooseFile(const FileDialogSetup& setup) {
   return ToBytes(last);
 }
 
+std::vector<std::string> ToolkitQt::ChooseFiles(const FileDialogSetup& setup) {
+  QFileDialog dialog(parent_);
+  QScreen* screen = parent_ != nullptr ? parent_->screen() : QGuiApplication::primaryScreen();
+  QString& last = lastChosen_[setup.title];
+  SetUpFileDialog(dialog, setup, FromBytes(OfferedFileName(ToBytes(last), setup.proposed)),
+                  screen != nullptr ? screen->availableGeometry() : QRect());
+  dialog.setFileMode(QFileDialog::ExistingFiles);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  std::vector<std::string> names;
+  for (const QString& name : dialog.selectedFiles()) names.push_back(ToBytes(name));
+  last = dialog.selectedFiles().first();
+  return names;
+}
+
+std::optional<std::string> ToolkitQt::ChooseFolder(const std::string& title,
+                                                   const std::string& start) {
+  const QString folder =
+      QFileDialog::getExistingDirectory(parent_, FromBytes(title), FromBytes(start));
+  if (folder.isEmpty()) return std::nullopt;
+  return ToBytes(folder);
+}
+
 bool ToolkitQt::OpenAddress(const std::string& address) {
   const QString a = FromBytes(address);
   if (a.startsWith('/') && !QFileInfo::exists(a)) return false;

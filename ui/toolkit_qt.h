@@ -29,6 +29,9 @@ class ToolkitQt : public Toolkit {
   bool Confirm(const std::string& text) override;
   bool ConfirmDefaultNo(const std::string& text) override;
   std::optional<std::string> ChooseFile(const FileDialogSetup& setup) override;
+  std::vector<std::string> ChooseFiles(const FileDialogSetup& setup) override;
+  std::optional<std::string> ChooseFolder(const std::string& title,
+                                          const std::string& start) override;
   // False too when xdg-open ends at once with a failure.
   bool OpenAddress(const std::string& address) override;
   // In the user's settings (QSettings, organisation and application
