@@ -766,6 +766,141 @@ TEST_F(WindowWinTest, RecentFilesLiveInTheRoamingApplicationData) {
   EXPECT_EQ(expected, plain.SettingsFolder());
 }
 
+// The per-file list as the list view shows it, a row a file.
+std::vector<std::vector<std::string>> ListRows(HWND list) {
+  std::vector<std::vector<std::string>> rows;
+  const int count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+  for (int row = 0; row < count; ++row) {
+    std::vector<std::string> cells;
+    for (int column = 0; column < Batch::kColumns; ++column) {
+      wchar_t buffer[512] = L"";
+      LVITEMW item{};
+      item.iSubItem = column;
+      item.pszText = buffer;
+      item.cchTextMax = 512;
+      SendMessageW(list, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
+      cells.push_back(Utf8FromWide(buffer));
+    }
+    rows.push_back(cells);
+  }
+  return rows;
+}
+
+// Three files, one of them read-only, chosen at once in the input dialog:
+// written in place with a backup suffix, then into a folder, each file's
+// bytes, the per-file list and the totals checked after each.
+TEST_F(WindowWinTest, ManyFilesAreWrittenInPlaceWithASuffixAndIntoAFolder) {
+  const std::string a = dir.Path("a.txt"), b = dir.Path("b.txt"), c = dir.Path("c.txt");
+  const std::string aText = "x\r\n\r\ny\r\n", bText = "p\r\n\r\n\r\n", cText = "q\r\n\r\n";
+  WriteFile(a, aText);
+  WriteFile(b, bText);
+  WriteFile(c, cText);
+  ASSERT_TRUE(SetFileAttributesW(WideFromUtf8(c).c_str(), FILE_ATTRIBUTE_READONLY));
+  Start();
+  Click(window.checkBox(8));  // /E
+  EXPECT_FALSE(Shown(window.writeToChoice()));
+  EXPECT_FALSE(Shown(window.fileList()));
+  toolkit.filesAnswers = {{a, b, c}};
+  Click(window.button(Form::kInputButton));
+  ASSERT_TRUE(form.batch.many());
+  for (HWND w : {window.writeToCaption(), window.writeToChoice(), window.suffixCaption(),
+                 window.suffixEdit(), window.fileList()})
+    EXPECT_TRUE(Shown(w));
+  for (HWND w : {window.folderButton(), window.folderLabel(), window.button(Form::kOutputButton),
+                 window.label(Form::kOutputNameLabel)})
+    EXPECT_FALSE(Shown(w));
+  using Rows = std::vector<std::vector<std::string>>;
+  EXPECT_EQ((Rows{{"a.txt", "", "", ""}, {"b.txt", "", "", ""}, {"c.txt", "", "", ""}}),
+            ListRows(window.fileList()));
+
+  Type(window.suffixEdit(), L".bak");
+  EXPECT_EQ(".bak", form.batch.suffixEdit.text());
+  Click(window.button(Form::kDoWorkButton));
+  EXPECT_EQ("x\r\ny\r\n", ReadFile(a));
+  EXPECT_EQ(aText, ReadFile(a + ".bak"));
+  EXPECT_EQ("p\r\n", ReadFile(b));
+  EXPECT_EQ(bText, ReadFile(b + ".bak"));
+  // The read-only file stays as it was, with no backup beside it.
+  EXPECT_EQ(cText, ReadFile(c));
+  EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(WideFromUtf8(c + ".bak").c_str()));
+  const Rows inPlace = ListRows(window.fileList());
+  ASSERT_EQ(3u, inPlace.size());
+  EXPECT_EQ((std::vector<std::string>{"a.txt", "3", "2", "done"}), inPlace[0]);
+  EXPECT_EQ((std::vector<std::string>{"b.txt", "3", "1", "done"}), inPlace[1]);
+  // Read whole, then refused its replacement.
+  EXPECT_EQ((std::vector<std::string>{"c.txt", "2", "1"}),
+            std::vector<std::string>(inPlace[2].begin(), inPlace[2].begin() + 3));
+  EXPECT_EQ(0u, inPlace[2][3].find("left as it was: Cannot replace " + c)) << inPlace[2][3];
+  EXPECT_EQ("3 files: 2 done, 1 left as it was (see the list)",
+            Text(window.label(Form::kRunStatusLabel)));
+  // The totals are the list's: 3 + 3 + 2 lines read, 2 + 1 + 1 written.
+  EXPECT_EQ("8", Text(window.label(Form::kInputCountLabel)));
+  EXPECT_EQ("4", Text(window.label(Form::kOutputCountLabel)));
+
+  // Into a folder: the originals stay, the folder gets all three.
+  const std::string folder = dir.Path("clean");
+  ASSERT_TRUE(CreateDirectoryW(WideFromUtf8(folder).c_str(), nullptr));
+  SendMessageW(window.writeToChoice(), CB_SETCURSEL, Batch::kIntoFolderItem, 0);
+  SendMessageW(window.hwnd(), WM_COMMAND,
+               MAKEWPARAM(GetDlgCtrlID(window.writeToChoice()), CBN_SELCHANGE),
+               reinterpret_cast<LPARAM>(window.writeToChoice()));
+  Pump();
+  EXPECT_FALSE(Shown(window.suffixEdit()));
+  EXPECT_TRUE(Shown(window.folderButton()));
+  toolkit.folderAnswers = {folder};
+  Click(window.folderButton());
+  ASSERT_EQ(1u, toolkit.folderDialogs.size());
+  EXPECT_EQ(folder, Text(window.folderLabel()));
+  Click(window.button(Form::kDoWorkButton));
+  EXPECT_EQ("x\r\ny\r\n", ReadFile(folder + "\\a.txt"));
+  EXPECT_EQ("p\r\n", ReadFile(folder + "\\b.txt"));
+  EXPECT_EQ("q\r\n", ReadFile(folder + "\\c.txt"));
+  EXPECT_EQ(cText, ReadFile(c));
+  EXPECT_EQ("x\r\ny\r\n", ReadFile(a));
+  EXPECT_EQ(
+      (Rows{{"a.txt", "2", "2", "done"}, {"b.txt", "1", "1", "done"}, {"c.txt", "2", "1", "done"}}),
+      ListRows(window.fileList()));
+  EXPECT_EQ("3 files: 3 done", Text(window.label(Form::kRunStatusLabel)));
+  EXPECT_EQ("5", Text(window.label(Form::kInputCountLabel)));
+  EXPECT_EQ("4", Text(window.label(Form::kOutputCountLabel)));
+  SetFileAttributesW(WideFromUtf8(c).c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// Dropped on the window: several files, or a folder standing for its files
+// (not those in its folders); one file is the one input again.
+TEST_F(WindowWinTest, DroppedFilesAndFoldersBecomeTheSet) {
+  Start();
+  const std::string folder = dir.Path("drop");
+  ASSERT_TRUE(CreateDirectoryW(WideFromUtf8(folder).c_str(), nullptr));
+  ASSERT_TRUE(CreateDirectoryW(WideFromUtf8(folder + "\\deeper").c_str(), nullptr));
+  for (const char* name : {"\\one.txt", "\\two.txt", "\\deeper\\three.txt"})
+    WriteFile(folder + name, "z\r\n");
+  auto drop = [&](const std::vector<std::string>& names) {
+    std::wstring list;
+    for (const std::string& name : names) list += WideFromUtf8(name) + L'\0';
+    const size_t bytes = sizeof(DROPFILES) + (list.size() + 1) * sizeof(wchar_t);
+    HGLOBAL memory = GlobalAlloc(GHND, bytes);
+    auto* files = static_cast<DROPFILES*>(GlobalLock(memory));
+    files->pFiles = sizeof(DROPFILES);
+    files->fWide = TRUE;
+    list.copy(reinterpret_cast<wchar_t*>(files + 1), list.size());
+    GlobalUnlock(memory);
+    SendMessageW(window.hwnd(), WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0);
+    Pump();
+  };
+  drop({folder});
+  EXPECT_EQ((std::vector<std::string>{folder + "\\one.txt", folder + "\\two.txt"}),
+            form.batch.inputs());
+  EXPECT_EQ(2u, ListRows(window.fileList()).size());
+  drop({in, folder + "\\one.txt", folder + "\\two.txt"});
+  EXPECT_EQ(3u, ListRows(window.fileList()).size());
+  drop({in});
+  EXPECT_FALSE(form.batch.many());
+  EXPECT_FALSE(Shown(window.fileList()));
+  EXPECT_TRUE(Shown(window.button(Form::kOutputButton)));
+  EXPECT_EQ(in, s.InputFile.Name);
+}
+
 TEST_F(WindowWinTest, FitsAScreenTooSmallForItsDesign) {
   Start({in, out});
   const RECT small{0, 0, window.Scaled(640), window.Scaled(480)};

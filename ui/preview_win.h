@@ -52,6 +52,9 @@ class PreviewWindowWin {
   HWND hwnd() const { return hwnd_; }
   const Preview& preview() const { return preview_; }
   HWND header() const { return header_; }
+  // "Previous file" and "Next file", shown with many inputs.
+  HWND previousButton() const { return previous_; }
+  HWND nextButton() const { return next_; }
   HWND tabs() const { return tabs_; }
   // The lines: a list view with the columns Input, Output and Taken by.
   HWND list() const { return list_; }
@@ -84,6 +87,7 @@ class PreviewWindowWin {
   LRESULT OnCustomDraw(NMLVCUSTOMDRAW& draw);
   void OnDpiChanged(UINT dpi, const RECT& suggested);
   void FollowSystemColors();
+  void ShowStepping();
   void Build();
   void Follow();
   void MakeFonts();
@@ -108,6 +112,7 @@ class PreviewWindowWin {
   std::optional<SystemColors> highContrast_;
   int reportLines_ = 0;
   HWND hwnd_ = nullptr;
+  HWND previous_ = nullptr, next_ = nullptr;
   HWND header_ = nullptr, tabs_ = nullptr, list_ = nullptr, detail_ = nullptr;
   HWND report_ = nullptr, second_ = nullptr, html_ = nullptr;
   HFONT uiFont_ = nullptr, fixedFont_ = nullptr;

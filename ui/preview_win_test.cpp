@@ -700,6 +700,37 @@ TEST_F(PreviewWinTest, ReadsAnInputWhoseNameIsNotAscii) {
   EXPECT_EQ(name + ": all 2 lines, Unix line ends. Nothing is written.", Text(preview->header()));
 }
 
+// With many inputs the preview shows one file at a time and steps through
+// them; the buttons go only as far as there are files.
+TEST_F(PreviewWinTest, ManyInputsAreSteppedThrough) {
+  const std::string a = dir.Path("a.txt"), b = dir.Path("b.txt");
+  WriteFile(a, "a1\na2\n");
+  WriteFile(b, "b1\r\n");
+  PreviewWindowWin& p = Open();
+  EXPECT_FALSE(IsWindowVisible(p.previousButton()));
+  EXPECT_FALSE(IsWindowVisible(p.nextButton()));
+  form.DropInputFiles({a, b});
+  ASSERT_TRUE(WaitFor([&] { return Rows() == 2 && Cell(0, 0) == "a1¶"; }));
+  EXPECT_EQ("File 1 of 2: " + a + ": all 2 lines, Unix line ends. Nothing is written.",
+            Text(p.header()));
+  EXPECT_TRUE(IsWindowVisible(p.nextButton()));
+  EXPECT_FALSE(IsWindowEnabled(p.previousButton()));
+  EXPECT_TRUE(IsWindowEnabled(p.nextButton()));
+
+  SendMessageW(p.nextButton(), BM_CLICK, 0, 0);
+  ASSERT_TRUE(WaitFor([&] { return Rows() == 1 && Cell(0, 0) == "b1¶"; }));
+  EXPECT_EQ(b, s.InputFile.Name);
+  EXPECT_EQ(0u, Text(p.header()).find("File 2 of 2: " + b));
+  EXPECT_TRUE(IsWindowEnabled(p.previousButton()));
+  EXPECT_FALSE(IsWindowEnabled(p.nextButton()));
+  // Past the last file: nothing moves.
+  form.StepPreview(1);
+  EXPECT_EQ(b, s.InputFile.Name);
+  SendMessageW(p.previousButton(), BM_CLICK, 0, 0);
+  ASSERT_TRUE(WaitFor([&] { return Cell(0, 0) == "a1¶"; }));
+  EXPECT_EQ(a, s.InputFile.Name);
+}
+
 // The preview as the main window opens it, driven through the main window's
 // controls and the program's own message pump.
 class PreviewInTheWindowTest : public quill::testing::WindowWinFixture {
