@@ -786,6 +786,24 @@ std::vector<std::vector<std::string>> ListRows(HWND list) {
   return rows;
 }
 
+// What the open dialog that allows several files leaves in its buffer: one
+// whole name, or the folder and then each name.
+TEST(ToolkitWinTest, NamesOfAMultipleSelection) {
+  struct Case {
+    const wchar_t* buffer;  // each zero written out but the last
+    std::vector<std::wstring> names;
+  };
+  const Case cases[] = {
+      {L"C:\\in\\a.txt\0\0", {L"C:\\in\\a.txt"}},
+      {L"C:\\in\0a.txt\0b c.txt\0\0", {L"C:\\in\\a.txt", L"C:\\in\\b c.txt"}},
+      // The root keeps its one backslash.
+      {L"C:\\\0a.txt\0b.txt\0\0", {L"C:\\a.txt", L"C:\\b.txt"}},
+      {L"\0\0", {}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(c.names, ToolkitWin::NamesOfMultiSelect(c.buffer)) << Utf8FromWide(c.buffer);
+}
+
 // Three files, one of them read-only, chosen at once in the input dialog:
 // written in place with a backup suffix, then into a folder, each file's
 // bytes, the per-file list and the totals checked after each.
