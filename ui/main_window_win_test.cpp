@@ -480,6 +480,77 @@ TEST(ToolkitWinTest, QuestionsAnswerEnterWithTheirDefault) {
   }
 }
 
+// The system's folder dialog, answered from inside its modal loop: "OK"
+// gives the folder typed, Cancel nothing.
+UINT folderAnswer = IDOK;
+bool folderDialogSeen = false;
+std::wstring folderTyped;
+int folderTries = 0;
+void CALLBACK AnswerFolderDialog(HWND, UINT, UINT_PTR id, DWORD) {
+  HWND dialog = nullptr;
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND w, LPARAM found) {
+        wchar_t title[64] = {};
+        GetWindowTextW(w, title, 64);
+        if (std::wstring(title) != L"Write into folder" || !IsWindowVisible(w)) return TRUE;
+        *reinterpret_cast<HWND*>(found) = w;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&dialog));
+  if (dialog == nullptr) return;
+  // Still up a second after its answer: the answer failed, and Cancel ends
+  // the dialog rather than the test hanging.
+  if (folderDialogSeen && ++folderTries > 5) {
+    KillTimer(nullptr, id);
+    PostMessageW(GetDlgItem(dialog, IDCANCEL), BM_CLICK, 0, 0);
+    return;
+  }
+  if (folderDialogSeen) return;
+  folderDialogSeen = true;
+  HWND button = GetDlgItem(dialog, folderAnswer);
+  HWND edit = nullptr;
+  EnumChildWindows(
+      dialog,
+      [](HWND w, LPARAM found) {
+        wchar_t name[16] = {};
+        GetClassNameW(w, name, 16);
+        if (lstrcmpiW(name, L"Edit") != 0) return TRUE;
+        *reinterpret_cast<HWND*>(found) = w;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&edit));
+  // Typed into its name box, as Wine's dialog needs it (its OK does nothing
+  // with the box empty).
+  if (edit != nullptr && folderAnswer == IDOK) SetWindowTextW(edit, folderTyped.c_str());
+  if (button != nullptr) PostMessageW(button, BM_CLICK, 0, 0);
+}
+
+TEST(ToolkitWinTest, TheFolderDialogGivesTheFolderChosen) {
+  TempDir dir;
+  const std::string folder = dir.Path("out");
+  ASSERT_TRUE(CreateDirectoryW(WideFromUtf8(folder).c_str(), nullptr));
+  ToolkitWin toolkit;
+  for (UINT answer : {UINT(IDOK), UINT(IDCANCEL)}) {
+    SCOPED_TRACE(answer);
+    folderAnswer = answer;
+    folderDialogSeen = false;
+    folderTries = 0;
+    folderTyped = WideFromUtf8(folder);
+    const UINT_PTR timer = SetTimer(nullptr, 0, 200, &AnswerFolderDialog);
+    const std::optional<std::string> chosen = toolkit.ChooseFolder("Write into folder", folder);
+    KillTimer(nullptr, timer);
+    EXPECT_TRUE(folderDialogSeen);
+    if (answer == IDOK) {
+      ASSERT_TRUE(chosen.has_value());
+      EXPECT_EQ(0, lstrcmpiW(WideFromUtf8(folder).c_str(), WideFromUtf8(*chosen).c_str()))
+          << *chosen;
+    } else {
+      EXPECT_FALSE(chosen.has_value());
+    }
+  }
+}
+
 TEST(ToolkitWinTest, FileDialogFilterOffersAllFilesAfterTheDesignsOwn) {
   FileDialogSetup setup;
   setup.filter = "*.TXT";
