@@ -52,6 +52,7 @@ set(QUILL_CORE_SOURCES
   ui/controls.cpp
   ui/form.cpp
   ui/preview.cpp
+  ui/recent_files.cpp
 )
 
 # The Windows side of the platform seams (the POSIX side is each *_posix.cpp
@@ -161,6 +162,7 @@ set(QUILL_TEST_SOURCES
   ui/controls_test.cpp
   ui/form_test.cpp
   ui/preview_test.cpp
+  ui/recent_files_test.cpp
 )
 
 # The unit tests the Windows build runs under Wine: the list above without

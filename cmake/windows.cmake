@@ -53,7 +53,7 @@ quill_win_resources(quillsed quillsed.com ${CMAKE_SOURCE_DIR}/app/quillsed_conso
 # is told to work in the console; a GUI program, so Explorer starts it
 # without a console. Its manifest asks for visual styles and DPI per monitor.
 add_library(quill_win_ui STATIC ${QUILL_WIN_UI_SOURCES})
-target_link_libraries(quill_win_ui PUBLIC quill_core comctl32 comdlg32 gdi32)
+target_link_libraries(quill_win_ui PUBLIC quill_core comctl32 comdlg32 gdi32 ole32 uuid)
 
 add_executable(quillsed_window WIN32 ${QUILL_MAIN_SOURCES} app/window_builtin_win.cpp)
 target_link_libraries(quillsed_window PRIVATE quill_win_ui)

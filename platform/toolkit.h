@@ -100,6 +100,12 @@ class Toolkit {
   // as root), or no desktop at all.
   virtual bool OpenAddress(const std::string& address) = 0;
 
+  // The inputs opened last, newest first, as the user's settings keep them
+  // (ui/recent_files.h), and storing them there. A backend without settings
+  // keeps none.
+  virtual std::vector<std::string> LoadRecentFiles() { return {}; }
+  virtual void StoreRecentFiles(const std::vector<std::string>& /*names*/) {}
+
   // Tells the application to end: the event loop ends as soon as it runs.
   virtual void Terminate() { terminated_ = true; }
   bool terminated() const { return terminated_; }

@@ -112,8 +112,17 @@ class FakeToolkit : public Answering<Toolkit> {
     if (onPump) onPump();
   }
 
+  // The user's settings' list of recent files, in memory.
+  std::vector<std::string> LoadRecentFiles() override { return recentStored; }
+  void StoreRecentFiles(const std::vector<std::string>& names) override {
+    recentStored = names;
+    ++recentStores;
+  }
+
   int pumps = 0;
   std::function<void()> onPump;
+  std::vector<std::string> recentStored;
+  int recentStores = 0;
 };
 
 class FakeDisplay : public StateDisplay {

@@ -12,6 +12,9 @@ example=$root/examples/wordlist.txt
 # For sanitized builds: what Qt's display libraries leave behind is not ours.
 export LSAN_OPTIONS="suppressions=$root/tools/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
+# The user's settings (the recent files) in the scratch folder.
+export XDG_CONFIG_HOME="$work/config"
+
 status=0
 QUILLSED_UI=window timeout 60 xvfb-run -a "$bin" "$example" "$work/window.txt" /D /E /RS /RC '/A:;' /Q \
   >"$work/stdout" 2>"$work/stderr" || status=$?
@@ -31,4 +34,10 @@ if ! cmp "$work/console.txt" "$work/window.txt"; then
   echo "window and console outputs differ" >&2
   exit 1
 fi
-echo "window batch run: status 0, output as in console mode"
+# The input is the first of the recent files, with its whole name.
+if ! grep -q "^recentFiles=$example" "$work/config/quillsed/quillsed.conf" 2>/dev/null; then
+  echo "the input is not listed first among the recent files" >&2
+  cat "$work/config/quillsed/quillsed.conf" >&2 || true
+  exit 1
+fi
+echo "window batch run: status 0, output as in console mode, input kept as a recent file"

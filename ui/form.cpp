@@ -37,9 +37,10 @@ constexpr ControlDesign kOtherBoxes[] = {
 };
 
 constexpr ControlDesign kOtherLabels[] = {
-    // The names leave the right end of their rows to the encoding choice.
-    {Form::kInputNameLabel, {104, 8, 632}, "Label1"},
-    {Form::kOutputNameLabel, {104, 24, 632}, "Label2"},
+    // The names leave the right end of their rows to the encoding choice,
+    // and their start to the recent files' arrow.
+    {Form::kInputNameLabel, {122, 8, 614}, "Label1"},
+    {Form::kOutputNameLabel, {122, 24, 614}, "Label2"},
     {Form::kInputLinesCaption, {16, 48, 84}, "Input lines:"},
     // Wide enough for the cancel notice; the encoding found stands after it.
     {Form::kInputCountLabel, {104, 48, 416}, "InputLineCount"},
@@ -191,6 +192,11 @@ void Form::Build() {
   EncodingChoice.toolTip =
       "How the input is read: Automatic decides by its byte order mark and contents";
   EncodingLabel.rect = {528, 48, 320, kRowHeight};
+
+  // Right of "Input filename:", as a drop-down's arrow.
+  recentButton.rect = {100, 8, 18, 17};
+  recentButton.caption = "Recent files";
+  recentButton.toolTip = "Recent files (also the input button's context menu)";
 }
 
 void Form::Wire() {
@@ -391,6 +397,14 @@ void Form::DropInputFile(const std::string& name) {
   if (!before.empty()) steps_.chooseInputFile(s_);
 }
 
+void Form::RefreshRecentFiles() {
+  if (s_.toolkit != nullptr) recentFiles.Refresh(*s_.toolkit);
+}
+
+void Form::ClearRecentFiles() {
+  if (s_.toolkit != nullptr) recentFiles.Clear(*s_.toolkit);
+}
+
 void Form::DropInputFiles(const std::vector<std::string>& names) {
   if (s_.Running || inSet_) return;
   std::vector<std::string> files = DroppedInputs(names);
@@ -405,9 +419,14 @@ void Form::DropInputFiles(const std::vector<std::string>& names) {
     if (s_.InputFile.Name == files.front() && batch.many()) {
       batch.SetInputs({});
       ClearLastRun();
+      // Shown while the set still stood, so not listed then.
+      recentFiles.Add(*s_.toolkit, WholeFileName(files.front()));
     }
     return;
   }
+  // The set's first files are the newest recent ones, the first chosen first.
+  const size_t listed = std::min(files.size(), RecentFiles::kMax);
+  for (size_t i = listed; i-- > 0;) recentFiles.Add(*s_.toolkit, WholeFileName(files[i]));
   // The window's own files wait: each file of the set is opened by its run.
   CloseAllFiles(s_);
   batch.SetInputs(std::move(files));
@@ -597,6 +616,10 @@ void Form::ShowFileName(FileRole role, const std::string& name) {
       if (!running_ && !batch.many() && !name.empty() && name != label(kInputNameLabel).text())
         ClearLastRun();
       label(kInputNameLabel).SetText(name);
+      // A set's files went in when it was chosen; stepping through them
+      // reorders nothing.
+      if (!name.empty() && s_.toolkit != nullptr && !batch.many())
+        recentFiles.Add(*s_.toolkit, WholeFileName(name));
       ShowInputEncoding();
       break;
     case FileRole::kOutput:
@@ -696,6 +719,7 @@ void Form::RunStateChanged(bool running) {
   for (int n : {kDoWorkButton, kInputButton, kOutputButton}) button(n).SetEnabled(!running);
   // The run reads the input as chosen when it started.
   EncodingChoice.SetEnabled(!running);
+  recentButton.SetEnabled(!running);
   for (Control* c : batch.Controls()) c->SetEnabled(!running);
   if (!running) runStateShown(false);
 }

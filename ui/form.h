@@ -24,6 +24,7 @@
 #include "platform/toolkit.h"
 #include "ui/batch.h"
 #include "ui/controls.h"
+#include "ui/recent_files.h"
 #include "ui/signal.h"
 
 namespace quill {
@@ -281,6 +282,16 @@ class Form : public StateDisplay {
   void RunSet();
   // The preview's "Previous file" (-1) and "Next file" (1).
   void StepPreview(int by);
+
+  // The inputs opened last, newest first (each input shown is added), for
+  // the menu of the arrow beside the input button (and of the button's
+  // context menu): a name chosen there goes to DropInputFile. The arrow is
+  // no Tab stop; the keyboard reaches the menu as the button's context menu.
+  RecentFiles recentFiles;
+  Button recentButton{"RecentButton"};
+  // Reads them again from the user's settings, before the menu is shown.
+  void RefreshRecentFiles();
+  void ClearRecentFiles();
 
   // Connects `changed` to everything a preview of the options shows: the
   // boxes, the parameters, the input and output names, and the end of a run

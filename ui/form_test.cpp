@@ -85,6 +85,53 @@ TEST_F(FormTest, ConstructionHooksTheFormIntoTheState) {
   EXPECT_EQ(nullptr, s.display);
 }
 
+// Every input shown goes first among the recent files, by its whole name,
+// whichever folder it was named from; none can be opened from there during a
+// run.
+TEST_F(FormTest, EachInputShownGoesFirstAmongTheRecentFiles) {
+  StartWithoutParameters();
+  EXPECT_EQ(std::vector<std::string>{WholeFileName(in)}, toolkit.recentStored);
+  WriteFile(dir.Path("other.txt"), "x\r\n");
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  form.DropInputFile("other.txt");
+  std::filesystem::current_path(before);
+  EXPECT_EQ("other.txt", s.InputFile.Name);
+  EXPECT_EQ((std::vector<std::string>{NameOf(dir.path() / "other.txt"), WholeFileName(in)}),
+            toolkit.recentStored);
+  EXPECT_EQ(toolkit.recentStored, form.recentFiles.names());
+
+  // A set's files, the first chosen first; stepping through them reorders
+  // nothing.
+  const std::string x = dir.Path("x.txt"), y = dir.Path("y.txt");
+  WriteFile(x, "x\r\n");
+  WriteFile(y, "y\r\n");
+  form.DropInputFiles({x, y});
+  ASSERT_TRUE(form.batch.many());
+  const std::vector<std::string> afterSet{WholeFileName(x), WholeFileName(y),
+                                          NameOf(dir.path() / "other.txt"), WholeFileName(in)};
+  EXPECT_EQ(afterSet, toolkit.recentStored);
+  form.StepPreview(1);
+  EXPECT_EQ(y, s.InputFile.Name);
+  EXPECT_EQ(afterSet, toolkit.recentStored);
+  form.DropInputFiles({in});
+  ASSERT_FALSE(form.batch.many());
+  EXPECT_EQ(WholeFileName(in), toolkit.recentStored.front());
+
+  form.ClearRecentFiles();
+  EXPECT_TRUE(toolkit.recentStored.empty());
+
+  bool seenDuringRun = false;
+  toolkit.onPump = [&] {
+    if (!s.Running) return;
+    seenDuringRun = true;
+    EXPECT_FALSE(form.recentButton.enabled());
+  };
+  form.button(Form::kDoWorkButton).Click();
+  EXPECT_TRUE(seenDuringRun);
+  EXPECT_TRUE(form.recentButton.enabled());
+}
+
 TEST_F(FormTest, DesignedPlacesStayInsideTheWindowAndDoNotOverlap) {
   std::vector<const Control*> controls;
   for (int n = 1; n <= Form::kCheckBoxes; ++n) controls.push_back(&form.checkBox(n));
@@ -95,6 +142,7 @@ TEST_F(FormTest, DesignedPlacesStayInsideTheWindowAndDoNotOverlap) {
   controls.push_back(&form.logo);
   controls.push_back(&form.EncodingChoice);
   controls.push_back(&form.EncodingLabel);
+  controls.push_back(&form.recentButton);
   Label progress("progress bar");
   progress.rect = Form::kProgressPlace;
   controls.push_back(&progress);

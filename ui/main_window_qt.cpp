@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPainter>
 #include <QPixmap>
@@ -23,6 +24,7 @@
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -242,6 +244,21 @@ void MainWindow::Create() {
   // Enter runs it (keyPressEvent); the style marks it as the default.
   buttons_[Form::kDoWorkButton]->setDefault(true);
 
+  recentMenu_ = new QMenu(this);
+  connect(recentMenu_, &QMenu::aboutToShow, this, [this] { FillRecentMenu(); });
+  recentButton_ = new QToolButton(content_);
+  recentButton_->setArrowType(Qt::DownArrow);
+  recentButton_->setPopupMode(QToolButton::InstantPopup);
+  recentButton_->setMenu(recentMenu_);
+  recentButton_->setFocusPolicy(Qt::NoFocus);
+  recentButton_->setToolTip(ToView(form_.recentButton.toolTip));
+  recentButton_->setAccessibleName(ToView(form_.recentButton.caption));
+  QPushButton* input = buttons_[Form::kInputButton];
+  input->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(input, &QWidget::customContextMenuRequested, this, [this, input](const QPoint& at) {
+    if (form_.recentButton.enabled()) recentMenu_->popup(input->mapToGlobal(at));
+  });
+
   auto* image = new ClickableLabel(content_);
   image->setPixmap(QPixmap(FromBytes(form_.logo.file)));
   image->setCursor(Qt::PointingHandCursor);
@@ -409,6 +426,7 @@ void MainWindow::ObserveModels() {
     QPushButton* w = buttons_[n];
     Observe(model.viewChanged, [w, &model] { Place(w, model); });
   }
+  Observe(form_.recentButton.viewChanged, [this] { Place(recentButton_, form_.recentButton); });
   Observe(form_.logo.viewChanged, [this] { Place(image_, form_.logo); });
   Observe(form_.helpMemo.viewChanged, [this] {
     // The help lines are laid out in columns of characters. Finding such a
@@ -545,6 +563,22 @@ void MainWindow::dropEvent(QDropEvent* event) {
   }
   event->acceptProposedAction();
   form_.DropInputFiles(names);
+}
+
+void MainWindow::FillRecentMenu() {
+  form_.RefreshRecentFiles();
+  recentMenu_->clear();
+  const std::vector<std::string>& names = form_.recentFiles.names();
+  for (size_t i = 0; i < names.size(); ++i) {
+    const std::string name = names[i];
+    recentMenu_->addAction(ToView(RecentMenuText(i, name)), this,
+                           [this, name] { form_.DropInputFile(name); });
+  }
+  if (names.empty()) recentMenu_->addAction(QString::fromUtf8(kNoRecentText))->setEnabled(false);
+  recentMenu_->addSeparator();
+  recentMenu_
+      ->addAction(QString::fromUtf8(kClearRecentText), this, [this] { form_.ClearRecentFiles(); })
+      ->setEnabled(!names.empty());
 }
 
 void MainWindow::OpenPreview() {

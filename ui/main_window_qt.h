@@ -18,8 +18,10 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QProgressBar;
+class QMenu;
 class QPushButton;
 class QScrollArea;
+class QToolButton;
 class QTreeWidget;
 
 namespace quill {
@@ -59,6 +61,10 @@ class MainWindow : public QWidget {
   QPushButton* folderButton() const { return folderButton_; }
   QLabel* folderLabel() const { return folderLabel_; }
   QTreeWidget* fileList() const { return fileList_; }
+  // The arrow beside "Input filename:" and its menu of recent files, which
+  // is also the input button's context menu; filled as it is about to show.
+  QToolButton* recentButton() const { return recentButton_; }
+  QMenu* recentMenu() const { return recentMenu_; }
   Form& form() const { return form_; }
   // The widget of a control Tab stops at.
   QWidget* ControlOf(const Form::TabStop& stop) const;
@@ -99,6 +105,7 @@ class MainWindow : public QWidget {
   void CreateBatch();
   void ObserveBatch();
   void ShowFileList();
+  void FillRecentMenu();
 
   Form& form_;
   ProgramState& s_;
@@ -119,6 +126,8 @@ class MainWindow : public QWidget {
   QPushButton* folderButton_ = nullptr;
   QLabel* folderLabel_ = nullptr;
   QTreeWidget* fileList_ = nullptr;
+  QToolButton* recentButton_ = nullptr;
+  QMenu* recentMenu_ = nullptr;
   QWidget* content_ = nullptr;  // the controls at their designed places
   QPointer<QWidget> focusBeforeRun_;
   bool placed_ = false;

@@ -15,6 +15,7 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -22,10 +23,12 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSettings>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QUrl>
 #include <algorithm>
 #include <cmath>
@@ -338,12 +341,14 @@ TEST_F(WindowTest, ButtonsThatMustNotNestAreDisabledDuringARun) {
     checked = true;
     EXPECT_TRUE(s.Running);
     for (int n : {2, 4, 5}) EXPECT_FALSE(window.button(n)->isEnabled()) << "Button" << n;
+    EXPECT_FALSE(window.recentButton()->isEnabled());
     EXPECT_TRUE(window.button(1)->isEnabled());
     EXPECT_TRUE(window.button(3)->isEnabled());
   });
   Click(window.button(2));
   EXPECT_TRUE(checked);
   for (int n : {2, 4, 5}) EXPECT_TRUE(window.button(n)->isEnabled()) << "Button" << n;
+  EXPECT_TRUE(window.recentButton()->isEnabled());
 }
 
 TEST_F(WindowTest, QuitOrClosingDuringARunEndsIt) {
@@ -453,6 +458,78 @@ TEST_F(WindowTest, CancellingTheInputDialogKeepsTheInputAndTheTicks) {
   EXPECT_EQ(QString::fromStdString(in), window.label(Form::kInputNameLabel)->text());
   Click(window.button(Form::kDoWorkButton));
   EXPECT_EQ("one\r\ntwo\r\ntwo\r\n", ReadFile(out));
+}
+
+// The recent files' menu as the user sees it when it opens: each item's
+// text and whether it can be chosen (separators left out).
+std::vector<std::pair<QString, bool>> OpenedRecentMenu(QMenu* menu) {
+  emit menu->aboutToShow();
+  std::vector<std::pair<QString, bool>> items;
+  for (QAction* a : menu->actions())
+    if (!a->isSeparator()) items.emplace_back(a->text(), a->isEnabled());
+  return items;
+}
+
+QAction* RecentMenuAction(QMenu* menu, const QString& text) {
+  emit menu->aboutToShow();
+  for (QAction* a : menu->actions())
+    if (a->text() == text) return a;
+  return nullptr;
+}
+
+TEST_F(WindowTest, RecentFilesAreKeptInTheUserSettingsNewestFirst) {
+  toolkit.StoreRecentFiles({});
+  const std::string other = dir.Path("OTHER & CO.TXT");
+  const std::string gone = dir.Path("GONE.TXT");
+  WriteFile(other, "x\r\n");
+  WriteFile(gone, "y\r\n");
+  Start();
+  toolkit.fileAnswers = {other};
+  Click(window.button(Form::kInputButton));
+  toolkit.fileAnswers = {gone};
+  Click(window.button(Form::kInputButton));
+  std::filesystem::remove(gone);
+
+  const QString qin = QString::fromStdString(in), qother = QString::fromStdString(other),
+                qgone = QString::fromStdString(gone);
+  QSettings settings("quillsed", "quillsed");
+  EXPECT_EQ((QStringList{qgone, qother, qin}), settings.value("recentFiles").toStringList());
+  EXPECT_TRUE(settings.fileName().startsWith(qgetenv("QUILL_TEST_SETTINGS")));
+  using Items = std::vector<std::pair<QString, bool>>;
+  QString otherItem = qother;
+  otherItem.replace("&", "&&");
+  EXPECT_EQ((Items{{"&1 " + qgone, true},
+                   {"&2 " + otherItem, true},
+                   {"&3 " + qin, true},
+                   {"&Clear recent files", true}}),
+            OpenedRecentMenu(window.recentMenu()));
+  EXPECT_EQ(window.recentMenu(), window.recentButton()->menu());
+
+  // Chosen from the menu: opened as from the dialog, and first again.
+  QAction* first = RecentMenuAction(window.recentMenu(), "&3 " + qin);
+  ASSERT_NE(nullptr, first);
+  first->trigger();
+  EXPECT_EQ(in, s.InputFile.Name);
+  EXPECT_TRUE(s.InputFile.IsOpen);
+  settings.sync();
+  EXPECT_EQ((QStringList{qin, qgone, qother}), settings.value("recentFiles").toStringList());
+
+  // A file gone since: said, then the dialog, whose Cancel keeps the input.
+  toolkit.dialogs.clear();
+  RecentMenuAction(window.recentMenu(), "&2 " + qgone)->trigger();
+  EXPECT_EQ(1u, toolkit.Texts(MessageKind::kError).size());
+  EXPECT_EQ(1u, toolkit.dialogs.size());
+  EXPECT_EQ(in, s.InputFile.Name);
+  EXPECT_TRUE(s.InputFile.IsOpen);
+
+  RecentMenuAction(window.recentMenu(), "&Clear recent files")->trigger();
+  settings.sync();
+  EXPECT_TRUE(settings.value("recentFiles").toStringList().isEmpty());
+  EXPECT_EQ((Items{{"(no recent files)", false}, {"&Clear recent files", false}}),
+            OpenedRecentMenu(window.recentMenu()));
+  // The input chosen from the list is the one the run reads.
+  Click(window.button(Form::kDoWorkButton));
+  EXPECT_EQ("one\r\n\r\ntwo\r\ntwo\r\n", ReadFile(out));
 }
 
 TEST_F(WindowTest, FileNamesAreShownAsPlainText) {
@@ -1069,6 +1146,11 @@ int main(int argc, char** argv) {
       screenConfig, R"({"screens": [{"name": "desktop", "x": 0, "y": 0, "width": 1920,)"
                     R"( "height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
   qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + screenConfig.c_str());
+  // The user's settings (recent files) in a scratch folder, never the real ones.
+  quill::testing::TempDir settingsDir;
+  qputenv("QUILL_TEST_SETTINGS", settingsDir.Path("").c_str());
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                     QString::fromStdString(settingsDir.Path("")));
   ::testing::InitGoogleTest(&argc, argv);
   int qtArgc = 1;
   char* qtArgv[] = {argv[0], nullptr};

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 #include <shellapi.h>
+#include <windowsx.h>
 
 #include <algorithm>
 #include <climits>
@@ -249,13 +250,13 @@ void MainWindowWin::Observe(Signal<>& changed, std::function<void()> show) {
 void MainWindowWin::Place(HWND w, const Control& c) {
   const auto widen = widen_.find(&c);
   const auto shift = shift_.find(&c);
+  const auto* choice = dynamic_cast<const Choice*>(&c);
   SetWindowPos(w, nullptr,
                Scaled(c.rect.left) + (shift != shift_.end() ? shift->second : 0) - scrollX_,
                Scaled(c.rect.top) - scrollY_,
                Scaled(c.rect.width) + (widen != widen_.end() ? widen->second : 0),
                // A drop-down list's height is that of its open list.
-               Scaled(c.rect.height) *
-                   (&c == &form_.EncodingChoice ? int(form_.EncodingChoice.items.size()) + 2 : 1),
+               Scaled(c.rect.height) * (choice != nullptr ? int(choice->items.size()) + 2 : 1),
                SWP_NOZORDER | SWP_NOACTIVATE);
   // The help covers the first option rows; what it covers is out of reach.
   bool visible = c.visible();
@@ -274,6 +275,10 @@ void MainWindowWin::PlaceAll() {
   Place(memo_, form_.helpMemo);
   Place(encodingChoice_, form_.EncodingChoice);
   Place(encodingLabel_, form_.EncodingLabel);
+  Place(recentButton_, form_.recentButton);
+  std::vector<Control*> batch = form_.batch.Controls();
+  for (size_t i = 0; i < batch.size(); ++i) Place(batchControls_[i], *batch[i]);
+  ShowFileList();
   const Rect& bar = Form::kProgressPlace;
   SetWindowPos(progress_, nullptr, Scaled(bar.left) - scrollX_, Scaled(bar.top) - scrollY_,
                Scaled(bar.width), Scaled(bar.height), SWP_NOZORDER | SWP_NOACTIVATE);
@@ -343,6 +348,8 @@ void MainWindowWin::Create() {
         const DWORD style = stop.n == Form::kDoWorkButton ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
         buttons_[stop.n] = make(WC_BUTTONW, L"&" + NoMnemonic(WideFromText(model.caption)),
                                 WS_TABSTOP | style, kFirstButtonId + stop.n);
+        // The set's row stands in the output's, and Tab goes there next.
+        if (stop.n == Form::kOutputButton) CreateBatchControls();
         break;
       }
       case Kind::kLogo:
@@ -385,6 +392,100 @@ void MainWindowWin::Create() {
       make(WC_STATICW, L"", SS_NOPREFIX | SS_LEFTNOWORDWRAP | SS_CENTERIMAGE, kEncodingLabelId);
   progress_ = make(PROGRESS_CLASSW, L"", PBS_SMOOTH | WS_VISIBLE, kProgressId);
   SendMessageW(progress_, PBM_SETRANGE32, 0, 1000);
+  // No Tab stop: the keyboard opens the same menu as the input button's
+  // context menu (the menu key, Shift+F10).
+  recentButton_ =
+      make(WC_BUTTONW, WideFromText(form_.recentButton.caption), BS_OWNERDRAW, kRecentButtonId);
+  AddToolTip(recentButton_, form_.recentButton.toolTip);
+}
+
+void MainWindowWin::CreateBatchControls() {
+  const HINSTANCE instance = GetModuleHandleW(nullptr);
+  auto make = [this, instance](const wchar_t* cls, DWORD style, int id, DWORD exStyle = 0) {
+    HWND w =
+        CreateWindowExW(exStyle, cls, L"", WS_CHILD | WS_CLIPSIBLINGS | style, 0, 0, 0, 0, hwnd_,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+    SendMessageW(w, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    return w;
+  };
+  Batch& b = form_.batch;
+  batchControls_[0] = make(WC_STATICW, SS_NOPREFIX | SS_CENTERIMAGE, kFirstBatchId);
+  batchControls_[1] =
+      make(WC_COMBOBOXW, WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, kFirstBatchId + 1);
+  for (const std::string& item : b.writeToChoice.items)
+    SendMessageW(batchControls_[1], CB_ADDSTRING, 0,
+                 reinterpret_cast<LPARAM>(WideFromUtf8(item).c_str()));
+  AddToolTip(batchControls_[1], b.writeToChoice.toolTip);
+  batchControls_[2] = make(WC_STATICW, SS_NOPREFIX | SS_CENTERIMAGE, kFirstBatchId + 2);
+  batchControls_[3] =
+      make(WC_EDITW, WS_TABSTOP | ES_AUTOHSCROLL, kFirstBatchId + 3, WS_EX_CLIENTEDGE);
+  SendMessageW(batchControls_[3], EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
+  AddToolTip(batchControls_[3], b.suffixEdit.toolTip);
+  batchControls_[4] = make(WC_BUTTONW, WS_TABSTOP | BS_PUSHBUTTON, kFirstBatchId + 4);
+  SetWindowTextW(batchControls_[4],
+                 (L"&" + NoMnemonic(WideFromText(b.folderButton.caption))).c_str());
+  batchControls_[5] = make(WC_STATICW, SS_NOPREFIX | SS_CENTERIMAGE | SS_PATHELLIPSIS | SS_NOTIFY,
+                           kFirstBatchId + 5);
+  fileList_ = make(WC_LISTVIEWW,
+                   WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER,
+                   kFileListId, WS_EX_CLIENTEDGE);
+  SendMessageW(fileList_, LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
+               LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP | LVS_EX_LABELTIP);
+  for (int column = 0; column < Batch::kColumns; ++column) {
+    const std::wstring title = WideFromUtf8(Batch::ColumnTitle(column));
+    LVCOLUMNW c{};
+    c.mask = LVCF_TEXT | LVCF_FMT | LVCF_SUBITEM;
+    c.fmt = column == Batch::kInColumn || column == Batch::kOutColumn ? LVCFMT_RIGHT : LVCFMT_LEFT;
+    c.pszText = const_cast<wchar_t*>(title.c_str());
+    c.iSubItem = column;
+    SendMessageW(fileList_, LVM_INSERTCOLUMNW, column, reinterpret_cast<LPARAM>(&c));
+  }
+}
+
+void MainWindowWin::ShowFileList() {
+  const std::vector<Batch::Row> rows = form_.batch.Rows();
+  SendMessageW(fileList_, WM_SETREDRAW, FALSE, 0);
+  SendMessageW(fileList_, LVM_DELETEALLITEMS, 0, 0);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    for (int column = 0; column < Batch::kColumns; ++column) {
+      const std::wstring text = WideFromUtf8(rows[i].cells[column]);
+      LVITEMW item{};
+      item.mask = LVIF_TEXT;
+      item.iItem = static_cast<int>(i);
+      item.iSubItem = column;
+      item.pszText = const_cast<wchar_t*>(text.c_str());
+      SendMessageW(fileList_, column == 0 ? LVM_INSERTITEMW : LVM_SETITEMW, 0,
+                   reinterpret_cast<LPARAM>(&item));
+    }
+  }
+  // The file's name takes what the counts and the state leave.
+  const Rect& place = Batch::kListPlace;
+  const int counts = Scaled(56), state = Scaled(96);
+  SendMessageW(fileList_, LVM_SETCOLUMNWIDTH, Batch::kInColumn, counts);
+  SendMessageW(fileList_, LVM_SETCOLUMNWIDTH, Batch::kOutColumn, counts);
+  SendMessageW(fileList_, LVM_SETCOLUMNWIDTH, Batch::kStateColumn, state);
+  SendMessageW(fileList_, LVM_SETCOLUMNWIDTH, Batch::kFileColumn,
+               std::max(Scaled(48), Scaled(place.width) - 2 * counts - state -
+                                        GetSystemMetrics(SM_CXVSCROLL) - Scaled(4)));
+  SendMessageW(fileList_, WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(fileList_, nullptr, TRUE);
+  Label listPlace("FileList");
+  listPlace.rect = place;
+  listPlace.SetVisible(form_.batch.many());
+  Place(fileList_, listPlace);
+}
+
+void MainWindowWin::BatchCommand(int index, int code, HWND from) {
+  Batch& b = form_.batch;
+  if (index == 1 && code == CBN_SELCHANGE) {
+    const LRESULT chosen = SendMessageW(from, CB_GETCURSEL, 0, 0);
+    if (chosen != CB_ERR) b.writeToChoice.SetIndex(static_cast<int>(chosen));
+    SendMessageW(from, CB_SETCURSEL, b.writeToChoice.index(), 0);
+  } else if (index == 3 && code == EN_CHANGE && !settingText_) {
+    b.suffixEdit.SetText(Utf8FromWide(WindowText(from)));
+  } else if (index == 4 && code == BN_CLICKED) {
+    b.folderButton.Click();
+  }
 }
 
 void MainWindowWin::ObserveModels() {
@@ -429,6 +530,30 @@ void MainWindowWin::ObserveModels() {
     Observe(model.viewChanged, [this, w, &model] { Place(w, model); });
   }
   Observe(form_.logo.viewChanged, [this] { Place(image_, form_.logo); });
+  std::vector<Control*> batch = form_.batch.Controls();
+  for (size_t i = 0; i < batch.size(); ++i) {
+    Control* model = batch[i];
+    HWND w = batchControls_[i];
+    Observe(model->viewChanged, [this, w, model] {
+      if (auto* label = dynamic_cast<Label*>(model)) {
+        const std::wstring text = WideFromText(label->text());
+        if (WindowText(w) != text) SetWindowTextW(w, text.c_str());
+        if (label == &form_.batch.folderLabel) AddToolTip(w, label->text());
+      } else if (auto* choice = dynamic_cast<Choice*>(model)) {
+        SendMessageW(w, CB_SETCURSEL, choice->index(), 0);
+      } else if (auto* edit = dynamic_cast<Edit*>(model)) {
+        const std::wstring text = WideFromText(edit->text());
+        if (WindowText(w) != text) {
+          settingText_ = true;
+          SetWindowTextW(w, text.c_str());
+          settingText_ = false;
+        }
+      }
+      Place(w, *model);
+    });
+  }
+  Observe(form_.batch.listChanged, [this] { ShowFileList(); });
+  Observe(form_.recentButton.viewChanged, [this] { Place(recentButton_, form_.recentButton); });
   Observe(form_.helpMemo.viewChanged, [this] { ShowMemo(); });
   Observe(form_.EncodingChoice.viewChanged, [this] {
     SendMessageW(encodingChoice_, CB_SETCURSEL, form_.EncodingChoice.index(), 0);
@@ -666,6 +791,13 @@ void MainWindowWin::Command(int id, int code, HWND from) {
     return;
   }
   if (id == kImageId && code == BN_CLICKED) form_.logo.Click();
+  if (id >= kFirstBatchId && id < kFirstBatchId + int(batchControls_.size()))
+    BatchCommand(id - kFirstBatchId, code, from);
+  if (id == kRecentButtonId && code == BN_CLICKED) {
+    RECT r;
+    GetWindowRect(recentButton_, &r);
+    PopUpRecentMenu({r.left, r.bottom});
+  }
   if (id == kEncodingChoiceId && code == CBN_SELCHANGE) {
     const LRESULT index = SendMessageW(from, CB_GETCURSEL, 0, 0);
     if (index != CB_ERR) form_.EncodingChoice.SetIndex(static_cast<int>(index));
@@ -700,9 +832,63 @@ void MainWindowWin::DrawImage(const DRAWITEMSTRUCT& item) {
   }
 }
 
+void MainWindowWin::DrawRecentButton(const DRAWITEMSTRUCT& item) {
+  RECT r = item.rcItem;
+  UINT state = DFCS_SCROLLCOMBOBOX;
+  if ((item.itemState & ODS_SELECTED) != 0) state |= DFCS_PUSHED;
+  if ((item.itemState & ODS_DISABLED) != 0) state |= DFCS_INACTIVE;
+  DrawFrameControl(item.hDC, &r, DFC_SCROLL, state);
+}
+
+HMENU MainWindowWin::MakeRecentMenu() {
+  form_.RefreshRecentFiles();
+  HMENU menu = CreatePopupMenu();
+  const std::vector<std::string>& names = form_.recentFiles.names();
+  for (size_t i = 0; i < names.size(); ++i)
+    AppendMenuW(menu, MF_STRING, kFirstRecentItemId + i,
+                WideFromUtf8(RecentMenuText(i, names[i])).c_str());
+  if (names.empty())
+    AppendMenuW(menu, MF_STRING | MF_GRAYED, 0, WideFromUtf8(kNoRecentText).c_str());
+  AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+  AppendMenuW(menu, MF_STRING | (names.empty() ? MF_GRAYED : 0), kClearRecentId,
+              WideFromUtf8(kClearRecentText).c_str());
+  return menu;
+}
+
+void MainWindowWin::RecentMenuChosen(UINT id) {
+  if (id == kClearRecentId) {
+    form_.ClearRecentFiles();
+    return;
+  }
+  const std::vector<std::string>& names = form_.recentFiles.names();
+  if (id < kFirstRecentItemId || id >= kFirstRecentItemId + names.size()) return;
+  // Copied: opening it changes the list.
+  const std::string name = names[id - kFirstRecentItemId];
+  form_.DropInputFile(name);
+}
+
+void MainWindowWin::PopUpRecentMenu(POINT at) {
+  if (!form_.recentButton.enabled()) return;
+  HMENU menu = MakeRecentMenu();
+  const UINT id = static_cast<UINT>(
+      TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD | TPM_NONOTIFY, at.x, at.y,
+                     0, hwnd_, nullptr));
+  DestroyMenu(menu);
+  if (id != 0) RecentMenuChosen(id);
+}
+
 bool MainWindowWin::PreTranslate(MSG& msg) {
   HWND root = msg.hwnd != nullptr ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
   if (root != hwnd_) return false;
+  // The input button's context menu from the keyboard, as the system gives
+  // it (the menu key on its release, Shift+F10) where it does not itself.
+  const bool menuKey =
+      (msg.message == WM_KEYUP && msg.wParam == VK_APPS) ||
+      (msg.message == WM_SYSKEYDOWN && msg.wParam == VK_F10 && GetKeyState(VK_SHIFT) < 0);
+  if (menuKey && msg.hwnd == buttons_[Form::kInputButton]) {
+    SendMessageW(hwnd_, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(msg.hwnd), MAKELPARAM(-1, -1));
+    return true;
+  }
   // A key that moves the focus (Tab, an Alt key) may move it out of sight.
   if ((msg.message == WM_KEYDOWN && msg.wParam != VK_F1) || msg.message == WM_SYSCHAR) {
     HWND before = GetFocus();
@@ -744,6 +930,10 @@ LRESULT MainWindowWin::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         DrawImage(*item);
         return TRUE;
       }
+      if (item->CtlID == kRecentButtonId) {
+        DrawRecentButton(*item);
+        return TRUE;
+      }
       break;
     }
     case WM_SETCURSOR:
@@ -779,16 +969,31 @@ LRESULT MainWindowWin::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_DROPFILES: {
       auto drop = reinterpret_cast<HDROP>(wParam);
-      std::wstring name;
-      if (DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0) == 1) {
-        name.resize(DragQueryFileW(drop, 0, nullptr, 0));
-        DragQueryFileW(drop, 0, name.data(), static_cast<UINT>(name.size() + 1));
+      std::vector<std::string> names;
+      const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+      for (UINT i = 0; i < count; ++i) {
+        std::wstring name(DragQueryFileW(drop, i, nullptr, 0), L'\0');
+        DragQueryFileW(drop, i, name.data(), static_cast<UINT>(name.size() + 1));
+        if (!name.empty()) names.push_back(Utf8FromWide(name));
       }
       DragFinish(drop);
-      // One file, and not during a run.
-      if (!name.empty() && !s_.Running) form_.DropInputFile(Utf8FromWide(name));
+      // Files or a folder's files; not during a run.
+      if (!names.empty() && !s_.Running) form_.DropInputFiles(names);
       return 0;
     }
+    case WM_CONTEXTMENU:
+      if (reinterpret_cast<HWND>(wParam) == buttons_[Form::kInputButton]) {
+        POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        // From the keyboard: under the button.
+        if (at.x == -1 && at.y == -1) {
+          RECT r;
+          GetWindowRect(buttons_[Form::kInputButton], &r);
+          at = {r.left, r.bottom};
+        }
+        PopUpRecentMenu(at);
+        return 0;
+      }
+      break;
     case WM_ACTIVATE:
       // As a dialog does: the focus is noted on leaving and handed back to a
       // control on return, never left on the window itself.

@@ -39,6 +39,23 @@ class MainWindowWin {
   HWND progress() const { return progress_; }
   HWND encodingChoice() const { return encodingChoice_; }
   HWND encodingLabel() const { return encodingLabel_; }
+  // Many inputs: the "Write to" row (Batch::Controls' order) and the
+  // per-file list (a list view, a row per input, Batch::Rows).
+  HWND writeToCaption() const { return batchControls_[0]; }
+  HWND writeToChoice() const { return batchControls_[1]; }
+  HWND suffixCaption() const { return batchControls_[2]; }
+  HWND suffixEdit() const { return batchControls_[3]; }
+  HWND folderButton() const { return batchControls_[4]; }
+  HWND folderLabel() const { return batchControls_[5]; }
+  HWND fileList() const { return fileList_; }
+  // The arrow beside "Input filename:", which opens the recent files' menu.
+  HWND recentButton() const { return recentButton_; }
+  // The recent files' menu, read again from the settings: the names, a
+  // separator and "Clear recent files", with the ids below. The caller
+  // destroys it. It pops up under the arrow and as the input button's
+  // context menu; RecentMenuChosen does what the item chosen says.
+  HMENU MakeRecentMenu();
+  void RecentMenuChosen(UINT id);
   Form& form() const { return form_; }
   // The control Tab stops at for `stop`.
   HWND ControlOf(const Form::TabStop& stop) const;
@@ -64,7 +81,9 @@ class MainWindowWin {
 
   static constexpr int kFirstCheckBoxId = 1000, kFirstEditId = 2000, kFirstLabelId = 3000,
                        kFirstButtonId = 4000, kImageId = 5001, kMemoId = 5002, kProgressId = 5003,
-                       kEncodingChoiceId = 5004, kEncodingLabelId = 5005;
+                       kEncodingChoiceId = 5004, kEncodingLabelId = 5005, kRecentButtonId = 5006,
+                       kFirstRecentItemId = 5100, kClearRecentId = 5199, kFirstBatchId = 5200,
+                       kFileListId = 5300;
 
  private:
   static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -95,6 +114,13 @@ class MainWindowWin {
   // Scrolls the focused control into sight (Form::ScrollToShow).
   void ShowFocused();
   void DrawImage(const DRAWITEMSTRUCT& item);
+  void DrawRecentButton(const DRAWITEMSTRUCT& item);
+  // Makes the "Write to" row and the per-file list; ShowFileList fills it.
+  void CreateBatchControls();
+  void ShowFileList();
+  void BatchCommand(int index, int code, HWND from);
+  // Pops the recent files' menu up at `at` (screen pixels).
+  void PopUpRecentMenu(POINT at);
   bool PreTranslate(MSG& msg);
 
   Form& form_;
@@ -111,6 +137,9 @@ class MainWindowWin {
   HWND progress_ = nullptr;
   HWND encodingChoice_ = nullptr;
   HWND encodingLabel_ = nullptr;
+  HWND recentButton_ = nullptr;
+  std::array<HWND, 6> batchControls_{};
+  HWND fileList_ = nullptr;
   HFONT font_ = nullptr;
   HFONT fixedFont_ = nullptr;
   HBITMAP logo_ = nullptr;

@@ -7,6 +7,7 @@
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
+#include <knownfolders.h>
 #include <shlobj.h>
 #include <windows.h>
 
@@ -479,6 +480,77 @@ TEST(ToolkitWinTest, QuestionsAnswerEnterWithTheirDefault) {
   }
 }
 
+// The system's folder dialog, answered from inside its modal loop: "OK"
+// gives the folder typed, Cancel nothing.
+UINT folderAnswer = IDOK;
+bool folderDialogSeen = false;
+std::wstring folderTyped;
+int folderTries = 0;
+void CALLBACK AnswerFolderDialog(HWND, UINT, UINT_PTR id, DWORD) {
+  HWND dialog = nullptr;
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND w, LPARAM found) {
+        wchar_t title[64] = {};
+        GetWindowTextW(w, title, 64);
+        if (std::wstring(title) != L"Write into folder" || !IsWindowVisible(w)) return TRUE;
+        *reinterpret_cast<HWND*>(found) = w;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&dialog));
+  if (dialog == nullptr) return;
+  // Still up a second after its answer: the answer failed, and Cancel ends
+  // the dialog rather than the test hanging.
+  if (folderDialogSeen && ++folderTries > 5) {
+    KillTimer(nullptr, id);
+    PostMessageW(GetDlgItem(dialog, IDCANCEL), BM_CLICK, 0, 0);
+    return;
+  }
+  if (folderDialogSeen) return;
+  folderDialogSeen = true;
+  HWND button = GetDlgItem(dialog, folderAnswer);
+  HWND edit = nullptr;
+  EnumChildWindows(
+      dialog,
+      [](HWND w, LPARAM found) {
+        wchar_t name[16] = {};
+        GetClassNameW(w, name, 16);
+        if (lstrcmpiW(name, L"Edit") != 0) return TRUE;
+        *reinterpret_cast<HWND*>(found) = w;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&edit));
+  // Typed into its name box, as Wine's dialog needs it (its OK does nothing
+  // with the box empty).
+  if (edit != nullptr && folderAnswer == IDOK) SetWindowTextW(edit, folderTyped.c_str());
+  if (button != nullptr) PostMessageW(button, BM_CLICK, 0, 0);
+}
+
+TEST(ToolkitWinTest, TheFolderDialogGivesTheFolderChosen) {
+  TempDir dir;
+  const std::string folder = dir.Path("out");
+  ASSERT_TRUE(CreateDirectoryW(WideFromUtf8(folder).c_str(), nullptr));
+  ToolkitWin toolkit;
+  for (UINT answer : {UINT(IDOK), UINT(IDCANCEL)}) {
+    SCOPED_TRACE(answer);
+    folderAnswer = answer;
+    folderDialogSeen = false;
+    folderTries = 0;
+    folderTyped = WideFromUtf8(folder);
+    const UINT_PTR timer = SetTimer(nullptr, 0, 200, &AnswerFolderDialog);
+    const std::optional<std::string> chosen = toolkit.ChooseFolder("Write into folder", folder);
+    KillTimer(nullptr, timer);
+    EXPECT_TRUE(folderDialogSeen);
+    if (answer == IDOK) {
+      ASSERT_TRUE(chosen.has_value());
+      EXPECT_EQ(0, lstrcmpiW(WideFromUtf8(folder).c_str(), WideFromUtf8(*chosen).c_str()))
+          << *chosen;
+    } else {
+      EXPECT_FALSE(chosen.has_value());
+    }
+  }
+}
+
 TEST(ToolkitWinTest, FileDialogFilterOffersAllFilesAfterTheDesignsOwn) {
   FileDialogSetup setup;
   setup.filter = "*.TXT";
@@ -641,6 +713,281 @@ TEST_F(WindowWinTest, DroppedFileIsChosenAsInput) {
   Pump();
   EXPECT_EQ(dropped, s.InputFile.Name);
   EXPECT_EQ(dropped, Text(window.label(Form::kInputNameLabel)));
+}
+
+// The recent files' menu as it would pop up: each item's text (separators
+// as "-") and whether it can be chosen.
+std::vector<std::pair<std::string, bool>> RecentMenuItems(MainWindowWin& window) {
+  HMENU menu = window.MakeRecentMenu();
+  std::vector<std::pair<std::string, bool>> items;
+  for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+    wchar_t text[512] = L"";
+    if ((GetMenuState(menu, i, MF_BYPOSITION) & MF_SEPARATOR) != 0) {
+      items.emplace_back("-", false);
+      continue;
+    }
+    GetMenuStringW(menu, i, text, 512, MF_BYPOSITION);
+    items.emplace_back(Utf8FromWide(text), (GetMenuState(menu, i, MF_BYPOSITION) & MF_GRAYED) == 0);
+  }
+  DestroyMenu(menu);
+  return items;
+}
+
+TEST_F(WindowWinTest, RecentFilesAreKeptInTheSettingsFileNewestFirst) {
+  const std::string other = dir.Path("other & co.txt");
+  const std::string gone = dir.Path("gone.txt");
+  WriteFile(other, "x\r\n");
+  WriteFile(gone, "y\r\n");
+  Start();
+  toolkit.fileAnswers = {other};
+  Click(window.button(Form::kInputButton));
+  toolkit.fileAnswers = {gone};
+  Click(window.button(Form::kInputButton));
+  DeleteFileW(WideFromUtf8(gone).c_str());
+
+  const std::string stored = dir.Path("settings") + "\\recent.txt";
+  EXPECT_EQ(gone + "\n" + other + "\n" + in + "\n", ReadFile(stored));
+  EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(WideFromUtf8(stored + ".new").c_str()));
+  std::string otherItem;
+  for (char c : other) otherItem += c == '&' ? std::string("&&") : std::string(1, c);
+  using Items = std::vector<std::pair<std::string, bool>>;
+  EXPECT_EQ((Items{{"&1 " + gone, true},
+                   {"&2 " + otherItem, true},
+                   {"&3 " + in, true},
+                   {"-", false},
+                   {"&Clear recent files", true}}),
+            RecentMenuItems(window));
+
+  // Chosen from the menu: opened as from the dialog, and first again.
+  window.RecentMenuChosen(MainWindowWin::kFirstRecentItemId + 2);
+  EXPECT_EQ(in, s.InputFile.Name);
+  EXPECT_TRUE(s.InputFile.IsOpen);
+  EXPECT_EQ(in + "\n" + gone + "\n" + other + "\n", ReadFile(stored));
+
+  // A file gone since: said, then the dialog, whose Cancel keeps the input.
+  toolkit.dialogs.clear();
+  window.RecentMenuChosen(MainWindowWin::kFirstRecentItemId + 1);
+  EXPECT_EQ(1u, toolkit.Texts(MessageKind::kError).size());
+  EXPECT_EQ(1u, toolkit.dialogs.size());
+  EXPECT_EQ(in, s.InputFile.Name);
+  EXPECT_TRUE(s.InputFile.IsOpen);
+
+  // Saved again by hand in Notepad: a byte order mark and CR LF.
+  WriteFile(stored, "\xEF\xBB\xBF" + other + "\r\n");
+  EXPECT_EQ((Items{{"&1 " + otherItem, true}, {"-", false}, {"&Clear recent files", true}}),
+            RecentMenuItems(window));
+
+  window.RecentMenuChosen(MainWindowWin::kClearRecentId);
+  EXPECT_EQ("", ReadFile(stored));
+  EXPECT_EQ((Items{{"(no recent files)", false}, {"-", false}, {"&Clear recent files", false}}),
+            RecentMenuItems(window));
+  // The input chosen from the list is the one the run reads.
+  Click(window.button(Form::kDoWorkButton));
+  EXPECT_EQ("apple\r\napple\r\n\r\n  \r\nbanana\r\n", ReadFile(out));
+}
+
+// Whether a pop-up menu was up when the timer fired; it is closed then.
+bool menuSeen = false;
+void CALLBACK CloseMenu(HWND, UINT, UINT_PTR, DWORD) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  GetGUIThreadInfo(GetCurrentThreadId(), &info);
+  if ((info.flags & (GUI_POPUPMENUMODE | GUI_INMENUMODE)) == 0) return;
+  menuSeen = true;
+  EndMenu();
+}
+
+TEST_F(WindowWinTest, TheRecentFilesMenuOpensFromTheArrowAndTheInputButtonsContextMenu) {
+  Start();
+  HWND input = window.button(Form::kInputButton);
+  const std::vector<std::pair<const char*, std::function<void()>>> ways = {
+      {"arrow", [&] { Click(window.recentButton()); }},
+      {"right click",
+       [&] {
+         PostMessageW(input, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, 5));
+         PostMessageW(input, WM_RBUTTONUP, 0, MAKELPARAM(5, 5));
+         Pump();
+       }},
+      {"menu key",
+       [&] {
+         SetFocus(input);
+         Key(VK_APPS);
+       }},
+  };
+  for (const auto& [way, open] : ways) {
+    SCOPED_TRACE(way);
+    menuSeen = false;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 100, &CloseMenu);
+    open();
+    PumpUntil([] { return menuSeen; });
+    KillTimer(nullptr, timer);
+    EXPECT_TRUE(menuSeen);
+  }
+  // The arrow is no Tab stop, and it is drawn as a drop-down's.
+  EXPECT_EQ(0, GetWindowLongPtrW(window.recentButton(), GWL_STYLE) & WS_TABSTOP);
+  EXPECT_EQ(BS_OWNERDRAW, GetWindowLongPtrW(window.recentButton(), GWL_STYLE) & BS_TYPEMASK);
+}
+
+TEST_F(WindowWinTest, RecentFilesLiveInTheRoamingApplicationData) {
+  ToolkitWin plain;
+  PWSTR appData = nullptr;
+  ASSERT_TRUE(SUCCEEDED(SHGetKnownFolderPath(FOLDERID_RoamingAppData, 0, nullptr, &appData)));
+  const std::wstring expected = std::wstring(appData) + L"\\quillsed";
+  CoTaskMemFree(appData);
+  EXPECT_EQ(expected, plain.SettingsFolder());
+}
+
+// The per-file list as the list view shows it, a row a file.
+std::vector<std::vector<std::string>> ListRows(HWND list) {
+  std::vector<std::vector<std::string>> rows;
+  const int count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+  for (int row = 0; row < count; ++row) {
+    std::vector<std::string> cells;
+    for (int column = 0; column < Batch::kColumns; ++column) {
+      wchar_t buffer[512] = L"";
+      LVITEMW item{};
+      item.iSubItem = column;
+      item.pszText = buffer;
+      item.cchTextMax = 512;
+      SendMessageW(list, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
+      cells.push_back(Utf8FromWide(buffer));
+    }
+    rows.push_back(cells);
+  }
+  return rows;
+}
+
+// What the open dialog that allows several files leaves in its buffer: one
+// whole name, or the folder and then each name.
+TEST(ToolkitWinTest, NamesOfAMultipleSelection) {
+  struct Case {
+    const wchar_t* buffer;  // each zero written out but the last
+    std::vector<std::wstring> names;
+  };
+  const Case cases[] = {
+      {L"C:\\in\\a.txt\0\0", {L"C:\\in\\a.txt"}},
+      {L"C:\\in\0a.txt\0b c.txt\0\0", {L"C:\\in\\a.txt", L"C:\\in\\b c.txt"}},
+      // The root keeps its one backslash.
+      {L"C:\\\0a.txt\0b.txt\0\0", {L"C:\\a.txt", L"C:\\b.txt"}},
+      {L"\0\0", {}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(c.names, ToolkitWin::NamesOfMultiSelect(c.buffer)) << Utf8FromWide(c.buffer);
+}
+
+// Three files, one of them read-only, chosen at once in the input dialog:
+// written in place with a backup suffix, then into a folder, each file's
+// bytes, the per-file list and the totals checked after each.
+TEST_F(WindowWinTest, ManyFilesAreWrittenInPlaceWithASuffixAndIntoAFolder) {
+  const std::string a = dir.Path("a.txt"), b = dir.Path("b.txt"), c = dir.Path("c.txt");
+  const std::string aText = "x\r\n\r\ny\r\n", bText = "p\r\n\r\n\r\n", cText = "q\r\n\r\n";
+  WriteFile(a, aText);
+  WriteFile(b, bText);
+  WriteFile(c, cText);
+  ASSERT_TRUE(SetFileAttributesW(WideFromUtf8(c).c_str(), FILE_ATTRIBUTE_READONLY));
+  Start();
+  Click(window.checkBox(8));  // /E
+  EXPECT_FALSE(Shown(window.writeToChoice()));
+  EXPECT_FALSE(Shown(window.fileList()));
+  toolkit.filesAnswers = {{a, b, c}};
+  Click(window.button(Form::kInputButton));
+  ASSERT_TRUE(form.batch.many());
+  for (HWND w : {window.writeToCaption(), window.writeToChoice(), window.suffixCaption(),
+                 window.suffixEdit(), window.fileList()})
+    EXPECT_TRUE(Shown(w));
+  for (HWND w : {window.folderButton(), window.folderLabel(), window.button(Form::kOutputButton),
+                 window.label(Form::kOutputNameLabel)})
+    EXPECT_FALSE(Shown(w));
+  using Rows = std::vector<std::vector<std::string>>;
+  EXPECT_EQ((Rows{{"a.txt", "", "", ""}, {"b.txt", "", "", ""}, {"c.txt", "", "", ""}}),
+            ListRows(window.fileList()));
+
+  Type(window.suffixEdit(), L".bak");
+  EXPECT_EQ(".bak", form.batch.suffixEdit.text());
+  Click(window.button(Form::kDoWorkButton));
+  EXPECT_EQ("x\r\ny\r\n", ReadFile(a));
+  EXPECT_EQ(aText, ReadFile(a + ".bak"));
+  EXPECT_EQ("p\r\n", ReadFile(b));
+  EXPECT_EQ(bText, ReadFile(b + ".bak"));
+  // The read-only file stays as it was, with no backup beside it.
+  EXPECT_EQ(cText, ReadFile(c));
+  EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(WideFromUtf8(c + ".bak").c_str()));
+  const Rows inPlace = ListRows(window.fileList());
+  ASSERT_EQ(3u, inPlace.size());
+  EXPECT_EQ((std::vector<std::string>{"a.txt", "3", "2", "done"}), inPlace[0]);
+  EXPECT_EQ((std::vector<std::string>{"b.txt", "3", "1", "done"}), inPlace[1]);
+  // Read whole, then refused its replacement.
+  EXPECT_EQ((std::vector<std::string>{"c.txt", "2", "1"}),
+            std::vector<std::string>(inPlace[2].begin(), inPlace[2].begin() + 3));
+  EXPECT_EQ(0u, inPlace[2][3].find("left as it was: Cannot replace " + c)) << inPlace[2][3];
+  EXPECT_EQ("3 files: 2 done, 1 left as it was (see the list)",
+            Text(window.label(Form::kRunStatusLabel)));
+  // The totals are the list's: 3 + 3 + 2 lines read, 2 + 1 + 1 written.
+  EXPECT_EQ("8", Text(window.label(Form::kInputCountLabel)));
+  EXPECT_EQ("4", Text(window.label(Form::kOutputCountLabel)));
+
+  // Into a folder: the originals stay, the folder gets all three.
+  const std::string folder = dir.Path("clean");
+  ASSERT_TRUE(CreateDirectoryW(WideFromUtf8(folder).c_str(), nullptr));
+  SendMessageW(window.writeToChoice(), CB_SETCURSEL, Batch::kIntoFolderItem, 0);
+  SendMessageW(window.hwnd(), WM_COMMAND,
+               MAKEWPARAM(GetDlgCtrlID(window.writeToChoice()), CBN_SELCHANGE),
+               reinterpret_cast<LPARAM>(window.writeToChoice()));
+  Pump();
+  EXPECT_FALSE(Shown(window.suffixEdit()));
+  EXPECT_TRUE(Shown(window.folderButton()));
+  toolkit.folderAnswers = {folder};
+  Click(window.folderButton());
+  ASSERT_EQ(1u, toolkit.folderDialogs.size());
+  EXPECT_EQ(folder, Text(window.folderLabel()));
+  Click(window.button(Form::kDoWorkButton));
+  EXPECT_EQ("x\r\ny\r\n", ReadFile(folder + "\\a.txt"));
+  EXPECT_EQ("p\r\n", ReadFile(folder + "\\b.txt"));
+  EXPECT_EQ("q\r\n", ReadFile(folder + "\\c.txt"));
+  EXPECT_EQ(cText, ReadFile(c));
+  EXPECT_EQ("x\r\ny\r\n", ReadFile(a));
+  EXPECT_EQ(
+      (Rows{{"a.txt", "2", "2", "done"}, {"b.txt", "1", "1", "done"}, {"c.txt", "2", "1", "done"}}),
+      ListRows(window.fileList()));
+  EXPECT_EQ("3 files: 3 done", Text(window.label(Form::kRunStatusLabel)));
+  EXPECT_EQ("5", Text(window.label(Form::kInputCountLabel)));
+  EXPECT_EQ("4", Text(window.label(Form::kOutputCountLabel)));
+  SetFileAttributesW(WideFromUtf8(c).c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// Dropped on the window: several files, or a folder standing for its files
+// (not those in its folders); one file is the one input again.
+TEST_F(WindowWinTest, DroppedFilesAndFoldersBecomeTheSet) {
+  Start();
+  const std::string folder = dir.Path("drop");
+  ASSERT_TRUE(CreateDirectoryW(WideFromUtf8(folder).c_str(), nullptr));
+  ASSERT_TRUE(CreateDirectoryW(WideFromUtf8(folder + "\\deeper").c_str(), nullptr));
+  for (const char* name : {"\\one.txt", "\\two.txt", "\\deeper\\three.txt"})
+    WriteFile(folder + name, "z\r\n");
+  auto drop = [&](const std::vector<std::string>& names) {
+    std::wstring list;
+    for (const std::string& name : names) list += WideFromUtf8(name) + L'\0';
+    const size_t bytes = sizeof(DROPFILES) + (list.size() + 1) * sizeof(wchar_t);
+    HGLOBAL memory = GlobalAlloc(GHND, bytes);
+    auto* files = static_cast<DROPFILES*>(GlobalLock(memory));
+    files->pFiles = sizeof(DROPFILES);
+    files->fWide = TRUE;
+    list.copy(reinterpret_cast<wchar_t*>(files + 1), list.size());
+    GlobalUnlock(memory);
+    SendMessageW(window.hwnd(), WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0);
+    Pump();
+  };
+  drop({folder});
+  EXPECT_EQ((std::vector<std::string>{folder + "\\one.txt", folder + "\\two.txt"}),
+            form.batch.inputs());
+  EXPECT_EQ(2u, ListRows(window.fileList()).size());
+  drop({in, folder + "\\one.txt", folder + "\\two.txt"});
+  EXPECT_EQ(3u, ListRows(window.fileList()).size());
+  drop({in});
+  EXPECT_FALSE(form.batch.many());
+  EXPECT_FALSE(Shown(window.fileList()));
+  EXPECT_TRUE(Shown(window.button(Form::kOutputButton)));
+  EXPECT_EQ(in, s.InputFile.Name);
 }
 
 TEST_F(WindowWinTest, FitsAScreenTooSmallForItsDesign) {

@@ -309,6 +309,14 @@ CellColors PreviewCellColors(RowKind kind, int column) {
   return {};
 }
 
+CellColors PreviewCellColors(RowKind kind, int column,
+                             const std::optional<SystemColors>& highContrast) {
+  const CellColors tinted = PreviewCellColors(kind, column);
+  if (!highContrast) return tinted;
+  if (tinted.background) return {highContrast->highlightText, highContrast->highlight};
+  return {highContrast->windowText, highContrast->window};
+}
+
 PreviewPlace PlacePreview(const PreviewPlaceRequest& r) {
   const Rect& area = r.area;
   const Rect main = r.mainFrame.value_or(Rect{area.left, area.top, 0, 0});

@@ -103,6 +103,17 @@ struct CellColors {
 };
 CellColors PreviewCellColors(RowKind kind, int column);
 
+// The colours a system's high-contrast theme gives windows and marked text.
+struct SystemColors {
+  Rgb windowText, window, highlightText, highlight;
+};
+// Under a high-contrast theme (`highContrast` set) no tint of ours: a cell
+// the tints mark takes the theme's highlight colours, every other the
+// window's, so that every cell reads as the theme means it to; without one,
+// PreviewCellColors.
+CellColors PreviewCellColors(RowKind kind, int column,
+                             const std::optional<SystemColors>& highContrast);
+
 // The sizes of the preview window at 96 DPI, which a view scales.
 struct PreviewSizes {
   int width = 720, minWidth = 480, minHeight = 400;

@@ -424,6 +424,40 @@ TEST(Preview, CellColoursMarkEachKindReadably) {
   EXPECT_FALSE(PreviewCellColors(RowKind::kChanged, kNoteColumn).background);
 }
 
+// Under a high-contrast theme every cell takes the theme's own colours: the
+// marked ones its highlight, the others its window, whatever the theme.
+TEST(Preview, HighContrastCellsTakeTheThemesColours) {
+  const SystemColors themes[] = {
+      // White on black, black on cyan; black on white, white on purple.
+      {{255, 255, 255}, {0, 0, 0}, {0, 0, 0}, {26, 235, 255}},
+      {{0, 0, 0}, {255, 255, 255}, {255, 255, 255}, {55, 0, 110}},
+      {{255, 255, 0}, {0, 0, 0}, {0, 0, 0}, {0, 255, 0}},
+  };
+  const RowKind kinds[] = {RowKind::kKept, RowKind::kChanged, RowKind::kRemoved, RowKind::kSecond,
+                           RowKind::kHtml};
+  for (const SystemColors& theme : themes) {
+    for (RowKind kind : kinds) {
+      for (int column = 0; column < kPreviewColumns; ++column) {
+        SCOPED_TRACE(std::to_string(int(kind)) + " column " + std::to_string(column));
+        const CellColors c = PreviewCellColors(kind, column, theme);
+        const bool marked = PreviewCellColors(kind, column).background.has_value();
+        // Both always, so that no cell keeps a colour of the one before.
+        ASSERT_TRUE(c.text && c.background);
+        EXPECT_EQ(marked ? theme.highlightText : theme.windowText, *c.text);
+        EXPECT_EQ(marked ? theme.highlight : theme.window, *c.background);
+      }
+    }
+  }
+  // Without a theme, the tints.
+  for (RowKind kind : kinds)
+    for (int column = 0; column < kPreviewColumns; ++column) {
+      const CellColors plain = PreviewCellColors(kind, column);
+      const CellColors c = PreviewCellColors(kind, column, std::nullopt);
+      EXPECT_EQ(plain.text, c.text);
+      EXPECT_EQ(plain.background, c.background);
+    }
+}
+
 // Where the preview opens in areas of many sizes and places: inside the
 // area, frame included; beside the main window where the area has room for
 // both, at its full width where it can, the main window moved aside no

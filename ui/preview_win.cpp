@@ -20,7 +20,17 @@ constexpr PreviewSizes kSizes;
 constexpr int kGap = kSizes.gap;  // around the controls too
 constexpr int kDetailLines = 5;
 
-enum ChildId { kHeaderId = 100, kTabsId, kListId, kDetailId, kSecondId, kHtmlId, kReportId };
+enum ChildId {
+  kHeaderId = 100,
+  kTabsId,
+  kListId,
+  kDetailId,
+  kSecondId,
+  kHtmlId,
+  kReportId,
+  kPreviousId,
+  kNextId
+};
 
 COLORREF ToColorRef(const std::optional<Rgb>& c, int systemColor) {
   return c ? RGB(c->r, c->g, c->b) : GetSysColor(systemColor);
@@ -185,6 +195,7 @@ PreviewWindowWin::PreviewWindowWin(HWND owner, Form& form, ProgramState& s)
   if (dpi_ == 0) dpi_ = USER_DEFAULT_SCREEN_DPI;
   MakeFonts();
   Build();
+  FollowSystemColors();
   Follow();
 }
 
@@ -221,7 +232,7 @@ void PreviewWindowWin::MakeFonts() {
   // A font without the tab's mark draws an arrow in its place, not a box.
   tabMark_ = drawsTabMark ? kTabMark : kTabMarkStandIn;
   if (list_ != nullptr) {
-    for (HWND child : {header_, tabs_})
+    for (HWND child : {header_, tabs_, previous_, next_})
       SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(uiFont_), TRUE);
     for (HWND child : {list_, detail_, second_, html_, report_})
       SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(fixedFont_), TRUE);
@@ -245,6 +256,11 @@ void PreviewWindowWin::Build() {
   // Created in tab order; the tab control lets clicks on its pages through
   // and, clipping its siblings, never paints over them.
   header_ = make(0, L"STATIC", WS_VISIBLE | SS_NOPREFIX | SS_ENDELLIPSIS, kHeaderId);
+  // With many inputs: the file before and after the one shown.
+  previous_ = make(0, WC_BUTTONW, WS_TABSTOP | BS_PUSHBUTTON, kPreviousId);
+  next_ = make(0, WC_BUTTONW, WS_TABSTOP | BS_PUSHBUTTON, kNextId);
+  SetWindowTextW(previous_, WideFromUtf8(Batch::kPreviousCaption).c_str());
+  SetWindowTextW(next_, WideFromUtf8(Batch::kNextCaption).c_str());
   tabs_ = make(0, WC_TABCONTROLW, WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS, kTabsId);
   list_ =
       make(WS_EX_CLIENTEDGE, WC_LISTVIEWW,
@@ -271,7 +287,7 @@ void PreviewWindowWin::Build() {
   // The sample's HTML page is far longer than an edit box holds by default.
   for (HWND edit : {second_, html_, detail_}) SendMessageW(edit, EM_SETLIMITTEXT, 0, 0);
 
-  for (HWND child : {header_, tabs_, list_, detail_, second_, html_, report_}) {
+  for (HWND child : {header_, previous_, next_, tabs_, list_, detail_, second_, html_, report_}) {
     SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(uiFont_), FALSE);
     SetWindowSubclass(child, &ChildProc, kChildKeys, reinterpret_cast<DWORD_PTR>(this));
   }
@@ -290,6 +306,17 @@ void PreviewWindowWin::Build() {
 void PreviewWindowWin::Follow() {
   for (Connection& c : form_.FollowForPreview([this] { ScheduleUpdate(); }))
     connections_.push_back(std::move(c));
+  connections_.push_back(form_.batch.previewChanged.Connect([this] { ShowStepping(); }));
+  connections_.push_back(form_.batch.listChanged.Connect([this] { ShowStepping(); }));
+  ShowStepping();
+}
+
+void PreviewWindowWin::ShowStepping() {
+  const Batch& b = form_.batch;
+  for (HWND w : {previous_, next_}) ShowWindow(w, b.many() ? SW_SHOWNA : SW_HIDE);
+  EnableWindow(previous_, b.CanStep(-1));
+  EnableWindow(next_, b.CanStep(1));
+  if (list_ != nullptr) Layout();
 }
 
 void PreviewWindowWin::Open() {
@@ -347,7 +374,9 @@ void PreviewWindowWin::UpdateNow() {
 
 void PreviewWindowWin::ShowPreview() {
   const Preview::Heading heading = preview_.heading();
-  SetText(header_, WideFromUtf8(heading.name) + WideFromUtf8(heading.text));
+  const std::string step = form_.batch.StepText();
+  SetText(header_, WideFromUtf8(step.empty() ? "" : step + ": ") + WideFromUtf8(heading.name) +
+                       WideFromUtf8(heading.text));
 
   const std::vector<PreviewRow>& rows = preview_.rows();
   cells_.resize(rows.size());
@@ -460,7 +489,15 @@ void PreviewWindowWin::Layout() {
   const int uiLine = LineHeight(hwnd_, uiFont_);
   const int fixedLine = LineHeight(hwnd_, fixedFont_);
   const int width = std::max(0, static_cast<int>(client.right) - margin * 2);
-  MoveWindow(header_, margin, margin, width, uiLine + Scale(2), TRUE);
+  const bool stepping = form_.batch.many();
+  const int stepWidth = stepping ? Scale(88) : 0;
+  const int headerHeight = uiLine + Scale(2);
+  MoveWindow(header_, margin, margin, std::max(0, width - 2 * stepWidth - (stepping ? margin : 0)),
+             headerHeight, TRUE);
+  MoveWindow(previous_, margin + width - 2 * stepWidth, margin - Scale(2), stepWidth,
+             headerHeight + Scale(4), TRUE);
+  MoveWindow(next_, margin + width - stepWidth, margin - Scale(2), stepWidth,
+             headerHeight + Scale(4), TRUE);
   const int top = margin + uiLine + Scale(2) + margin / 2;
   const int bottom = std::max(top, static_cast<int>(client.bottom) - margin);
 
@@ -555,6 +592,10 @@ LRESULT PreviewWindowWin::Handle(UINT message, WPARAM w, LPARAM l) {
         ShowWindow(hwnd_, SW_HIDE);
         return 0;
       }
+      if ((LOWORD(w) == kPreviousId || LOWORD(w) == kNextId) && HIWORD(w) == BN_CLICKED) {
+        form_.StepPreview(LOWORD(w) == kNextId ? 1 : -1);
+        return 0;
+      }
       break;
     case WM_CLOSE:
       // The owner keeps the window: closing hides it until it is opened again.
@@ -563,11 +604,36 @@ LRESULT PreviewWindowWin::Handle(UINT message, WPARAM w, LPARAM l) {
     case WM_DPICHANGED:
       OnDpiChanged(HIWORD(w), *reinterpret_cast<const RECT*>(l));
       return 0;
+    case WM_SYSCOLORCHANGE:
+    case WM_SETTINGCHANGE:
+      // The common controls learn of new colours only from their window.
+      for (HWND child : {list_, tabs_}) SendMessageW(child, message, w, l);
+      FollowSystemColors();
+      return 0;
     case WM_DESTROY:
       hwnd_ = nullptr;
       return 0;
   }
   return DefWindowProcW(hwnd_, message, w, l);
+}
+
+std::optional<SystemColors> PreviewWindowWin::SystemHighContrast() {
+  HIGHCONTRASTW contrast{};
+  contrast.cbSize = sizeof contrast;
+  if (!SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof contrast, &contrast, 0) ||
+      (contrast.dwFlags & HCF_HIGHCONTRASTON) == 0)
+    return std::nullopt;
+  auto rgb = [](int index) {
+    const COLORREF c = GetSysColor(index);
+    return Rgb{GetRValue(c), GetGValue(c), GetBValue(c)};
+  };
+  return SystemColors{rgb(COLOR_WINDOWTEXT), rgb(COLOR_WINDOW), rgb(COLOR_HIGHLIGHTTEXT),
+                      rgb(COLOR_HIGHLIGHT)};
+}
+
+void PreviewWindowWin::FollowSystemColors() {
+  highContrast_ = readHighContrast ? readHighContrast() : std::nullopt;
+  if (list_ != nullptr) InvalidateRect(list_, nullptr, TRUE);
 }
 
 LRESULT PreviewWindowWin::OnNotify(const NMHDR& header) {
@@ -625,7 +691,8 @@ LRESULT PreviewWindowWin::OnCustomDraw(NMLVCUSTOMDRAW& draw) {
       const auto row = static_cast<size_t>(draw.nmcd.dwItemSpec);
       const std::vector<PreviewRow>& rows = preview_.rows();
       const CellColors colors =
-          row < rows.size() ? PreviewCellColors(rows[row].kind, draw.iSubItem) : CellColors{};
+          row < rows.size() ? PreviewCellColors(rows[row].kind, draw.iSubItem, highContrast_)
+                            : CellColors{};
       // Each cell sets both, or it would keep the cell before it's.
       draw.clrText = ToColorRef(colors.text, COLOR_WINDOWTEXT);
       draw.clrTextBk = ToColorRef(colors.background, COLOR_WINDOW);

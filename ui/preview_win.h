@@ -10,6 +10,8 @@
 #include <commctrl.h>
 
 #include <array>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +52,9 @@ class PreviewWindowWin {
   HWND hwnd() const { return hwnd_; }
   const Preview& preview() const { return preview_; }
   HWND header() const { return header_; }
+  // "Previous file" and "Next file", shown with many inputs.
+  HWND previousButton() const { return previous_; }
+  HWND nextButton() const { return next_; }
   HWND tabs() const { return tabs_; }
   // The lines: a list view with the columns Input, Output and Taken by.
   HWND list() const { return list_; }
@@ -64,6 +69,14 @@ class PreviewWindowWin {
   // Dots per inch the window is laid out for (96 is 100 %).
   UINT dpi() const { return dpi_; }
 
+  // The system's colours while its high-contrast theme is on, else none.
+  static std::optional<SystemColors> SystemHighContrast();
+  // How the window asks it, when made and again at every change of the
+  // system's colours or settings (tests answer for the system).
+  std::function<std::optional<SystemColors>()> readHighContrast = &SystemHighContrast;
+  // The rows are drawn in the theme's colours (PreviewCellColors).
+  bool highContrast() const { return highContrast_.has_value(); }
+
  private:
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM w, LPARAM l);
   // The children's keys: F1, Escape, and the main window's Alt keys.
@@ -73,6 +86,8 @@ class PreviewWindowWin {
   LRESULT OnNotify(const NMHDR& header);
   LRESULT OnCustomDraw(NMLVCUSTOMDRAW& draw);
   void OnDpiChanged(UINT dpi, const RECT& suggested);
+  void FollowSystemColors();
+  void ShowStepping();
   void Build();
   void Follow();
   void MakeFonts();
@@ -94,8 +109,10 @@ class PreviewWindowWin {
   bool placed_ = false;
   bool pagesStale_ = true;  // the second output's and the HTML page's text
   UINT dpi_ = 96;
+  std::optional<SystemColors> highContrast_;
   int reportLines_ = 0;
   HWND hwnd_ = nullptr;
+  HWND previous_ = nullptr, next_ = nullptr;
   HWND header_ = nullptr, tabs_ = nullptr, list_ = nullptr, detail_ = nullptr;
   HWND report_ = nullptr, second_ = nullptr, html_ = nullptr;
   HFONT uiFont_ = nullptr, fixedFont_ = nullptr;

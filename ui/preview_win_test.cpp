@@ -377,6 +377,62 @@ TEST_F(PreviewWinTest, RowKindsDrawnApartAndRemovedLinesReadable) {
   EXPECT_GE(Contrast(second.text, second.background), 4.5);
 }
 
+// The system's high-contrast theme, as the window asks it, turned on and off
+// by the messages that announce it.
+TEST_F(PreviewWinTest, HighContrastDrawsRowsInTheThemesColoursAndFollowsIt) {
+  Open();
+  Tick(Form::kDoubleBox);  // "/D" takes the second "one "
+  Type(1, ";");
+  Tick(6);  // "/A:c" changes the others
+  ASSERT_TRUE(WaitFor([&] { return Cell(1, 2) == "/D" && Cell(0, 1) == "one ;¶"; }));
+  const Look tintedChanged = CellLook(0, 0), tintedRemoved = CellLook(1, 0);
+
+  // White on black, black on cyan.
+  std::optional<SystemColors> theme =
+      SystemColors{{255, 255, 255}, {0, 0, 0}, {0, 0, 0}, {26, 235, 255}};
+  preview->readHighContrast = [&theme] { return theme; };
+  const COLORREF text = RGB(255, 255, 255), window = RGB(0, 0, 0), markedText = RGB(0, 0, 0),
+                 marked = RGB(26, 235, 255);
+  for (UINT announce : {UINT(WM_SETTINGCHANGE), UINT(WM_SYSCOLORCHANGE)}) {
+    SCOPED_TRACE(announce);
+    theme = SystemColors{{255, 255, 255}, {0, 0, 0}, {0, 0, 0}, {26, 235, 255}};
+    SendMessageW(preview->hwnd(), announce, SPI_SETHIGHCONTRAST, 0);
+    EXPECT_TRUE(preview->highContrast());
+    for (int row : {0, 1}) {
+      for (int column : {0, 1}) {
+        const Look look = CellLook(row, column);
+        EXPECT_EQ(markedText, look.text) << row << "," << column;
+        EXPECT_EQ(marked, look.background) << row << "," << column;
+      }
+    }
+    // The changed line's empty note and a kept line's cells: the window's.
+    EXPECT_EQ(text, CellLook(0, 2).text);
+    EXPECT_EQ(window, CellLook(0, 2).background);
+
+    // Turned off: the tints again.
+    theme.reset();
+    SendMessageW(preview->hwnd(), announce, 0, 0);
+    EXPECT_FALSE(preview->highContrast());
+    EXPECT_EQ(tintedChanged.background, CellLook(0, 0).background);
+    EXPECT_EQ(tintedRemoved.background, CellLook(1, 0).background);
+    EXPECT_EQ(tintedRemoved.text, CellLook(1, 0).text);
+  }
+}
+
+// What the system says: high contrast is on exactly when its flag is, and
+// the colours are then the system's own.
+TEST_F(PreviewWinTest, TheSystemsHighContrastIsAskedOfIt) {
+  HIGHCONTRASTW contrast{};
+  contrast.cbSize = sizeof contrast;
+  ASSERT_TRUE(SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof contrast, &contrast, 0));
+  const std::optional<SystemColors> asked = PreviewWindowWin::SystemHighContrast();
+  ASSERT_EQ((contrast.dwFlags & HCF_HIGHCONTRASTON) != 0, asked.has_value());
+  if (asked) {
+    const COLORREF c = GetSysColor(COLOR_HIGHLIGHT);
+    EXPECT_EQ((Rgb{GetRValue(c), GetGValue(c), GetBValue(c)}), asked->highlight);
+  }
+}
+
 TEST_F(PreviewWinTest, LinesShareTheWidthAndTheCurrentLineIsShownWhole) {
   const std::string longLine = std::string(300, 'x') + "END";
   WriteFile(in, "short\n" + longLine + "\n");
@@ -642,6 +698,37 @@ TEST_F(PreviewWinTest, ReadsAnInputWhoseNameIsNotAscii) {
   ASSERT_TRUE(WaitFor([&] { return Rows() == 2; }));
   EXPECT_EQ("y¶", Cell(1, 0));
   EXPECT_EQ(name + ": all 2 lines, Unix line ends. Nothing is written.", Text(preview->header()));
+}
+
+// With many inputs the preview shows one file at a time and steps through
+// them; the buttons go only as far as there are files.
+TEST_F(PreviewWinTest, ManyInputsAreSteppedThrough) {
+  const std::string a = dir.Path("a.txt"), b = dir.Path("b.txt");
+  WriteFile(a, "a1\na2\n");
+  WriteFile(b, "b1\r\n");
+  PreviewWindowWin& p = Open();
+  EXPECT_FALSE(IsWindowVisible(p.previousButton()));
+  EXPECT_FALSE(IsWindowVisible(p.nextButton()));
+  form.DropInputFiles({a, b});
+  ASSERT_TRUE(WaitFor([&] { return Rows() == 2 && Cell(0, 0) == "a1¶"; }));
+  EXPECT_EQ("File 1 of 2: " + a + ": all 2 lines, Unix line ends. Nothing is written.",
+            Text(p.header()));
+  EXPECT_TRUE(IsWindowVisible(p.nextButton()));
+  EXPECT_FALSE(IsWindowEnabled(p.previousButton()));
+  EXPECT_TRUE(IsWindowEnabled(p.nextButton()));
+
+  SendMessageW(p.nextButton(), BM_CLICK, 0, 0);
+  ASSERT_TRUE(WaitFor([&] { return Rows() == 1 && Cell(0, 0) == "b1¶"; }));
+  EXPECT_EQ(b, s.InputFile.Name);
+  EXPECT_EQ(0u, Text(p.header()).find("File 2 of 2: " + b));
+  EXPECT_TRUE(IsWindowEnabled(p.previousButton()));
+  EXPECT_FALSE(IsWindowEnabled(p.nextButton()));
+  // Past the last file: nothing moves.
+  form.StepPreview(1);
+  EXPECT_EQ(b, s.InputFile.Name);
+  SendMessageW(p.previousButton(), BM_CLICK, 0, 0);
+  ASSERT_TRUE(WaitFor([&] { return Cell(0, 0) == "a1¶"; }));
+  EXPECT_EQ(a, s.InputFile.Name);
 }
 
 // The preview as the main window opens it, driven through the main window's

@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QScreen>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -131,6 +132,33 @@ bool ToolkitQt::OpenAddress(const std::string& address) {
                       process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
   process->deleteLater();
   return opened;
+}
+
+namespace {
+
+// Named apart from the window's title, so that the file's name is the
+// program's as a command names it.
+QSettings UserSettings() {
+  return QSettings(QStringLiteral("quillsed"), QStringLiteral("quillsed"));
+}
+
+constexpr char kRecentKey[] = "recentFiles";
+
+}  // namespace
+
+std::vector<std::string> ToolkitQt::LoadRecentFiles() {
+  std::vector<std::string> names;
+  for (const QString& name : UserSettings().value(kRecentKey).toStringList())
+    names.push_back(ToBytes(name));
+  return names;
+}
+
+void ToolkitQt::StoreRecentFiles(const std::vector<std::string>& names) {
+  QStringList list;
+  for (const std::string& name : names) list << FromBytes(name);
+  QSettings settings = UserSettings();
+  settings.setValue(kRecentKey, list);
+  settings.sync();
 }
 
 void ToolkitQt::Terminate() {

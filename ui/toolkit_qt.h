@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/toolkit.h"
 
@@ -34,6 +35,10 @@ class ToolkitQt : public Toolkit {
                                           const std::string& start) override;
   // False too when xdg-open ends at once with a failure.
   bool OpenAddress(const std::string& address) override;
+  // In the user's settings (QSettings, organisation and application
+  // "quillsed": ~/.config/quillsed/quillsed.conf), under "recentFiles".
+  std::vector<std::string> LoadRecentFiles() override;
+  void StoreRecentFiles(const std::vector<std::string>& names) override;
   // How long OpenAddress waits for xdg-open's answer.
   static constexpr int kOpenerWaitMs = 3000;
   // Also ends Qt's event loop if it runs; app.exec() must not be entered

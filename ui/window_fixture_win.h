@@ -19,6 +19,7 @@
 #include "tests/temp_dir.h"
 #include "ui/form.h"
 #include "ui/main_window_win.h"
+#include "ui/text_win.h"
 #include "ui/toolkit_win.h"
 
 namespace quill::testing {
@@ -33,6 +34,8 @@ class WindowWinFixture : public ::testing::Test {
         window(form, s, toolkit) {
     s.toolkit = &toolkit;
     toolkit.beforeEvents = [this] { form.ShowCounters(); };
+    // The user's settings (recent files) in the scratch folder.
+    toolkit.SetSettingsFolder(WideFromUtf8(dir.Path("settings")));
     in = dir.Path("IN.TXT");
     out = dir.Path("OUT.TXT");
     WriteFile(in, input);
