@@ -1,7 +1,11 @@
-// The operations' scans with the AVX2 step. Built with -mavx2 and called only
-// where the processor has it, so this file defines nothing that another file
-// also defines (an inline function emitted here could be the copy the linker
-// keeps for everyone): it takes plain pointers and sizes, no library types.
+// The operations' scans with the AVX2 step, and the stages that are little
+// more than a scan. Built with -mavx2 and called only where the processor has
+// it, so this file defines nothing that another file also defines (an inline
+// function emitted here could be the copy the linker keeps for everyone): it
+// takes plain pointers and sizes and the line state's plain members, no
+// library types.
+#include "engine/character_conversions.h"
+#include "engine/field_edits.h"
 #include "engine/line_scans.h"
 
 namespace quill {
@@ -49,16 +53,9 @@ struct HighRows {
 // sixteen shuffles of the step.
 constexpr int kShuffleFrom = 12;
 
-}  // namespace
-
-bool NothingToTrimAvx2(const char* b, size_t n) { return NothingToTrimIn<Avx2Bytes64>(b, n); }
-
-uint64_t NextCandidatesAvx2(const char* text, const char* word, size_t m, size_t starts,
-                            size_t& i) {
-  return NextCandidatesIn<Avx2Bytes64>(text, word, m, starts, i);
-}
-
-void TranslateHighAvx2(char* text, size_t n, const unsigned char* table) {
+// The n bytes at `text` through `table`, which keeps bytes below 128.
+[[gnu::always_inline]] inline void TranslateHighShuffling(char* text, size_t n,
+                                                          const unsigned char* table) {
   ForEachStep(n, [text, table](size_t i, uint64_t valid) {
     uint64_t high = Avx2Bytes64::Load(text + i).ToBitmask() & valid;
     if (__builtin_popcountll(high) >= kShuffleFrom) [[unlikely]] {
@@ -78,6 +75,26 @@ void TranslateHighAvx2(char* text, size_t n, const unsigned char* table) {
     }
     return true;
   });
+}
+
+}  // namespace
+
+size_t TrimmedEndAvx2(const char* b, size_t n) { return TrimmedEndIn<Avx2Bytes64>(b, n); }
+
+uint64_t NextCandidatesAvx2(const char* text, const char* word, size_t m, size_t starts,
+                            size_t& i) {
+  return NextCandidatesIn<Avx2Bytes64>(text, word, m, starts, i);
+}
+
+void TranslateHighAvx2(char* text, size_t n, const unsigned char* table) {
+  TranslateHighShuffling(text, n, table);
+}
+
+void ApplyTrimColumnsAvx2(LineState& s) { TrimColumnsWith<Avx2Bytes64>(s); }
+
+void ApplyDosToAnsiAvx2(LineState& s) {
+  TranslateHighShuffling(s.line.text, static_cast<size_t>(s.line.length), kDosToAnsiBytes);
+  ++s.counters.DosToAnsiCount;
 }
 
 #endif
