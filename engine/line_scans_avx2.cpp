@@ -53,20 +53,25 @@ struct HighRows {
 // sixteen shuffles of the step.
 constexpr int kShuffleFrom = 12;
 
+// The first `count` of the 64 bytes at `at` through the table by shuffles.
+// Out of line: its eight rows would make every line's call save registers
+// and align the stack.
+[[gnu::noinline]] void TranslateStep(char* at, const unsigned char* table, int count) {
+  const HighRows rows = RowsOf(table);
+  for (int half = 0; half < 2; ++half) {
+    const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 32 * half));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(at + 32 * half),
+                        Translate32(x, rows, count - 32 * half));
+  }
+}
+
 // The n bytes at `text` through `table`, which keeps bytes below 128.
 [[gnu::always_inline]] inline void TranslateHighShuffling(char* text, size_t n,
                                                           const unsigned char* table) {
   ForEachStep(n, [text, table](size_t i, uint64_t valid) {
     uint64_t high = Avx2Bytes64::Load(text + i).ToBitmask() & valid;
     if (__builtin_popcountll(high) >= kShuffleFrom) [[unlikely]] {
-      const HighRows rows = RowsOf(table);
-      const int count = __builtin_popcountll(valid);
-      for (int half = 0; half < 2; ++half) {
-        char* at = text + i + 32 * half;
-        const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(at),
-                            Translate32(x, rows, count - 32 * half));
-      }
+      TranslateStep(text + i, table, __builtin_popcountll(valid));
       return true;
     }
     for (; high != 0; high &= high - 1) {
