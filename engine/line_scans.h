@@ -35,12 +35,15 @@ template <typename Form>
   return plain ? end : kSpaceBeforeTab;
 }
 
-// "/RC" on the n bytes at b: the spaces before each tab and at the end go
-// (a space run is taken back as far as it reaches); returns the length left,
-// with a zero byte after it. Only spaces go, so n less that is their count.
+// "/RC" on the n bytes at b, followed by a zero byte: the spaces before each
+// tab and at the end go (a space run is taken back as far as it reaches);
+// returns the length left, with a zero byte after it. Only spaces go, so n
+// less that is their count. A line left as it was is not stored to: the
+// writer's wide loads of it would wait for the store.
 template <typename Form>
 [[gnu::always_inline]] inline size_t TrimColumnsIn(char* b, size_t n) {
   size_t w = TrimmedEndIn<Form>(b, n);
+  if (w == n) return n;
   if (w == kSpaceBeforeTab) [[unlikely]] {
     w = 0;
     for (size_t r = 0; r < n; ++r) {
