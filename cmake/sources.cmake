@@ -21,6 +21,7 @@ set(QUILL_CORE_SOURCES
   engine/option_table.cpp
   engine/removal_rules.cpp
   engine/run.cpp
+  engine/run_avx2.cpp
   engine/sample_run.cpp
   options/command_line.cpp
   options/file_slots.cpp
@@ -76,6 +77,7 @@ set(QUILL_WIN_SOURCES
 # nothing.
 set(QUILL_AVX2_SOURCES
   engine/line_scans_avx2.cpp
+  engine/run_avx2.cpp
   platform/byte_mask_test_avx2.cpp
   platform/text_file_avx2.cpp
 )

@@ -103,14 +103,12 @@ extern constexpr ByteTable kDosToAnsiTable = [] {
   return table;
 }();
 
-template <bool kAvx2>
-[[gnu::always_inline]] inline void DosToAnsi(LineState& s) {
-  TranslateHighOf<kAvx2>(s.line.text, static_cast<size_t>(s.line.length), kDosToAnsiTable.data());
+extern constexpr const unsigned char* kDosToAnsiBytes = kDosToAnsiTable.data();
+
+void ApplyDosToAnsi(LineState& s) {
+  TranslateHighIn<Bytes64>(s.line.text, static_cast<size_t>(s.line.length), kDosToAnsiBytes);
   ++s.counters.DosToAnsiCount;
 }
-
-void ApplyDosToAnsi(LineState& s) { DosToAnsi<false>(s); }
-void ApplyDosToAnsiAvx2(LineState& s) { DosToAnsi<true>(s); }
 
 void ApplyEqualsToTab(LineState& s) {
   void* equals = std::memchr(s.line.text, '=', s.line.length);

@@ -50,41 +50,13 @@ void ApplyRemovePartial(LineState& s) {
   }
 }
 
-template <bool kAvx2>
-[[gnu::always_inline]] inline void TrimColumns(LineState& s) {
-  LineBuffer& line = s.line;
-  if (NothingToTrimOf<kAvx2>(line.text, static_cast<size_t>(line.length))) return;
-  char* b = line.text;
-  const int32_t length = line.length;
-  int32_t w = 0;
-  int64_t removed = 0;
-  for (int32_t r = 0; r < length; ++r) {
-    const char c = b[r];
-    if (c == '\t') {
-      while (w > 0 && b[w - 1] == ' ') {
-        --w;
-        ++removed;
-      }
-    }
-    b[w++] = c;
-  }
-  if (length > 0 && b[w - 1] != '\t') {
-    while (w > 0 && b[w - 1] == ' ') {
-      --w;
-      ++removed;
-    }
-  }
-  b[w] = '\0';
-  line.length = w;
-  s.counters.TrimColumnsCount += removed;
-}
-
-void ApplyTrimColumns(LineState& s) { TrimColumns<false>(s); }
-void ApplyTrimColumnsAvx2(LineState& s) { TrimColumns<true>(s); }
+void ApplyTrimColumns(LineState& s) { TrimColumnsWith<Bytes64>(s); }
 
 void ApplyRemoveQuotes(LineState& s) {
   LineBuffer& line = s.line;
   char* b = line.text;
+  // Most lines hold no quote.
+  if (!HasByteIn<Bytes64>(b, static_cast<size_t>(line.length), '"')) return;
   int32_t open = -1;
   int32_t i = 0;
   // Only quotes matter: the scan jumps from one to the next.

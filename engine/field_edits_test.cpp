@@ -217,6 +217,14 @@ TEST(TrimColumnsTest, SpaceBeforeTheLastByteAtEveryLength) {
     EXPECT_EQ((Edited{a + "\t\t", 0}),
               Edit(ApplyTrimColumns, &RunCounters::TrimColumnsCount, a + "\t\t"))
         << n;
+    // Spaces at the end across the steps, and a line of spaces only.
+    const std::string spaces(n, ' ');
+    EXPECT_EQ((Edited{"a\tb", static_cast<int64_t>(n)}),
+              Edit(ApplyTrimColumns, &RunCounters::TrimColumnsCount, "a\tb" + spaces))
+        << n;
+    EXPECT_EQ((Edited{"", static_cast<int64_t>(n)}),
+              Edit(ApplyTrimColumns, &RunCounters::TrimColumnsCount, spaces))
+        << n;
   }
 }
 

@@ -5,6 +5,7 @@
 // callgrind before and after any change here.
 #pragma once
 
+#include <csignal>
 #include <cstring>
 
 #include "engine/option_table.h"
@@ -41,8 +42,9 @@ void BuildPlan(const OptionSet& o, StagePlan& plan);
 // What the file run looks at while a line goes through: nothing, except in
 // fuzz builds, which check the line and the counters after every stage.
 struct NoLineWatch {
-  void LineRead(const LineState&) {}
-  void AfterStage([[maybe_unused]] LineState& s, [[maybe_unused]] LineOp stage) {
+  [[gnu::always_inline]] void LineRead(const LineState&) {}
+  [[gnu::always_inline]] void AfterStage([[maybe_unused]] LineState& s,
+                                         [[maybe_unused]] LineOp stage) {
 #ifdef QUILL_STAGE_CHECK
     if (StageCheck) StageCheck(s, stage);
 #endif
@@ -72,10 +74,11 @@ template <class Watch>
   }
 }
 
+template <typename Form = Bytes64>
 [[gnu::always_inline]] inline bool ReadNextLine(LineState& s, TextReader& input) {
   size_t n;  // ReadLine sets both
   bool longer;
-  const bool ok = input.ReadLine(s.line.text, kMaxLine, &n, &longer);
+  const bool ok = input.ReadLine<Form>(s.line.text, kMaxLine, &n, &longer);
   s.line.text[n] = 0;
   s.line.length = static_cast<int32_t>(n);
   s.line.cut = longer;
@@ -84,11 +87,11 @@ template <class Watch>
 
 // One line from `input` through the plan to `output` (s.sink.output in both
 // runs), with its counts. False, with nothing counted, when reading
-// failed; the caller asks input.AtEnd() first.
-template <class Watch>
+// failed; the caller asks input.AtEnd() first. `Form`: the line scan's step.
+template <class Watch, typename Form = Bytes64>
 [[gnu::always_inline]] inline bool StepLine(LineState& s, TextReader& input, TextWriter& output,
                                             const StagePlan& plan, Watch& watch) {
-  if (!ReadNextLine(s, input)) return false;
+  if (!ReadNextLine<Form>(s, input)) return false;
   watch.LineRead(s);
   s.KeepLine = true;
   ++s.counters.InputLineCount;
@@ -143,6 +146,47 @@ inline void TakeViewedLine(LineState& s, ViewedLine& viewed) {
   }
   NoLineWatch watch;
   return StepLine(s, input, output, plan, watch);
+}
+
+// The file run's lines through a plan with stages while the wake flag stays
+// down: no event can be due meanwhile, so nothing else of the run can
+// change and only the outputs' errors are looked at after each line
+// (`second`: the second output when it is open). Returns when the flag is
+// up or the input has ended; false, as soon as it happens, when a line
+// could not be read or an output failed. The caller asks input.AtEnd()
+// first. `Form`: the line scan's step, so the loop is compiled once for each
+// (StepQuietLinesAvx2, in run_avx2.cpp), chosen once per stretch of lines,
+// not per line.
+template <typename Form>
+[[gnu::always_inline]] inline bool StepQuietLinesIn(LineState& s, TextReader& input,
+                                                    TextWriter& output, const TextWriter* second,
+                                                    const StagePlan& plan,
+                                                    const volatile std::sig_atomic_t& wake) {
+  NoLineWatch watch;
+  do {
+    if (!StepLine<NoLineWatch, Form>(s, input, output, plan, watch)) return false;
+    if (!output.error().ok() || (second != nullptr && !second->error().ok())) return false;
+  } while (wake == 0 && !input.AtEnd());
+  return true;
+}
+
+#ifdef QUILL_AVX2_TWINS
+bool StepQuietLinesAvx2(LineState& s, TextReader& input, TextWriter& output,
+                        const TextWriter* second, const StagePlan& plan,
+                        const volatile std::sig_atomic_t& wake);
+#endif
+
+// StepQuietLinesIn with the step in use.
+[[gnu::always_inline]] inline bool StepQuietLines(LineState& s, TextReader& input,
+                                                  TextWriter& output, const TextWriter* second,
+                                                  const StagePlan& plan,
+                                                  const volatile std::sig_atomic_t& wake) {
+#ifdef QUILL_AVX2_TWINS
+  if (ByteStepInUse() == ByteStep::kAvx2) {
+    return StepQuietLinesAvx2(s, input, output, second, plan, wake);
+  }
+#endif
+  return StepQuietLinesIn<Bytes64>(s, input, output, second, plan, wake);
 }
 
 }  // namespace quill

@@ -11,22 +11,62 @@
 
 namespace quill {
 
-// "/RC": true when no space stands right before a tab or at the end of the
-// n bytes at b, so that trimming would leave them as they are: most lines. A
-// bit for each space and each tab, 64 bytes a step, so that a short line is
-// tested with no branch per tab (a mispredicted one costs more than this
-// whole test).
+// "/RC": where the n bytes at b end without the spaces at their end, when no
+// space stands right before a tab, so that trimming only shortens them: most
+// lines. kSpaceBeforeTab otherwise. A bit for each space and each tab, 64
+// bytes a step, so that a short line is tested with no branch per byte (a
+// mispredicted one costs more than this whole test).
+inline constexpr size_t kSpaceBeforeTab = SIZE_MAX;
+
 template <typename Form>
-[[gnu::always_inline]] inline bool NothingToTrimIn(const char* b, size_t n) {
-  if (n > 0 && b[n - 1] == ' ') return false;
+[[gnu::always_inline]] inline size_t TrimmedEndIn(const char* b, size_t n) {
   uint64_t spaceBefore = 0;  // the last byte of the step before was a space
-  return ForEachStep(n, [b, &spaceBefore](size_t i, uint64_t valid) {
+  size_t end = 0;            // past the last byte that is not a space
+  const bool plain = ForEachStep(n, [b, &spaceBefore, &end](size_t i, uint64_t valid) {
     const Form bytes = Form::Load(b + i);
     const uint64_t spaces = bytes.Eq(' ');
     if ((bytes.Eq('\t') & ((spaces << 1) | spaceBefore) & valid) != 0) return false;
     spaceBefore = spaces >> 63;
+    if (const uint64_t others = ~spaces & valid; others != 0) {
+      end = i + 64 - static_cast<size_t>(__builtin_clzll(others));
+    }
     return true;
   });
+  return plain ? end : kSpaceBeforeTab;
+}
+
+// "/RC" on the n bytes at b, followed by a zero byte: the spaces before each
+// tab and at the end go (a space run is taken back as far as it reaches);
+// returns the length left, with a zero byte after it. Only spaces go, so n
+// less that is their count. A line left as it was is not stored to: the
+// writer's wide loads of it would wait for the store.
+template <typename Form>
+[[gnu::always_inline]] inline size_t TrimColumnsIn(char* b, size_t n) {
+  size_t w = TrimmedEndIn<Form>(b, n);
+  if (w == n) return n;
+  if (w == kSpaceBeforeTab) [[unlikely]] {
+    w = 0;
+    for (size_t r = 0; r < n; ++r) {
+      const char c = b[r];
+      if (c == '\t') {
+        while (w > 0 && b[w - 1] == ' ') --w;
+      }
+      b[w++] = c;
+    }
+    if (n > 0 && b[w - 1] != '\t') {
+      while (w > 0 && b[w - 1] == ' ') --w;
+    }
+  }
+  b[w] = 0;
+  return w;
+}
+
+// Whether byte c stands among the n bytes at b: for a short line, one step
+// costs less than a call to memchr.
+template <typename Form>
+[[gnu::always_inline]] inline bool HasByteIn(const char* b, size_t n, char c) {
+  return !ForEachStep(
+      n, [b, c](size_t i, uint64_t valid) { return (Form::Load(b + i).Eq(c) & valid) == 0; });
 }
 
 // "/RW:c": the starts at + j (bit j) where the first, the second and the
@@ -75,21 +115,15 @@ template <typename Form>
 
 // The same with AVX2 (line_scans_avx2.cpp); TranslateHighAvx2 looks up 32
 // bytes at a time by nibble shuffles where a step holds many high bytes.
-bool NothingToTrimAvx2(const char* b, size_t n);
+size_t TrimmedEndAvx2(const char* b, size_t n);
 uint64_t NextCandidatesAvx2(const char* text, const char* word, size_t m, size_t starts, size_t& i);
 void TranslateHighAvx2(char* text, size_t n, const unsigned char* table);
 
 // The scans of one step: kAvx2 calls the AVX2 ones out of line (where the
 // build has them), else the plain step is inlined. The stages come in both
-// forms (see Avx2Twin in option_table.h), so the choice costs a line nothing.
-template <bool kAvx2>
-[[gnu::always_inline]] inline bool NothingToTrimOf(const char* b, size_t n) {
-#ifdef QUILL_AVX2_TWINS
-  if constexpr (kAvx2) return NothingToTrimAvx2(b, n);
-#endif
-  return NothingToTrimIn<Bytes64>(b, n);
-}
-
+// forms (see Avx2Twin in option_table.h), so the choice costs a line nothing;
+// the AVX2 twins of "/RC" and "/CA" are built in line_scans_avx2.cpp, with
+// their scans inlined.
 template <bool kAvx2>
 [[gnu::always_inline]] inline uint64_t NextCandidatesOf(const char* text, const char* word,
                                                         size_t m, size_t starts, size_t& i) {
@@ -109,9 +143,11 @@ template <bool kAvx2>
 }
 
 // The same with the step in use, for what is not per line.
-inline bool NothingToTrim(const char* b, size_t n) {
-  return ByteStepInUse() == ByteStep::kAvx2 ? NothingToTrimOf<true>(b, n)
-                                            : NothingToTrimOf<false>(b, n);
+inline size_t TrimmedEnd(const char* b, size_t n) {
+#ifdef QUILL_AVX2_TWINS
+  if (ByteStepInUse() == ByteStep::kAvx2) return TrimmedEndAvx2(b, n);
+#endif
+  return TrimmedEndIn<Bytes64>(b, n);
 }
 
 inline uint64_t NextCandidates(const char* text, const char* word, size_t m, size_t starts,

@@ -1,7 +1,11 @@
-// The operations' scans with the AVX2 step. Built with -mavx2 and called only
-// where the processor has it, so this file defines nothing that another file
-// also defines (an inline function emitted here could be the copy the linker
-// keeps for everyone): it takes plain pointers and sizes, no library types.
+// The operations' scans with the AVX2 step, and the stages that are little
+// more than a scan. Built with -mavx2 and called only where the processor has
+// it, so this file defines nothing that another file also defines (an inline
+// function emitted here could be the copy the linker keeps for everyone): it
+// takes plain pointers and sizes and the line state's plain members, no
+// library types.
+#include "engine/character_conversions.h"
+#include "engine/field_edits.h"
 #include "engine/line_scans.h"
 
 namespace quill {
@@ -49,27 +53,25 @@ struct HighRows {
 // sixteen shuffles of the step.
 constexpr int kShuffleFrom = 12;
 
-}  // namespace
-
-bool NothingToTrimAvx2(const char* b, size_t n) { return NothingToTrimIn<Avx2Bytes64>(b, n); }
-
-uint64_t NextCandidatesAvx2(const char* text, const char* word, size_t m, size_t starts,
-                            size_t& i) {
-  return NextCandidatesIn<Avx2Bytes64>(text, word, m, starts, i);
+// The first `count` of the 64 bytes at `at` through the table by shuffles.
+// Out of line: its eight rows would make every line's call save registers
+// and align the stack.
+[[gnu::noinline]] void TranslateStep(char* at, const unsigned char* table, int count) {
+  const HighRows rows = RowsOf(table);
+  for (int half = 0; half < 2; ++half) {
+    const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 32 * half));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(at + 32 * half),
+                        Translate32(x, rows, count - 32 * half));
+  }
 }
 
-void TranslateHighAvx2(char* text, size_t n, const unsigned char* table) {
+// The n bytes at `text` through `table`, which keeps bytes below 128.
+[[gnu::always_inline]] inline void TranslateHighShuffling(char* text, size_t n,
+                                                          const unsigned char* table) {
   ForEachStep(n, [text, table](size_t i, uint64_t valid) {
     uint64_t high = Avx2Bytes64::Load(text + i).ToBitmask() & valid;
     if (__builtin_popcountll(high) >= kShuffleFrom) [[unlikely]] {
-      const HighRows rows = RowsOf(table);
-      const int count = __builtin_popcountll(valid);
-      for (int half = 0; half < 2; ++half) {
-        char* at = text + i + 32 * half;
-        const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(at),
-                            Translate32(x, rows, count - 32 * half));
-      }
+      TranslateStep(text + i, table, __builtin_popcountll(valid));
       return true;
     }
     for (; high != 0; high &= high - 1) {
@@ -78,6 +80,26 @@ void TranslateHighAvx2(char* text, size_t n, const unsigned char* table) {
     }
     return true;
   });
+}
+
+}  // namespace
+
+size_t TrimmedEndAvx2(const char* b, size_t n) { return TrimmedEndIn<Avx2Bytes64>(b, n); }
+
+uint64_t NextCandidatesAvx2(const char* text, const char* word, size_t m, size_t starts,
+                            size_t& i) {
+  return NextCandidatesIn<Avx2Bytes64>(text, word, m, starts, i);
+}
+
+void TranslateHighAvx2(char* text, size_t n, const unsigned char* table) {
+  TranslateHighShuffling(text, n, table);
+}
+
+void ApplyTrimColumnsAvx2(LineState& s) { TrimColumnsWith<Avx2Bytes64>(s); }
+
+void ApplyDosToAnsiAvx2(LineState& s) {
+  TranslateHighShuffling(s.line.text, static_cast<size_t>(s.line.length), kDosToAnsiBytes);
+  ++s.counters.DosToAnsiCount;
 }
 
 #endif

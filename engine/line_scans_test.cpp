@@ -64,20 +64,36 @@ std::vector<std::string> Lines(const std::string& alphabet) {
   return lines;
 }
 
-TEST(LineScansTest, NothingToTrimAtEveryLengthAndAlignment) {
+TEST(LineScansTest, TrimmedEndAtEveryLengthAndAlignment) {
   const std::vector<std::string> lines = Lines(" \ta");
   for (const ByteStep step : StepsHere()) {
     InUse use(step);
     for (const std::string& line : lines) {
-      const bool want = (line.empty() || line.back() != ' ') && line.find(" \t") == line.npos;
+      const size_t kept = line.find_last_not_of(' ');
+      const size_t want = line.find(" \t") != line.npos ? kSpaceBeforeTab
+                          : kept == line.npos           ? 0
+                                                        : kept + 1;
       for (size_t align = 0; align < 64; align += 1 + line.size() % 5) {
         // The slack holds what would be trimmed, were it read as data.
         Placed placed(line, align, ' ');
         placed.at()[line.size() + 1] = '\t';
-        EXPECT_EQ(want, NothingToTrim(placed.at(), line.size()))
+        EXPECT_EQ(want, TrimmedEnd(placed.at(), line.size()))
             << ByteStepName(step) << " '" << line << "' align " << align;
-        EXPECT_EQ(want, NothingToTrimIn<ScalarBytes64>(placed.at(), line.size())) << line;
+        EXPECT_EQ(want, TrimmedEndIn<ScalarBytes64>(placed.at(), line.size())) << line;
       }
+    }
+  }
+}
+
+TEST(LineScansTest, HasByteAtEveryLengthAndAlignment) {
+  for (const std::string& line : Lines("a\"")) {
+    const bool want = line.find('"') != line.npos;
+    for (size_t align = 0; align < 64; align += 1 + line.size() % 5) {
+      // A quote in the slack is no part of the line.
+      Placed placed(line, align, '"');
+      EXPECT_EQ(want, HasByteIn<Bytes64>(placed.at(), line.size(), '"'))
+          << "'" << line << "' align " << align;
+      EXPECT_EQ(want, HasByteIn<ScalarBytes64>(placed.at(), line.size(), '"')) << line;
     }
   }
 }

@@ -393,10 +393,16 @@ void DoWork(ProgramState& s) {
       // The window may have closed or swapped files while it handled events.
       if (!s.InputFile.IsOpen || !s.OutputFile.IsOpen) break;
     }
-    // Lines that go out as read, in runs while nothing can be due: the wake
-    // flag (a signal's in the console, a clock's in a window) is still looked
-    // at before each line.
-    if (plan.none && wake != nullptr) {
+    // Lines in runs while nothing can be due: the wake flag (a signal's in
+    // the console, a clock's in a window) is still looked at before each
+    // line. Lines that go out as read are copied; the others go through the
+    // stages.
+    if (wake != nullptr) {
+      if (!plan.none) {
+        const TextWriter* second = s.SecondOutputFile.IsOpen ? &s.SecondOutputFile.file : nullptr;
+        if (!StepQuietLines(s.lines, input, output, second, plan, *wake)) break;
+        continue;
+      }
       const char* last;
       size_t lastLength;
       if (const size_t n = input.CopyLines(output, kMaxLine, *wake, &last, &lastLength)) {

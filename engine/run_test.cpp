@@ -1,8 +1,10 @@
 #include "engine/run.h"
 
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/counter_report.h"
 #include "gtest/gtest.h"
@@ -334,6 +336,71 @@ TEST(Run, DivisionTickedDuringTheRunCreatesItsFile) {
 
 // An input of many blocks: the copy, the line buffer at every event round,
 // a full device and a cancel.
+// The console's and a window's toolkits have a wake flag, and the run takes
+// the lines between two event rounds in runs: with the flag down all of them
+// at once, with it up one at a time. Either way each line meets the stages
+// as with a toolkit pumped at every line, and a failed write ends the run at
+// the same line.
+class FlagToolkit : public testing::FakeToolkit {
+ public:
+  explicit FlagToolkit(std::sig_atomic_t up) : flag_(up) { wakeFlag_ = &flag_; }
+
+ private:
+  volatile std::sig_atomic_t flag_;
+};
+
+TEST(Run, LinesBetweenEventRoundsMeetTheStagesAlike) {
+  std::string input;
+  for (int n = 0; input.size() < 3 * TextReader::kBlockSize; ++n) {
+    if (n % 11 != 0) {
+      input += n % 7 == 0 ? "  \t x  " : "line " + std::to_string(n);
+      input += n % 3 == 0 ? "\t\"q\"" : "   ";
+    }
+    input += "\r\n";
+  }
+  const struct {
+    const char* what;
+    std::function<void(OptionSet&)> set;
+  } kPlans[] = {
+      {"no stage", [](OptionSet&) {}},
+      {"/RC /RA /E",
+       [](OptionSet& o) {
+         o.TrimColumns = true;
+         o.RemoveQuotes = true;
+         o.RemoveEmpty = true;
+       }},
+  };
+  for (const auto& plan : kPlans) {
+    for (const char* output : {"OUT.TXT", "/dev/full"}) {
+      SCOPED_TRACE(std::string(plan.what) + " to " + output);
+      std::string want, wantReport;
+      std::vector<std::string> wantErrors;
+      for (int flag : {-1, 0, 1}) {
+        RunFixture f;
+        FlagToolkit flagged(flag == 1);
+        if (flag >= 0) f.s.toolkit = &flagged;
+        auto& toolkit = flag >= 0 ? flagged : f.toolkit;
+        if (output[0] == '/') f.s.OutputFile.Name = output;
+        plan.set(f.s.lines.options);
+        WriteFile(f.s.InputFile.Name, input);
+        DoWork(f.s);
+        const std::string out = output[0] == '/' ? "" : ReadFile(f.s.OutputFile.Name);
+        const std::string report = CounterReport(f.s.lines.counters, f.s.lines.options);
+        if (flag < 0) {
+          want = out;
+          wantReport = report;
+          wantErrors = toolkit.Texts(MessageKind::kError);
+          continue;
+        }
+        EXPECT_TRUE(want == out) << "flag " << flag;
+        EXPECT_EQ(wantReport, report) << "flag " << flag;
+        EXPECT_EQ(wantErrors, toolkit.Texts(MessageKind::kError)) << "flag " << flag;
+      }
+      EXPECT_EQ(output[0] == '/', !wantErrors.empty());
+    }
+  }
+}
+
 TEST(Run, ManyBlocks) {
   std::string input;
   std::vector<size_t> lineEnds;  // after each line's CR LF

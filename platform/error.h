@@ -40,7 +40,7 @@ class Error {
   explicit Error(Kind kind) : kind_(kind) {}
   Error(Kind kind, Source source, int code) : kind_(kind), source_(source), code_(code) {}
 
-  bool ok() const { return kind_ == Kind::kNone; }
+  [[gnu::always_inline]] bool ok() const { return kind_ == Kind::kNone; }
   Kind kind() const { return kind_; }
   Source source() const { return source_; }
   // The system's own code; 0 for an error of a kind alone.

@@ -70,18 +70,20 @@ class TextReader {
 
   // True when no line is left: the data is exhausted, a Ctrl-Z was reached,
   // or a read failed (see error()).
-  bool AtEnd() { return pos_ >= end_ && !Refill(); }
+  [[gnu::always_inline]] bool AtEnd() { return pos_ >= end_ && !Refill(); }
   // Reads the next line: at most `cap` bytes before its line end go to `buf`;
   // the rest of the line and its line end are skipped. A zero byte cuts the
   // line: `*length` gets the number of bytes before the first zero byte (or
   // all stored). `*longer` tells whether more than `cap` bytes stood before
   // the line end, even when a zero byte cut it shorter. Nothing is written
   // past buf[cap - 1]. Returns false when a
-  // read failed (error() tells why).
+  // read failed (error() tells why). `Form` is the scan's step
+  // (byte_mask.h); another than Bytes64 only in the *_avx2.cpp files.
+  template <typename Form = Bytes64>
   [[gnu::always_inline]] bool ReadLine(char* buf, size_t cap, size_t* length, bool* longer) {
     if (pos_ < end_) {
-      const bool found = style_ == LineEnd::kUnix ? ScanLine<true, true>(buf, cap, length)
-                                                  : ScanLine<false, true>(buf, cap, length);
+      const bool found = style_ == LineEnd::kUnix ? ScanLine<true, true, Form>(buf, cap, length)
+                                                  : ScanLine<false, true, Form>(buf, cap, length);
       if (found) {
         *longer = false;
         return true;
@@ -94,12 +96,14 @@ class TextReader {
   // bytes and valid until the next ReadLine, ViewLine or Close (AtEnd reads
   // nothing before then); only a rare line (see ScanLine) and the block's
   // last are copied into `buf`, which must hold at least 64 bytes.
+  template <typename Form = Bytes64>
   [[gnu::always_inline]] bool ViewLine(char* buf, size_t cap, const char** text, size_t* length,
                                        bool* longer) {
     if (pos_ < end_) {
       const char* start = buffer_ + pos_;
-      const bool found = style_ == LineEnd::kUnix ? ScanLine<true, false>(nullptr, cap, length)
-                                                  : ScanLine<false, false>(nullptr, cap, length);
+      const bool found = style_ == LineEnd::kUnix
+                             ? ScanLine<true, false, Form>(nullptr, cap, length)
+                             : ScanLine<false, false, Form>(nullptr, cap, length);
       if (found) {
         *text = start;
         *longer = false;
@@ -164,10 +168,10 @@ class TextReader {
   // may follow in the next).
   // Without kStore the line stays where it is and `buf` is not touched; the
   // block's last line is then a rare one too.
-  template <bool kUnix, bool kStore>
+  template <bool kUnix, bool kStore, typename Form>
   [[gnu::always_inline]] bool ScanLine(char* buf, size_t cap, size_t* length) {
     size_t next;
-    if (!LineAt<kUnix, kStore>(buffer_, pos_, end_, buf, cap, length, &next)) return false;
+    if (!LineAt<kUnix, kStore, Form>(buffer_, pos_, end_, buf, cap, length, &next)) return false;
     pos_ = next;
     return true;
   }
@@ -288,7 +292,7 @@ class TextWriter {
   TextEncoding encoding() const { return encoding_; }
   // Appends one line and its line end. A failure is kept in error(); later
   // writes are dropped.
-  void WriteLine(const char* text, size_t length) {
+  [[gnu::always_inline]] void WriteLine(const char* text, size_t length) {
     if (HasRoomFor(length)) {
       PutLine(text, length, length);
       return;
@@ -299,13 +303,13 @@ class TextWriter {
   // line buffer): a short line is copied as a fixed 64 bytes, which may read
   // past its end within the buffer, instead of a memcpy call.
   template <size_t N>
-  void WriteLineFrom(const char (&buffer)[N], size_t length) {
+  [[gnu::always_inline]] void WriteLineFrom(const char (&buffer)[N], size_t length) {
     static_assert(N >= 64);
     WriteLineWithSlack(buffer, length);
   }
   // The same for a line followed by at least 64 readable bytes, such as one
   // TextReader::ViewLine gives.
-  void WriteLineWithSlack(const char* text, size_t length) {
+  [[gnu::always_inline]] void WriteLineWithSlack(const char* text, size_t length) {
     if (length <= 64 && HasRoomFor(length)) {
       PutLine(text, 64, length);  // the block's padding takes the spare bytes
       return;
@@ -316,7 +320,7 @@ class TextWriter {
   Error Flush();
   // The first error met since opening; a line written to a writer that is
   // not open gives kNotOpen.
-  const Error& error() const { return error_; }
+  [[gnu::always_inline]] const Error& error() const { return error_; }
   // After a failed write: none when the file was cut back to the end of its
   // last whole line (or nothing of a line was torn), else why it could not
   // be (a pipe, a device): the file then ends in a piece of a line.
@@ -327,13 +331,15 @@ class TextWriter {
   uint64_t linesWritten() const { return error_.ok() ? lines_ : linesKept_; }
 
  private:
-  bool HasRoomFor(size_t length) const { return end_ + length + 2 <= writeLimit_; }
+  [[gnu::always_inline]] bool HasRoomFor(size_t length) const {
+    return end_ + length + 2 <= writeLimit_;
+  }
   // Stores a line and its line end at end_: `copy` bytes from `text`, the
   // line's `length` and perhaps spare ones, which the line end and the next
   // line overwrite; both bytes of lineEnd_ whatever its length, for the same
   // reason. Members are read before the first store, which could change any
   // of them as far as the compiler knows.
-  void PutLine(const char* text, size_t copy, size_t length) {
+  [[gnu::always_inline]] void PutLine(const char* text, size_t copy, size_t length) {
     char* out = buffer_ + end_;
     const size_t next = end_ + length + lineEndLength_;
     const char lineEnd[2] = {lineEnd_[0], lineEnd_[1]};
