@@ -122,6 +122,9 @@ void PreviewWindow::Build() {
   const QFont fixed = PreviewFont();
   header_ = new QLabel(this);
   header_->setTextFormat(Qt::PlainText);
+  // A long name beside the stepping buttons would widen the window past
+  // the screen; it wraps instead.
+  header_->setWordWrap(true);
 
   model_ = new PreviewTableModel(preview_, this);
   table_ = new QTableView;

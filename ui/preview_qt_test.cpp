@@ -287,6 +287,24 @@ TEST_F(PreviewWindowTest, OpensInsideTheScreen) {
   }
 }
 
+// Many inputs with long names: the heading and the stepping buttons fit
+// the width the preview was given.
+TEST_F(PreviewWindowTest, ManyLongNamesKeepItsWidth) {
+  const std::string folder = dir.Path(std::string(150, 'f'));
+  std::vector<std::string> files;
+  for (const char* name : {"a.txt", "b.txt", "c.txt"}) {
+    files.push_back(folder + "/" + std::string(60, 'n') + name);
+    WriteFile(files.back(), "one\r\n");
+  }
+  form.DropInputFiles(files);
+  ASSERT_TRUE(form.batch.many());
+  PreviewWindow& p = Open();
+  ASSERT_TRUE(p.header()->text().contains(QString::fromStdString(files[0])));
+  p.PlaceOnScreen(QRect(0, 0, 1920, 1080));
+  EXPECT_EQ(720, p.width());
+  EXPECT_LE(p.header()->minimumSizeHint().width(), 480);
+}
+
 TEST_F(PreviewWindowTest, SecondOutputAndHtmlPage) {
   PreviewWindow& p = Open();
   TypeOver(window.edit(4), "t");  // "/DF:s" separator
