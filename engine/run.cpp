@@ -231,6 +231,7 @@ void EndRun(ProgramState& s) {
 // while the message is up are those at the error; after a write error the
 // output's count is of the lines that reached the file.
 [[gnu::noinline, gnu::cold]] void StopOnError(ProgramState& s, const std::string& message) {
+  s.runStopped = true;
   const bool wasOpen[2] = {s.OutputFile.IsOpen, s.SecondOutputFile.IsOpen};
   CloseAllFiles(s);
   if (!s.OutputFile.file.error().ok())
@@ -334,6 +335,7 @@ void DoWork(ProgramState& s) {
   StartLines(s.lines, *repeat);
   s.lines.sink = {&s.OutputFile.file, &s.SecondOutputFile.file};
   s.Running = true;
+  s.runStopped = false;
   s.display->RunStateChanged(true);
   s.display->ShowCounters();
   // What the user did before the run shows is handled before any output is

@@ -41,6 +41,9 @@ struct ProgramState {
   bool NoParameters = true;
   // A run is under way (the window disables what must not nest in it).
   bool Running = false;
+  // The last run was stopped by an error or by options it could not go on
+  // with, and said why: its output is not the whole text.
+  bool runStopped = false;
   // The console: nothing can be chosen or started once start-up is over.
   bool noWindow = false;
 

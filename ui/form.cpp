@@ -702,8 +702,8 @@ void Form::RunEnded() {
   // A run stopped by a cancel, an error or options it could not go on with
   // is not done, and its message says why.
   const TextReader& input = s_.InputFile.file;
-  if (s_.CancelRequested || !input.error().ok() || !s_.OutputFile.file.error().ok() ||
-      input.position() < input.size())
+  if (s_.CancelRequested || s_.runStopped || !input.error().ok() ||
+      !s_.OutputFile.file.error().ok() || input.position() < input.size())
     return;
   doneText_ = DoneText();
   ShowCounters();

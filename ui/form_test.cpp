@@ -13,6 +13,7 @@
 
 #include "app/startup.h"
 #include "options/command_line.h"
+#include "options/file_slots.h"
 #include "platform/version.h"
 #include "tests/fake_files.h"
 #include "tests/fakes.h"
@@ -689,6 +690,23 @@ TEST_F(FormTest, RunStatusSaysDoneAndANewInputClearsTheLastRun) {
   std::filesystem::create_directory(out);
   form.button(2).Click();
   EXPECT_TRUE(toolkit.errorShown());
+  EXPECT_EQ("", form.label(Form::kRunStatusLabel).text());
+
+  // Nor is a run whose files were closed under it while the window
+  // handled events.
+  std::filesystem::remove(out);
+  WriteFile(other, "x\ny\nz\n");
+  bool closed = false;
+  toolkit.onPump = [&] {
+    if (s.Running && s.lines.counters.InputLineCount == 1 && !closed) {
+      closed = true;
+      CloseAllFiles(s);
+    }
+  };
+  form.button(2).Click();
+  toolkit.onPump = nullptr;
+  ASSERT_TRUE(closed);
+  EXPECT_EQ("The run was stopped: its files were closed", toolkit.messages.back().second);
   EXPECT_EQ("", form.label(Form::kRunStatusLabel).text());
 }
 
