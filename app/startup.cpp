@@ -145,6 +145,22 @@ void FormCreate(ProgramState& s) {
     return;
   }
 
+  // The window's first dialog takes several files, as its input button
+  // does; a set has no output to ask for.
+  if (s.InputFile.Name.empty() && !s.noWindow) {
+    const std::vector<std::string> names =
+        s.toolkit->ChooseFiles({"Input filename (.TXT)", ".TXT", "*.TXT"});
+    if (names.empty()) {
+      QuitProgram(s);
+      return;
+    }
+    if (names.size() > 1 && s.display->TakeInputSet(names)) {
+      IniSettings settings;
+      s.display->ShowIniRead(ReadIniFile(settings));
+      return;
+    }
+    s.InputFile.Name = names.front();
+  }
   if (!ChooseInputFile(s)) {
     QuitProgram(s);
     return;

@@ -32,6 +32,12 @@ class StateDisplay {
   virtual void ShowIniRead(bool read) = 0;
   // The run is starting (true) or has ended (false).
   virtual void RunStateChanged(bool running) = 0;
+  // Several inputs chosen at start: true when the display takes them as a
+  // set, written by its own "Do work"; false where there are no sets.
+  virtual bool TakeInputSet(const std::vector<std::string>& names) {
+    (void)names;
+    return false;
+  }
 };
 
 // Shows nothing: the console, which has no window.

@@ -154,6 +154,34 @@ TEST(Batch, ADroppedFolderStandsForItsVisibleFiles) {
   EXPECT_EQ(std::vector<std::string>{dir.Path("none")}, DroppedInputs({dir.Path("none")}));
 }
 
+// A start without parameters: its first dialog may choose a set, which
+// needs no output name and is written by "Do work".
+TEST(FormStart, TheFirstDialogTakesSeveralFilesAsASet) {
+  TempDir dir;
+  const std::vector<std::string> files = {dir.Path("a.txt"), dir.Path("b.txt")};
+  WriteFile(files[0], "a\r\n\r\na\r\n");
+  WriteFile(files[1], "b\n\nb\n");
+  FakeToolkit toolkit;
+  auto state = std::make_unique<ProgramState>();
+  ProgramState& s = *state;
+  Form form(s, StartupSteps());
+  s.toolkit = &toolkit;
+  s.args = {"quillsed"};
+  toolkit.filesAnswers = {files};
+  FormCreate(s);
+  EXPECT_FALSE(toolkit.terminated());
+  EXPECT_TRUE(form.batch.many());
+  EXPECT_EQ(files, form.batch.inputs());
+  EXPECT_EQ(1u, toolkit.dialogs.size());
+  EXPECT_FALSE(form.button(Form::kOutputButton).visible());
+
+  for (const OptionRow& row : kOptionRows)
+    if (row.flag == &OptionSet::RemoveEmpty) form.optionBox(row).SetChecked(true);
+  form.button(Form::kDoWorkButton).Click();
+  EXPECT_EQ((Files{{"a.txt", "a\r\na\r\n"}, {"b.txt", "b\nb\n"}}), Listing(dir.path()));
+  EXPECT_EQ("2 files: 2 done", form.label(Form::kRunStatusLabel).text());
+}
+
 // The form with many inputs, without a display.
 class FormSetTest : public ::testing::Test {
  protected:

@@ -435,6 +435,11 @@ void Form::DropInputFiles(const std::vector<std::string>& names) {
   ShowFileName(FileRole::kInput, s_.InputFile.Name);
 }
 
+bool Form::TakeInputSet(const std::vector<std::string>& names) {
+  DropInputFiles(names);
+  return batch.many();
+}
+
 void Form::StepPreview(int by) {
   if (!batch.CanStep(by)) return;
   batch.Step(by);

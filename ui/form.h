@@ -322,6 +322,7 @@ class Form : public StateDisplay {
   void HideMemo() override;
   void ShowOptions() override;
   void ShowIniRead(bool read) override;
+  bool TakeInputSet(const std::vector<std::string>& names) override;
   void RunStateChanged(bool running) override;
 
  private:
