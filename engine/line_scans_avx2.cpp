@@ -102,6 +102,13 @@ void ApplyDosToAnsiAvx2(LineState& s) {
   ++s.counters.DosToAnsiCount;
 }
 
+#else
+
+// Without the AVX2 step (the scalar build, other processors) it is never
+// chosen; the twins stand for the stages so that the table still links.
+void ApplyTrimColumnsAvx2(LineState& s) { ApplyTrimColumns(s); }
+void ApplyDosToAnsiAvx2(LineState& s) { ApplyDosToAnsi(s); }
+
 #endif
 
 }  // namespace quill
