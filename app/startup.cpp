@@ -148,8 +148,7 @@ void FormCreate(ProgramState& s) {
   // The window's first dialog takes several files, as its input button
   // does; a set has no output to ask for.
   if (s.InputFile.Name.empty() && !s.noWindow) {
-    const std::vector<std::string> names =
-        s.toolkit->ChooseFiles({"Input filename (.TXT)", ".TXT", "*.TXT"});
+    const std::vector<std::string> names = s.toolkit->ChooseFiles(InputFileDialog());
     if (names.empty()) {
       QuitProgram(s);
       return;
@@ -187,7 +186,7 @@ bool ChooseInputFile(ProgramState& s) {
   for (;;) {
     std::string candidate = s.InputFile.Name;
     if (candidate.empty()) {
-      candidate = s.toolkit->ChooseFile({"Input filename (.TXT)", ".TXT", "*.TXT"}).value_or("");
+      candidate = s.toolkit->ChooseFile(InputFileDialog()).value_or("");
     }
     s.InputFile.Name.clear();
     if (candidate.empty()) return false;

@@ -30,6 +30,9 @@ struct FileDialogSetup {
   std::string proposed = "";
 };
 
+// The input file dialog, wherever it opens.
+inline FileDialogSetup InputFileDialog() { return {"Input filename (.TXT)", ".TXT", "*.TXT"}; }
+
 // The name a file dialog offers: `proposed` in the folder of `last`, the name
 // it last returned (either may be empty).
 inline std::string OfferedFileName(const std::string& last, const std::string& proposed) {

@@ -271,8 +271,7 @@ void Form::Wire() {
   button(kInputButton).onClick = [this] {
     if (s_.Running || inSet_) return;
     // Cancelled, it keeps everything as it was.
-    std::vector<std::string> names =
-        s_.toolkit->ChooseFiles({"Input filename (.TXT)", ".TXT", "*.TXT"});
+    std::vector<std::string> names = s_.toolkit->ChooseFiles(InputFileDialog());
     if (!names.empty()) DropInputFiles(names);
   };
   batch.folderButton.onClick = [this] { ChooseFolder(); };
@@ -403,6 +402,26 @@ void Form::RefreshRecentFiles() {
 
 void Form::ClearRecentFiles() {
   if (s_.toolkit != nullptr) recentFiles.Clear(*s_.toolkit);
+}
+
+std::vector<Form::RecentMenuItem> Form::RecentMenu() {
+  RefreshRecentFiles();
+  const std::vector<std::string>& names = recentFiles.names();
+  std::vector<RecentMenuItem> items;
+  for (size_t i = 0; i < names.size(); ++i)
+    items.push_back({RecentMenuItem::kFile, RecentMenuText(i, names[i])});
+  if (names.empty()) items.push_back({RecentMenuItem::kNone, kNoRecentText, false});
+  items.push_back({RecentMenuItem::kSeparator, ""});
+  items.push_back({RecentMenuItem::kClear, kClearRecentText, !names.empty()});
+  return items;
+}
+
+void Form::OpenRecentFile(size_t index) {
+  const std::vector<std::string>& names = recentFiles.names();
+  if (index >= names.size()) return;
+  // Copied: opening it changes the list.
+  const std::string name = names[index];
+  DropInputFile(name);
 }
 
 void Form::DropInputFiles(const std::vector<std::string>& names) {

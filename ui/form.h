@@ -292,6 +292,17 @@ class Form : public StateDisplay {
   // Reads them again from the user's settings, before the menu is shown.
   void RefreshRecentFiles();
   void ClearRecentFiles();
+  // The menu both views show, read again first: the names ("&1 name"...), or
+  // a greyed "(no recent files)"; a separator; "Clear recent files", greyed
+  // when there is nothing to clear.
+  struct RecentMenuItem {
+    enum Kind { kFile, kNone, kSeparator, kClear } kind;
+    std::string text;
+    bool enabled = true;
+  };
+  std::vector<RecentMenuItem> RecentMenu();
+  // Opens the `index`th recent file (the menu's kFile items come first).
+  void OpenRecentFile(size_t index);
 
   // Connects `changed` to everything a preview of the options shows: the
   // boxes, the parameters, the input and output names, and the end of a run

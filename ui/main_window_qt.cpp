@@ -566,19 +566,21 @@ void MainWindow::dropEvent(QDropEvent* event) {
 }
 
 void MainWindow::FillRecentMenu() {
-  form_.RefreshRecentFiles();
   recentMenu_->clear();
-  const std::vector<std::string>& names = form_.recentFiles.names();
-  for (size_t i = 0; i < names.size(); ++i) {
-    const std::string name = names[i];
-    recentMenu_->addAction(ToView(RecentMenuText(i, name)), this,
-                           [this, name] { form_.DropInputFile(name); });
+  const std::vector<Form::RecentMenuItem> items = form_.RecentMenu();
+  for (size_t i = 0; i < items.size(); ++i) {
+    const Form::RecentMenuItem& item = items[i];
+    if (item.kind == Form::RecentMenuItem::kSeparator) {
+      recentMenu_->addSeparator();
+      continue;
+    }
+    QAction* action = recentMenu_->addAction(ToView(item.text));
+    action->setEnabled(item.enabled);
+    if (item.kind == Form::RecentMenuItem::kFile)
+      connect(action, &QAction::triggered, this, [this, i] { form_.OpenRecentFile(i); });
+    if (item.kind == Form::RecentMenuItem::kClear)
+      connect(action, &QAction::triggered, this, [this] { form_.ClearRecentFiles(); });
   }
-  if (names.empty()) recentMenu_->addAction(QString::fromUtf8(kNoRecentText))->setEnabled(false);
-  recentMenu_->addSeparator();
-  recentMenu_
-      ->addAction(QString::fromUtf8(kClearRecentText), this, [this] { form_.ClearRecentFiles(); })
-      ->setEnabled(!names.empty());
 }
 
 void MainWindow::OpenPreview() {

@@ -841,30 +841,29 @@ void MainWindowWin::DrawRecentButton(const DRAWITEMSTRUCT& item) {
 }
 
 HMENU MainWindowWin::MakeRecentMenu() {
-  form_.RefreshRecentFiles();
   HMENU menu = CreatePopupMenu();
-  const std::vector<std::string>& names = form_.recentFiles.names();
-  for (size_t i = 0; i < names.size(); ++i)
-    AppendMenuW(menu, MF_STRING, kFirstRecentItemId + i,
-                WideFromUtf8(RecentMenuText(i, names[i])).c_str());
-  if (names.empty())
-    AppendMenuW(menu, MF_STRING | MF_GRAYED, 0, WideFromUtf8(kNoRecentText).c_str());
-  AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-  AppendMenuW(menu, MF_STRING | (names.empty() ? MF_GRAYED : 0), kClearRecentId,
-              WideFromUtf8(kClearRecentText).c_str());
+  const std::vector<Form::RecentMenuItem> items = form_.RecentMenu();
+  for (size_t i = 0; i < items.size(); ++i) {
+    const Form::RecentMenuItem& item = items[i];
+    if (item.kind == Form::RecentMenuItem::kSeparator) {
+      AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+      continue;
+    }
+    const UINT_PTR id = item.kind == Form::RecentMenuItem::kFile    ? kFirstRecentItemId + i
+                        : item.kind == Form::RecentMenuItem::kClear ? kClearRecentId
+                                                                    : 0;
+    AppendMenuW(menu, MF_STRING | (item.enabled ? 0 : MF_GRAYED), id,
+                WideFromUtf8(item.text).c_str());
+  }
   return menu;
 }
 
 void MainWindowWin::RecentMenuChosen(UINT id) {
   if (id == kClearRecentId) {
     form_.ClearRecentFiles();
-    return;
+  } else if (id >= kFirstRecentItemId) {
+    form_.OpenRecentFile(id - kFirstRecentItemId);
   }
-  const std::vector<std::string>& names = form_.recentFiles.names();
-  if (id < kFirstRecentItemId || id >= kFirstRecentItemId + names.size()) return;
-  // Copied: opening it changes the list.
-  const std::string name = names[id - kFirstRecentItemId];
-  form_.DropInputFile(name);
 }
 
 void MainWindowWin::PopUpRecentMenu(POINT at) {
